@@ -1,0 +1,79 @@
+#include "app/platform.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace quelt::ui {
+namespace {
+
+std::function<QSize()>& sizeSource() {
+    static std::function<QSize()> f;
+    return f;
+}
+
+std::function<QMessageBox::StandardButton(const MessageRequest&)>& responder() {
+    static std::function<QMessageBox::StandardButton(const MessageRequest&)> f;
+    return f;
+}
+
+bool startFirst(const QStringList& programs) {
+    for (const QString& p : programs) {
+        const QString exe = QStandardPaths::findExecutable(p);
+        if (!exe.isEmpty() && QProcess::startDetached(exe, {})) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QSize screenSize() {
+    if (sizeSource()) return sizeSource()();
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->size();
+    return {};
+}
+
+void setScreenSizeSource(std::function<QSize()> source) { sizeSource() = std::move(source); }
+
+QMessageBox::StandardButton showMessage(const MessageRequest& r) {
+    if (responder()) return responder()(r);
+    QMessageBox box(r.icon, r.title, r.text, r.buttons);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void setMessageResponder(std::function<QMessageBox::StandardButton(const MessageRequest&)> f) {
+    responder() = std::move(f);
+}
+
+void startCalculator() {
+#ifdef _WIN32
+    const QStringList programs{"calc.exe"};
+#else
+    const QStringList programs{"gnome-calculator", "kcalc", "galculator", "mate-calc",
+                               "qalculate-gtk", "xcalc"};
+#endif
+    if (!startFirst(programs))
+        showMessage({QMessageBox::Information, " ",
+                     "ไม่พบโปรแกรมเครื่องคิดเลขในเครื่องนี้ "
+                     "ถ้าต้องการใช้ กรุณาติดตั้งโปรแกรมเครื่องคิดเลขก่อน",
+                     QMessageBox::Ok});
+}
+
+void startCalendar() {
+#ifdef _WIN32
+    const QStringList programs{"outlook.exe"};
+#else
+    const QStringList programs{"gnome-calendar", "korganizer", "evolution", "orage",
+                               "osmo", "gsimplecal"};
+#endif
+    if (!startFirst(programs))
+        showMessage({QMessageBox::Information, " ",
+                     "ไม่พบโปรแกรมปฏิทินและไดอารี่ในเครื่องนี้ "
+                     "ถ้าต้องการใช้ กรุณาติดตั้งโปรแกรมปฏิทินก่อน",
+                     QMessageBox::Ok});
+}
+
+}  // namespace quelt::ui

@@ -1,0 +1,52 @@
+#pragma once
+// The shell's own screens: the welcome `fusepas`, the exit confirmation `fexit` and the
+// about screen `fprog`.
+#include "framework/screen.h"
+
+namespace quelt::ui {
+
+class cdprint;
+
+class WelcomeScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit WelcomeScreen(QWidget* parent = nullptr);
+    QString pictureFile() const { return picture_; }
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void takePicture();
+    QString picture_;
+    QPixmap pixmap_;
+};
+
+class ExitScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit ExitScreen(QWidget* parent = nullptr);
+    bool answer() const { return answer_; }
+
+private:
+    bool answer_ = true;  // yes until a button says otherwise
+};
+
+class AboutScreen : public Screen {
+    Q_OBJECT
+public:
+    explicit AboutScreen(QWidget* parent = nullptr);
+};
+
+// The welcome picture: the file named by picture1 when it exists, else View1.jpg.
+QString welcomePictureFor(const QString& picture1);
+
+// `end`: the exit confirmation; yes runs `end1`.
+void end();
+// `end1`: closes the data, removes the menu bar and ends the event loop.
+void end1();
+bool ending();
+
+}  // namespace quelt::ui

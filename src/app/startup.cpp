@@ -1,0 +1,187 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryFile>
+
+#include "app/context.h"
+#include "app/errhnd.h"
+#include "app/help.h"
+#include "app/mainwindow.h"
+#include "app/platform.h"
+#include "app/screens.h"
+#include "data/schema.h"
+#include "data/settings.h"
+
+namespace quelt::ui {
+namespace {
+
+Context* gContext = nullptr;
+
+QString toQ(const std::filesystem::path& p) {
+    const auto s = p.u8string();
+    return QString::fromUtf8(reinterpret_cast<const char*>(s.data()), static_cast<qsizetype>(s.size()));
+}
+
+const QString kOpenTitle = QStringLiteral("การเปิดแฟ้มข้อมูลใช้งานผิดพลาด");
+
+void stop(const QString& title, const QString& text) {
+    showMessage({QMessageBox::Critical, title, text, QMessageBox::Ok});
+}
+
+bool folderWritable(const std::filesystem::path& folder) {
+    QTemporaryFile probe(QDir(toQ(folder)).filePath(QStringLiteral("write-test-XXXXXX")));
+    return probe.open();
+}
+
+// `opendata` at start-up, before err_hnd exists: every outcome but Ok is told here.
+bool openDatabase(Context& c) {
+    const auto file = databaseFile(c.folder);
+    const QString name = toQ(file);
+    const QString restore = QStringLiteral(
+        " กรุณานำแฟ้มข้อมูลสำรอง (จากเมนู สำรองข้อมูล) มาวางแทนแฟ้มนี้ หรือคัดลอกแฟ้มนี้จากชุดติดตั้ง"
+        "มาไว้ในโฟลเดอร์ของโปรแกรม แล้วเริ่มโปรแกรมใหม่");
+    switch (c.db.tryOpen(file)) {
+    case Database::OpenStatus::Ok: return true;
+    case Database::OpenStatus::Missing:
+        stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ ไม่พบแฟ้มฐานข้อมูล %1.").arg(name) + restore);
+        return false;
+    case Database::OpenStatus::InUse:
+        stop(QStringLiteral(" "), errorRow({1705, {}}).text);
+        return false;
+    case Database::OpenStatus::NotADatabase:
+        stop(kOpenTitle,
+             QStringLiteral("ไม่สามารถทำงานได้ แฟ้ม %1 ไม่ใช่แฟ้มฐานข้อมูลของโปรแกรม").arg(name) + restore);
+        return false;
+    case Database::OpenStatus::Corrupt:
+        stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ แฟ้มฐานข้อมูล %1 เสียหาย").arg(name) + restore);
+        return false;
+    case Database::OpenStatus::Unreadable:
+        if (!folderWritable(c.folder)) {
+            stop(kOpenTitle,
+                 QStringLiteral("ไม่สามารถทำงานได้ เพราะเขียนข้อมูลลงในโฟลเดอร์ของโปรแกรม %1 ไม่ได้ "
+                                "กรุณาคัดลอกโฟลเดอร์ของโปรแกรมทั้งโฟลเดอร์ไปไว้ในที่ที่เขียนได้ "
+                                "เช่น ในโฟลเดอร์ของผู้ใช้ แล้วเริ่มโปรแกรมจากที่นั่น")
+                     .arg(toQ(c.folder)));
+        } else {
+            stop(kOpenTitle,
+                 QStringLiteral("ไม่สามารถทำงานได้ เปิดแฟ้มฐานข้อมูล %1 ไม่ได้ "
+                                "กรุณาตรวจสอบว่าผู้ใช้มีสิทธิ์อ่านและเขียนแฟ้มนี้").arg(name) + restore);
+        }
+        return false;
+    }
+    return false;
+}
+
+bool requiredFilesPresent(Database& db) {
+    for (const RequiredItem& item : requiredItems()) {
+        const bool there = item.isIndex ? db.indexExists(item.name) : db.tableExists(item.name);
+        if (!there) {
+            stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ ขาดแฟ้มฐานข้อมูลบางแฟ้ม"));
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Context* context() { return gContext; }
+void setContext(Context* c) { gContext = c; }
+
+std::filesystem::path databaseFile(const std::filesystem::path& folder) { return folder / "quelt.db"; }
+
+ScreenRule screenRule(const QSize& s) {
+    struct Rule { int w, h, winH, winW; bool refuse; };
+    static const Rule rules[] = {
+        {640, 480, 460, 638, true},    {800, 600, 556, 794, true},
+        {1024, 768, 723, 1017, false}, {1152, 864, 819, 1145, false},
+        {1280, 600, 555, 1272, false}, {1280, 720, 675, 1272, false},
+        {1280, 768, 723, 1272, false}, {1280, 800, 755, 1272, false},
+        {1280, 960, 915, 1272, false}, {1280, 1024, 998, 1272, false},
+    };
+    for (const Rule& r : rules)
+        if (s.width() == r.w && s.height() == r.h) return {QSize(r.winW, r.winH), r.refuse};
+    return {QSize(), false};
+}
+
+bool startup(MainWindow& w, Context& c) {
+    setContext(&c);
+    // 1. The main window.
+    w.setFont(QFont(QStringLiteral("angsanaUPC"), 14));
+    w.setWindowTitle(QStringLiteral("โปรแกรมQuelt 2.00A"));
+    w.setWindowFlags((w.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowMinMaxButtonsHint) & ~Qt::WindowCloseButtonHint);
+    // 2. The screen size.
+    const QSize screen = screenSize();
+    const ScreenRule rule = screenRule(screen);
+    if (rule.window.isValid()) w.resize(rule.window);
+    if (rule.refuse) {
+        showMessage({QMessageBox::Critical, QStringLiteral("ขนาดหน้าจอไม่ถูกต้อง"),
+                     QStringLiteral("ไม่สามารถทำงานได้ ต้องกำหนดขนาดหน้าจอเป็น 1024 X 768 เป็นอย่างต่ำ)"),
+                     QMessageBox::Ok});
+        return false;
+    }
+    // 3. One pixel beyond the top left corner.
+    w.move(-1, -1);
+    // 5. The database, exclusively.
+    if (!openDatabase(c)) return false;
+    // 6. The help file.
+    const QString help = locateHelpFile(c.folder);
+    setHelpFilePath(help);
+    if (help.isEmpty())
+        showMessage({QMessageBox::Warning, QStringLiteral("หาไฟล์ช่วยเหลือ (Help File) ไม่พบ"),
+                     QStringLiteral("หาไฟล์ช่วยเหลือ (Help File) ไม่พบ แต่ยังใช้โปรแกรมได้ปกติ "
+                                    "เพียงแต่ไม่สามารถใช้ไฟล์ช่วยเหลือได้"),
+                     QMessageBox::Ok});
+    // 7. The value array is Context::dta; the toolbar exists, hidden.
+    c.dta = ValueArray();
+    // 8. The data files.
+    if (!requiredFilesPresent(c.db)) {
+        c.db.close();
+        return false;
+    }
+    // 9. The background picture.
+    try {
+        const QString p2 = QString::fromStdString(Settings(c.db).text("picture2"));
+        w.area()->setPicture(mainBackgroundFor(p2, screen));
+    } catch (const OperationAbandoned&) {
+        w.area()->setPicture({});
+    }
+    // 10. From here on every failure goes to err_hnd.
+    installErrHnd();
+    return true;
+}
+
+int runProgram() {
+    QFont::insertSubstitutions(QStringLiteral("angsanaUPC"),
+                               {QStringLiteral("Kinnari"), QStringLiteral("Norasi"),
+                                QStringLiteral("Loma"), QStringLiteral("Garuda")});
+    const QString dir = QCoreApplication::applicationDirPath();
+    QDir::setCurrent(dir);
+    Context c;
+    c.folder = std::filesystem::path(dir.toStdU16String());
+    MainWindow w;
+    w.show();
+    if (!startup(w, c)) {
+        setContext(nullptr);
+        return 1;
+    }
+    {
+        WelcomeScreen welcome(&w);
+        welcome.run();
+    }
+    w.showtool(true);
+    w.area()->clearText();
+    w.installMenu();
+    registerProcedure(QStringLiteral("end"), [] { end(); });
+    registerProcedure(QStringLiteral("fprog"), [] {
+        AboutScreen about(mainWindow());
+        about.run();
+    });
+    const int rc = ending() ? 0 : QApplication::exec();
+    setContext(nullptr);
+    return rc;
+}
+
+}  // namespace quelt::ui

@@ -1,0 +1,114 @@
+#pragma once
+// The one database of the program, through SQLite's C API.
+//
+// The database is opened exclusively for the whole run: a second program on the same
+// file gets "in use". Every write is committed when it is made; a multi-step write runs
+// in one Transaction and is all or nothing. Every failure goes to `fail` (data/failure.h)
+// at the point where it happens.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace quelt {
+
+using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+
+class Database;
+
+class Statement {
+public:
+    Statement(Database& db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, std::int64_t v);
+    Statement& bind(int index, int v) { return bind(index, std::int64_t{v}); }
+    Statement& bind(int index, double v);
+    Statement& bind(int index, std::string_view v);
+    Statement& bind(int index, const Value& v);
+
+    // Steps once: true while a row is there. A failure goes to `fail`; if the handler
+    // lets the operation go on, step answers false.
+    bool step();
+    void run() { while (step()) {} }
+    void reset();
+
+    std::int64_t integer(int column) const;
+    double real(int column) const;
+    std::string text(int column) const;
+    Value value(int column) const;
+
+private:
+    Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class Database {
+public:
+    // How an open went, for start-up, which reports before the error handler exists.
+    enum class OpenStatus { Ok, Missing, InUse, NotADatabase, Corrupt, Unreadable };
+
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing database exclusively and checks that it is sound.
+    OpenStatus tryOpen(const std::filesystem::path& file);
+    // The same, reporting any status other than Ok through `fail`.
+    void open(const std::filesystem::path& file);
+    // Creates a new, empty database (fails if the file exists).
+    void create(const std::filesystem::path& file);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const std::filesystem::path& file() const { return file_; }
+
+    void exec(std::string_view sql);
+    bool tableExists(std::string_view name);
+    bool indexExists(std::string_view name);
+    bool integrityOk();
+
+    // Scratch writes (the print buffer) give up durability for speed: committed, but
+    // without waiting for the disk. The database stays consistent either way.
+    class ScratchWrites {
+    public:
+        explicit ScratchWrites(Database& db);
+        ~ScratchWrites();
+
+    private:
+        Database& db_;
+    };
+
+    sqlite3* handle() { return db_; }
+    // Reports the last failure of this connection through `fail`.
+    void failWith(int rc, const std::string& what);
+
+private:
+    void configure();
+    sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+};
+
+// A multi-step write: commits when commit() is called, rolls back otherwise.
+// Nested transactions become savepoints of the outer one.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    std::string name_;
+    bool done_ = false;
+};
+
+}  // namespace quelt

@@ -1,0 +1,67 @@
+#pragma once
+// A table of the data set, as the screens use it: rows in append order, a deletion mark
+// that hides a row from every read and count, record numbers counted over the visible
+// rows (record 1 is the first visible row), resizing to N rows, packing.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/database.h"
+#include "data/schema.h"
+
+namespace quelt {
+
+class Table {
+public:
+    // Opens a table of the list. A table missing from the database is a failure.
+    Table(Database& db, std::string_view name);
+
+    const TableDef& def() const { return *def_; }
+    const std::string& name() const { return def_->name; }
+    bool valid() const { return valid_; }
+
+    // Visible rows.
+    int count();
+    // Append-order keys of the visible rows, first to last.
+    std::vector<std::int64_t> visibleKeys();
+
+    Value get(int record, std::string_view field);
+    std::int64_t integer(int record, std::string_view field);
+    double real(int record, std::string_view field);
+    std::string text(int record, std::string_view field);
+    void set(int record, std::string_view field, const Value& v);
+
+    // By append-order key, for callers that keep the keys of their rows (the grid).
+    Value getByKey(std::int64_t key, std::string_view field);
+    void setByKey(std::int64_t key, std::string_view field, const Value& v);
+
+    // All visible rows, the given fields of each, in order.
+    std::vector<std::vector<Value>> readAll(const std::vector<std::string>& fields);
+    // Whole-number columns of all visible rows, for the computations.
+    std::vector<std::vector<std::int64_t>> readIntegers(const std::vector<std::string>& fields);
+
+    // Appends a blank row (numbers 0, texts empty) and answers its record number.
+    int append();
+    // Marks every row beyond record `keep` (all rows, visible or not, in append order)
+    // deleted, recalls the first `keep` rows, appends rows up to `keep` with their running
+    // number in `numberField` and 0 elsewhere. One transaction.
+    void resize(int keep, std::string_view numberField);
+    // Sets to 0 each of `fields` above `limit` in every visible row. One transaction.
+    void zeroAbove(std::int64_t limit, const std::vector<std::string>& fields);
+    // Removes the marked rows for good; the order of the others stays.
+    void pack();
+    // Marks the given record deleted.
+    void remove(int record);
+
+private:
+    std::int64_t keyOf(int record);
+    const FieldDef& fieldDef(std::string_view field) const;
+
+    Database& db_;
+    const TableDef* def_;
+    std::string q_;  // quoted table name
+    bool valid_ = false;
+};
+
+}  // namespace quelt

@@ -1,0 +1,57 @@
+#include "framework/controls.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFocusEvent>
+#include <QIcon>
+
+#include "app/errhnd.h"
+#include "app/help.h"
+
+namespace quelt::ui {
+
+lbitem::lbitem(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+lbtitle::lbtitle(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.15);
+    setFont(f);
+    setAlignment(Qt::AlignCenter);
+}
+
+txtdata::txtdata(QWidget* parent) : QLineEdit(parent) {}
+
+void txtdata::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    emit entered();
+}
+
+void txtdata::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // A box left because its window went inactive (a message box, another program)
+    // has not been left by the user.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) emit left();
+}
+
+cdprint::cdprint(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    setAutoDefault(false);
+}
+
+QString picturePath(const QString& fileName) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+}
+
+QPushButton* makeHelpButton(const QString& topic, bool withTooltip, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName("cdhelp");
+    b->setIcon(QIcon(picturePath("cd25.bmp")));
+    b->setIconSize(QSize(32, 32));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    if (withTooltip) b->setToolTip(QStringLiteral("วิธีใช้"));
+    QObject::connect(b, &QPushButton::clicked, b, [topic] { guarded([&] { showHelp(topic); }); });
+    return b;
+}
+
+}  // namespace quelt::ui

@@ -1,0 +1,48 @@
+#pragma once
+// The four shared controls every screen is built from. They carry the common font and
+// look; each instance sets its own caption and tooltip.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace quelt::ui {
+
+class lbitem : public QLabel {
+    Q_OBJECT
+public:
+    explicit lbitem(const QString& text = {}, QWidget* parent = nullptr);
+};
+
+class lbtitle : public QLabel {
+    Q_OBJECT
+public:
+    explicit lbtitle(const QString& text = {}, QWidget* parent = nullptr);
+};
+
+class txtdata : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit txtdata(QWidget* parent = nullptr);
+
+signals:
+    void entered();  // the box received the focus
+    void left();     // the box lost the focus
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+class cdprint : public QPushButton {
+    Q_OBJECT
+public:
+    explicit cdprint(const QString& text = {}, QWidget* parent = nullptr);
+};
+
+// The picture button that opens help at a topic.
+QPushButton* makeHelpButton(const QString& topic, bool withTooltip, QWidget* parent);
+
+// The program's pictures, from the program folder.
+QString picturePath(const QString& fileName);
+
+}  // namespace quelt::ui

@@ -1,0 +1,108 @@
+#include "framework/screen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "app/errhnd.h"
+
+namespace quelt::ui {
+namespace {
+int gOpen = 0;
+ScreenNotifier* notifierObject() {
+    static auto* n = new ScreenNotifier;
+    return n;
+}
+void changeCount(int delta) {
+    gOpen += delta;
+    emit notifierObject()->openCountChanged(gOpen);
+}
+}  // namespace
+
+Screen::Screen(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    qApp->installEventFilter(this);
+}
+
+Screen::~Screen() {
+    if (counted_) changeCount(-1);
+}
+
+int Screen::openCount() { return gOpen; }
+QObject* Screen::notifier() { return notifierObject(); }
+
+int Screen::run() {
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    if (!counted_) {
+        counted_ = true;
+        changeCount(+1);
+    }
+    setResult(0);
+    show();
+    raise();
+    activateWindow();
+    emit opened();
+    if (isVisible()) loop.exec(QEventLoop::DialogExec);
+    if (counted_) {
+        counted_ = false;
+        changeCount(-1);
+    }
+    return result();
+}
+
+void Screen::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!centred_) {
+        centred_ = true;
+        if (QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            move(area.center() - rect().center());
+        }
+    }
+}
+
+int Screen::openChild(Screen& child) {
+    hide();
+    const int r = child.run();
+    show();
+    raise();
+    activateWindow();
+    return r;
+}
+
+void Screen::mapKey(int key, QAbstractButton* button) { keys_.insert(key, button); }
+
+bool Screen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !isVisible()) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || (w != this && !isAncestorOf(w))) return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    if (ke->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
+    const auto it = keys_.constFind(ke->key());
+    if (it == keys_.constEnd()) return false;
+    QAbstractButton* b = it.value();
+    if (b && b->isEnabled() && b->isVisible()) b->click();
+    return true;  // a mapped key never reaches the control, pressed or not
+}
+
+void Screen::keyPressEvent(QKeyEvent* e) {
+    // Esc and Enter act only through the key map.
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Screen::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    if (closable_) guarded([this] { closeRequested(); });
+}
+
+}  // namespace quelt::ui

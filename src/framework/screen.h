@@ -1,0 +1,63 @@
+#pragma once
+// The base of every screen: a top-level window on top of the main window, centred,
+// that sees every key before its controls and maps keys to its buttons, opens child
+// screens by hiding itself, and is counted while open (the menu greys its idle entries
+// while any screen is open).
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+class QAbstractButton;
+
+namespace quelt::ui {
+
+class Screen : public QDialog {
+    Q_OBJECT
+public:
+    explicit Screen(QWidget* parent = nullptr);
+    ~Screen() override;
+
+    // Shows the screen and waits until it closes; the rest of the program (the menu,
+    // the help window) stays usable meanwhile. Answers the result given to done().
+    int run();
+
+    // The key presses the button while the button is enabled and visible.
+    void mapKey(int key, QAbstractButton* button);
+
+    // Hides this screen, runs the child, shows this screen again.
+    int openChild(Screen& child);
+
+    // The title-bar close button does nothing while this is false.
+    void setClosable(bool closable) { closable_ = closable; }
+
+    // How many screens are open now, and the object that tells when that changes.
+    static int openCount();
+    static QObject* notifier();
+
+signals:
+    void opened();
+    void closing();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    // Called when the title-bar close button is used while closable.
+    virtual void closeRequested() { reject(); }
+
+private:
+    QHash<int, QPointer<QAbstractButton>> keys_;
+    bool closable_ = true;
+    bool counted_ = false;
+    bool centred_ = false;
+};
+
+// Signals openCountChanged(int) from Screen::notifier().
+class ScreenNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void openCountChanged(int count);
+};
+
+}  // namespace quelt::ui
