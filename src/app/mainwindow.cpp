@@ -89,6 +89,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
             [this](int) { updateIdleEntries(); });
 }
 
+MainWindow::~MainWindow() {
+    if (gMain == this) {
+        gMain = nullptr;
+        setNoticeClearer({});
+    }
+}
+
 void MainWindow::createToolbar() {
     toolbar_ = new QToolBar(QStringLiteral("Quelt"), this);
     toolbar_->setObjectName("toolbar");
@@ -197,7 +204,10 @@ QAction* MainWindow::menuEntry(const QString& text) const {
         }
         return nullptr;
     };
-    return find(menuBar()->actions());
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* m = top->menu())
+            if (QAction* found = find(m->actions())) return found;
+    return nullptr;
 }
 
 void MainWindow::updateIdleEntries() {

@@ -39,6 +39,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     BackgroundArea* area() const { return area_; }
     QToolBar* toolbar() const { return toolbar_; }

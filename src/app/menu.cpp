@@ -6,6 +6,7 @@
 #include "app/help.h"
 #include "app/mainwindow.h"
 #include "app/platform.h"
+#include "app/screens.h"
 
 namespace quelt::ui {
 namespace {
@@ -140,6 +141,12 @@ void runProcedure(const QString& name) {
     if (it != procedures().constEnd()) return it.value()();
     if (name == "sh_tool") {
         if (MainWindow* w = mainWindow()) w->sh_tool();
+        return;
+    }
+    if (name == "end") return end();
+    if (name == "fprog") {
+        AboutScreen about(mainWindow());
+        about.run();
         return;
     }
     if (name == "calculator") return startCalculator();

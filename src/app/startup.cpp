@@ -12,6 +12,7 @@
 #include "app/screens.h"
 #include "data/schema.h"
 #include "data/settings.h"
+#include "framework/controls.h"
 
 namespace quelt::ui {
 namespace {
@@ -159,6 +160,7 @@ int runProgram() {
                                 QStringLiteral("Loma"), QStringLiteral("Garuda")});
     const QString dir = QCoreApplication::applicationDirPath();
     QDir::setCurrent(dir);
+    setProgramFolder(dir);
     Context c;
     c.folder = std::filesystem::path(dir.toStdU16String());
     MainWindow w;
@@ -174,11 +176,6 @@ int runProgram() {
     w.showtool(true);
     w.area()->clearText();
     w.installMenu();
-    registerProcedure(QStringLiteral("end"), [] { end(); });
-    registerProcedure(QStringLiteral("fprog"), [] {
-        AboutScreen about(mainWindow());
-        about.run();
-    });
     const int rc = ending() ? 0 : QApplication::exec();
     setContext(nullptr);
     return rc;

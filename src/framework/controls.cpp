@@ -38,9 +38,20 @@ cdprint::cdprint(const QString& text, QWidget* parent) : QPushButton(text, paren
     setAutoDefault(false);
 }
 
-QString picturePath(const QString& fileName) {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+namespace {
+QString& folderSetting() {
+    static QString f;
+    return f;
 }
+}  // namespace
+
+void setProgramFolder(const QString& folder) { folderSetting() = folder; }
+
+QString programFolder() {
+    return folderSetting().isEmpty() ? QCoreApplication::applicationDirPath() : folderSetting();
+}
+
+QString picturePath(const QString& fileName) { return QDir(programFolder()).filePath(fileName); }
 
 QPushButton* makeHelpButton(const QString& topic, bool withTooltip, QWidget* parent) {
     auto* b = new QPushButton(parent);

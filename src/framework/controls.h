@@ -42,7 +42,9 @@ public:
 // The picture button that opens help at a topic.
 QPushButton* makeHelpButton(const QString& topic, bool withTooltip, QWidget* parent);
 
-// The program's pictures, from the program folder.
+// The program folder (the executable's folder unless set), and a file in it.
+void setProgramFolder(const QString& folder);
+QString programFolder();
 QString picturePath(const QString& fileName);
 
 }  // namespace quelt::ui

@@ -1,0 +1,385 @@
+// The shell: start-up rules, err_hnd, the menu, the toolbar, the exit confirmation.
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/context.h"
+#include "app/errhnd.h"
+#include "app/help.h"
+#include "app/mainwindow.h"
+#include "app/menu.h"
+#include "app/platform.h"
+#include "app/screens.h"
+#include "app/startup.h"
+#include "data/dataset.h"
+#include "data/settings.h"
+#include "framework/controls.h"
+
+using namespace quelt;
+using namespace quelt::ui;
+
+namespace {
+
+std::filesystem::path fsPath(const QString& s) { return std::filesystem::path(s.toStdU16String()); }
+
+QByteArray fileHash(const QString& file) {
+    QFile f(file);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Records every message box and answers it.
+struct Messages {
+    Messages() {
+        setMessageResponder([this](const MessageRequest& r) {
+            seen.push_back(r);
+            return answer;
+        });
+    }
+    ~Messages() { setMessageResponder({}); }
+    QStringList texts() const {
+        QStringList t;
+        for (const auto& r : seen) t << r.text;
+        return t;
+    }
+    std::vector<MessageRequest> seen;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+};
+
+// A program folder holding a fresh data set and the help file.
+struct ProgramFolder {
+    ProgramFolder() {
+        createDataset(fsPath(db()));
+        QFile::copy(QStringLiteral(QUELT_PROGRAM_DIR "/quelthelp.hlp"), dir.filePath("quelthelp.hlp"));
+    }
+    QString db() const { return dir.filePath("quelt.db"); }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+
+private slots:
+    void initTestCase() {
+        // The fixed places outside the program folder live under a home of our own.
+        qputenv("HOME", home_.path().toUtf8());
+        setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR));
+    }
+    void cleanup() {
+        setScreenSizeSource({});
+        setFailureHandler({});
+        setContext(nullptr);
+    }
+
+    void screenSizes_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("640x480") << QSize(640, 480) << QSize(638, 460) << true;
+        QTest::newRow("800x600") << QSize(800, 600) << QSize(794, 556) << true;
+        QTest::newRow("1024x768") << QSize(1024, 768) << QSize(1017, 723) << false;
+        QTest::newRow("1280x600 is low but accepted") << QSize(1280, 600) << QSize(1272, 555) << false;
+        QTest::newRow("1280x1024") << QSize(1280, 1024) << QSize(1272, 998) << false;
+        QTest::newRow("not in the table keeps its size") << QSize(1920, 1080) << QSize() << false;
+    }
+    void screenSizes() {
+        QFETCH(QSize, screen);
+        QFETCH(QSize, window);
+        QFETCH(bool, refused);
+        ProgramFolder folder;
+        Messages messages;
+        setScreenSizeSource([screen] { return screen; });
+        MainWindow w;
+        w.resize(700, 500);
+        Context c;
+        c.folder = fsPath(folder.dir.path());
+        QCOMPARE(startup(w, c), !refused);
+        QCOMPARE(w.size(), window.isValid() ? window : QSize(700, 500));
+        if (refused) {
+            QCOMPARE(messages.seen.size(), size_t(1));
+            QCOMPARE(messages.seen[0].title, QStringLiteral("ขนาดหน้าจอไม่ถูกต้อง"));
+            QCOMPARE(messages.seen[0].icon, QMessageBox::Critical);
+            QVERIFY(!c.db.isOpen());
+        } else {
+            QVERIFY(messages.seen.empty());
+            QCOMPARE(w.windowTitle(), QStringLiteral("โปรแกรมQuelt 2.00A"));
+            QCOMPARE(w.font().family(), QStringLiteral("angsanaUPC"));
+            QCOMPARE(w.font().pointSize(), 14);
+            QCOMPARE(w.pos(), QPoint(-1, -1));
+        }
+    }
+
+    void badDataEndsStartUpAndChangesNothing_data() {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("required table") << "DROP TABLE te_rete" << "ขาดแฟ้มฐานข้อมูลบางแฟ้ม";
+        QTest::newRow("summary index") << "DROP INDEX sume1e2nd2" << "ขาดแฟ้มฐานข้อมูลบางแฟ้ม";
+        QTest::newRow("not a database") << "text" << "ไม่ใช่แฟ้มฐานข้อมูล";
+        QTest::newRow("missing file") << "remove" << "ไม่พบแฟ้มฐานข้อมูล";
+    }
+    void badDataEndsStartUpAndChangesNothing() {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        ProgramFolder folder;
+        if (damage == "text") {
+            QFile::remove(folder.db());
+            QFile f(folder.db());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        } else if (damage == "remove") {
+            QFile::remove(folder.db());
+        } else {
+            Database db;
+            QVERIFY(db.tryOpen(fsPath(folder.db())) == Database::OpenStatus::Ok);
+            db.exec(damage.toStdString());
+        }
+        const QByteArray before = fileHash(folder.db());
+        Messages messages;
+        setScreenSizeSource([] { return QSize(1024, 768); });
+        MainWindow w;
+        Context c;
+        c.folder = fsPath(folder.dir.path());
+        QVERIFY(!startup(w, c));
+        QVERIFY(!c.db.isOpen());
+        QCOMPARE(messages.seen.size(), size_t(1));
+        QVERIFY2(messages.seen[0].text.contains(message), qPrintable(messages.seen[0].text));
+        QCOMPARE(messages.seen[0].icon, QMessageBox::Critical);
+        if (damage == "text" || damage == "remove")
+            QVERIFY(messages.seen[0].text.contains(folder.db()));  // names the file
+        QCOMPARE(fileHash(folder.db()), before);
+    }
+
+    void aSecondCopyIsRefusedAndTouchesNothing() {
+        ProgramFolder folder;
+        Database first;
+        QVERIFY(first.tryOpen(fsPath(folder.db())) == Database::OpenStatus::Ok);
+        first.close();
+        const QByteArray before = fileHash(folder.db());
+        QVERIFY(first.tryOpen(fsPath(folder.db())) == Database::OpenStatus::Ok);
+        Messages messages;
+        MainWindow w;
+        Context c;
+        c.folder = fsPath(folder.dir.path());
+        QVERIFY(!startup(w, c));
+        QCOMPARE(messages.texts(), QStringList{errorRow({1705, {}}).text});
+        first.close();
+        QCOMPARE(fileHash(folder.db()), before);
+    }
+
+    void backgroundAndWelcomePictures() {
+        QTemporaryDir d;
+        const QString real = d.filePath("mine.jpg");
+        QFile(real).open(QIODevice::WriteOnly);
+        const QString view3 = picturePath("view3.jpg"), view31 = picturePath("view31.jpg");
+        QCOMPARE(mainBackgroundFor("   ", QSize(1024, 768)), QString());
+        QCOMPARE(mainBackgroundFor(d.filePath("gone.jpg"), QSize(1024, 768)), view3);
+        QCOMPARE(mainBackgroundFor(d.filePath("gone.jpg"), QSize(1280, 1024)), view31);
+        QCOMPARE(mainBackgroundFor(" " + real + " ", QSize(1280, 1024)), real);
+        QCOMPARE(welcomePictureFor(""), picturePath("View1.jpg"));
+        QCOMPARE(welcomePictureFor(d.filePath("gone.jpg")), picturePath("View1.jpg"));
+        QCOMPARE(welcomePictureFor(real), real);
+        QVERIFY(QFile::exists(picturePath("View1.jpg")));
+        QVERIFY(QFile::exists(view3) && QFile::exists(view31));
+    }
+
+    void helpFileFoundInOrder() {
+        ProgramFolder folder;
+        QDir(home_.path()).mkpath("Quelthlp200");
+        const QString second = home_.filePath("Quelthlp200/quelthelp.hlp");
+        QFile::copy(folder.dir.filePath("quelthelp.hlp"), second);
+        QCOMPARE(locateHelpFile(fsPath(folder.dir.path())), folder.dir.filePath("quelthelp.hlp"));
+        QFile::remove(folder.dir.filePath("quelthelp.hlp"));
+        QCOMPARE(locateHelpFile(fsPath(folder.dir.path())), second);
+        QFile::remove(second);
+        QCOMPARE(locateHelpFile(fsPath(folder.dir.path())), QString());
+
+        // Without a help file start-up warns and goes on; a help request says why.
+        Messages messages;
+        MainWindow w;
+        Context c;
+        c.folder = fsPath(folder.dir.path());
+        QVERIFY(startup(w, c));
+        QCOMPARE(messages.seen.size(), size_t(1));
+        QCOMPARE(messages.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(messages.seen[0].title, QStringLiteral("หาไฟล์ช่วยเหลือ (Help File) ไม่พบ"));
+        showHelp(QStringLiteral("เนื้อหา"));
+        QCOMPARE(messages.seen.size(), size_t(2));
+    }
+
+    void everyTopicTheProgramSendsIsInTheHelpFile() {
+        HelpFile help;
+        QVERIFY(help.load(QStringLiteral(QUELT_PROGRAM_DIR "/quelthelp.hlp")));
+        QStringList topics{QStringLiteral("เนื้อหา"), QStringLiteral("ฮ401")};
+        std::function<void(const std::vector<MenuEntry>&)> walk = [&](const std::vector<MenuEntry>& es) {
+            for (const auto& e : es) {
+                if (e.kind == EntryKind::Help) topics << e.target;
+                walk(e.children);
+            }
+        };
+        for (const auto& m : menuBarDef()) walk(m.entries);
+        for (const QString& t : topics) QVERIFY2(help.contains(t), qPrintable(t));
+    }
+
+    void errHndRows() {
+        Messages messages;
+        QCOMPARE(err_hnd({1705, "x"}), FailureReply::Abandon);
+        QCOMPARE(messages.seen.back().text,
+                 QStringLiteral("ไม่สามารถดำเนินการได้ เพราะมีผู้ใช้ท่านอี่นกำลังใช้แฟ้มข้อมูลอยู่ กด OK กลับไปเมนูเริมต้น"));
+        QCOMPARE(messages.seen.back().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(messages.seen.back().icon, QMessageBox::Critical);
+        err_hnd({1923, "x"});
+        QCOMPARE(messages.seen.back().title, QStringLiteral("โปรแกรมผิดพลาด"));
+        err_hnd({52, "x"});
+        QCOMPARE(messages.seen.back().title, QStringLiteral(" "));
+
+        // An unlisted number: number, blank, text; Retry goes on, Cancel abandons.
+        messages.answer = QMessageBox::Retry;
+        QCOMPARE(err_hnd({1, "ไม่พบตาราง equiva"}), FailureReply::Continue);
+        QCOMPARE(messages.seen.back().text, QStringLiteral("1 ไม่พบตาราง equiva"));
+        QCOMPARE(messages.seen.back().icon, QMessageBox::Question);
+        QCOMPARE(messages.seen.back().buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        messages.answer = QMessageBox::Cancel;
+        QCOMPARE(err_hnd({1, "x"}), FailureReply::Abandon);
+    }
+
+    void guardedWorkStopsAtTheFailureOrGoesOnAfterRetry() {
+        Messages messages;
+        installErrHnd();
+        QStringList steps;
+        auto work = [&] {
+            steps << "before";
+            fail(4242, "ทดสอบ");
+            steps << "after";
+        };
+        messages.answer = QMessageBox::Cancel;
+        guarded(work);
+        QCOMPARE(steps, QStringList{"before"});
+        steps.clear();
+        messages.answer = QMessageBox::Retry;
+        guarded(work);
+        QCOMPARE(steps, (QStringList{"before", "after"}));
+    }
+
+    void menuGreysIdleEntriesWhileAScreenIsOpen() {
+        Messages messages;
+        MainWindow w;
+        w.installMenu();
+        const QStringList idle{"กำหนดภาพพื้นจอภาพ", "สำรองข้อมูล", "ความเป็นปรนัย (Objectivity)",
+                               "ดัชนี IOC , IOA", "โดยใช้กลุ่มเดียว", "เกี่ยวกับโปรแกรมQuelt",
+                               "ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)"};
+        const QStringList always{"จบการทำงาน", "วิธีใช้", "แสดง/ไม่แสดง แถบเครื่องมือ", "ประสิทธิภาพ แบบทดสอบ"};
+        for (const QString& t : idle + always) {
+            QVERIFY2(w.menuEntry(t), qPrintable(t));
+            QVERIFY2(w.menuEntry(t)->isEnabled(), qPrintable(t));
+        }
+        QCOMPARE(w.menuBar()->actions().size(), 5);
+        QCOMPARE(w.menuEntry("วิธีใช้")->shortcut(), QKeySequence(Qt::Key_F1));
+
+        AboutScreen about(&w);
+        QTimer::singleShot(0, &about, [&] {
+            for (const QString& t : idle) QVERIFY2(!w.menuEntry(t)->isEnabled(), qPrintable(t));
+            for (const QString& t : always) QVERIFY2(w.menuEntry(t)->isEnabled(), qPrintable(t));
+            QTest::keyClick(&about, Qt::Key_Escape);
+        });
+        about.run();
+        for (const QString& t : idle) QVERIFY(w.menuEntry(t)->isEnabled());
+    }
+
+    void toolbar() {
+        Messages messages;
+        MainWindow w;
+        w.show();
+        QCOMPARE(w.toolbar()->windowTitle(), QStringLiteral("Quelt"));
+        QVERIFY(!w.toolbarShown());
+        w.showtool(true);
+        QVERIFY(w.toolbarShown() && w.toolbar()->isVisible());
+        w.sh_tool();
+        QVERIFY(!w.toolbar()->isVisible());
+        w.sh_tool();
+        QVERIFY(w.toolbar()->isVisible());
+        QCOMPARE(w.toolBarArea(w.toolbar()), Qt::TopToolBarArea);
+
+        const auto names = {"cd2", "cd3", "cd4", "Cd5", "cd6", "cd7", "cd8", "cd9",
+                            "cd10", "cd11", "cd12", "cd13", "cd14", "cd15", "cd16"};
+        for (const char* n : names) {
+            QVERIFY2(w.toolButton(n), n);
+            QVERIFY2(!w.toolButton(n)->icon().isNull(), n);
+        }
+        QCOMPARE(w.toolButton("cd8")->toolTip(), QStringLiteral("วิจัยเชิงทดลอง/ใช้กลุ่มเดียว"));
+
+        // wmenu: while a chain is open only help reacts; afterwards all are enabled.
+        bool ran = false;
+        registerChain(9001, [&] {
+            ran = true;
+            for (const char* n : names)
+                QCOMPARE(w.toolButton(n)->isEnabled(), QString(n) == "cd16");
+        });
+        wmenu(9001);
+        QVERIFY(ran);
+        for (const char* n : names) QVERIFY(w.toolButton(n)->isEnabled());
+        // A code nobody knows opens nothing and leaves the buttons enabled.
+        wmenu(12345);
+        QVERIFY(messages.seen.empty());
+        for (const char* n : names) QVERIFY(w.toolButton(n)->isEnabled());
+    }
+
+    void keysPressButtonsOnlyWhileEnabledAndVisible() {
+        Screen s;
+        auto* b = new cdprint("x F7", &s);
+        int clicks = 0;
+        connect(b, &QPushButton::clicked, [&] { ++clicks; });
+        s.mapKey(Qt::Key_F7, b);
+        auto* field = new txtdata(&s);
+        s.show();
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F7);
+        QCOMPARE(clicks, 1);
+        b->setEnabled(false);
+        QTest::keyClick(field, Qt::Key_F7);
+        b->setEnabled(true);
+        b->hide();
+        QTest::keyClick(field, Qt::Key_F7);
+        QCOMPARE(clicks, 1);
+    }
+
+    void exitConfirmation_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("Esc ends") << int(Qt::Key_Escape) << true;
+        QTest::newRow("F11 goes back") << int(Qt::Key_F11) << false;
+    }
+    void exitConfirmation() {
+        QFETCH(int, key);
+        QFETCH(bool, ends);
+        ExitScreen s;
+        QCOMPARE(s.answer(), true);
+        QTimer::singleShot(0, &s, [&] { QTest::keyClick(&s, Qt::Key(key)); });
+        s.run();
+        QCOMPARE(s.answer(), ends);
+        QVERIFY(!s.isVisible());
+    }
+
+    void waitNoticeIsClearedByErrHnd() {
+        Messages messages;
+        MainWindow w;
+        w.waitpro();
+        QCOMPARE(w.area()->noticeText(), QStringLiteral("โปรดรอสักครู่  กำลังจัดกระทำกับข้อมูล"));
+        err_hnd({1002, "x"});
+        QCOMPARE(w.area()->noticeText(), QString());
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"
