@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTemporaryFile>
 
 #include "app/context.h"
@@ -16,6 +19,22 @@
 
 namespace quelt::ui {
 namespace {
+
+// Menu entries are measured with the text's advance, which for Thai with its marks comes
+// out short of what is drawn, so the style would cut long entries with "...". Every menu
+// entry gets room for its whole text.
+class ProgramStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuItem)
+            if (const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
+                s.rwidth() += mi->fontMetrics.averageCharWidth() * 4 + mi->text.size() / 4 * mi->fontMetrics.averageCharWidth() / 2;
+        return s;
+    }
+};
 
 Context* gContext = nullptr;
 
@@ -111,8 +130,10 @@ bool startup(MainWindow& w, Context& c) {
     // 1. The main window.
     w.setFont(QFont(QStringLiteral("angsanaUPC"), 14));
     w.setWindowTitle(QStringLiteral("โปรแกรมQuelt 2.00A"));
+    const bool shown = w.isVisible();
     w.setWindowFlags((w.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                       Qt::WindowMinMaxButtonsHint) & ~Qt::WindowCloseButtonHint);
+    if (shown) w.show();  // changing the flags hides a window
     // 2. The screen size.
     const QSize screen = screenSize();
     const ScreenRule rule = screenRule(screen);
@@ -158,6 +179,8 @@ int runProgram() {
     QFont::insertSubstitutions(QStringLiteral("angsanaUPC"),
                                {QStringLiteral("Kinnari"), QStringLiteral("Norasi"),
                                 QStringLiteral("Loma"), QStringLiteral("Garuda")});
+    QApplication::setStyle(new ProgramStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    QApplication::setFont(QFont(QStringLiteral("angsanaUPC"), 14));
     const QString dir = QCoreApplication::applicationDirPath();
     QDir::setCurrent(dir);
     setProgramFolder(dir);
