@@ -3,10 +3,11 @@
 set -eu
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-if ! lpstat -r >/dev/null 2>&1; then
+running() { lpstat -r 2>/dev/null | grep -q "is running"; }
+if ! running; then
   $sudo mkdir -p /run/cups
   ($sudo cupsd || true)
-  for _ in $(seq 1 50); do lpstat -r >/dev/null 2>&1 && break; sleep 0.2; done
+  for _ in $(seq 1 50); do running && break; sleep 0.2; done
 fi
 if ! lpstat -p QueltPDF >/dev/null 2>&1; then
   ppd=$(ls /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n1 || true)
