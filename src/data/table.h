@@ -19,6 +19,7 @@ public:
 
     const TableDef& def() const { return *def_; }
     const std::string& name() const { return def_->name; }
+    Database& database() { return db_; }
     bool valid() const { return valid_; }
 
     // Visible rows.
