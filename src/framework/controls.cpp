@@ -20,7 +20,11 @@ lbtitle::lbtitle(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setAlignment(Qt::AlignCenter);
 }
 
-txtdata::txtdata(QWidget* parent) : QLineEdit(parent) {}
+txtdata::txtdata(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+        if (autoSkip_ && t.size() >= maxLength()) focusNextChild();
+    });
+}
 
 void txtdata::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);

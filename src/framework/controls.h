@@ -23,6 +23,8 @@ class txtdata : public QLineEdit {
     Q_OBJECT
 public:
     explicit txtdata(QWidget* parent = nullptr);
+    // A box whose mask is full passes the focus on by itself.
+    void setAutoSkip(bool on) { autoSkip_ = on; }
 
 signals:
     void entered();  // the box received the focus
@@ -31,6 +33,9 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    bool autoSkip_ = false;
 };
 
 class cdprint : public QPushButton {

@@ -1,0 +1,292 @@
+#include "framework/entry_screen.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "app/context.h"
+#include "app/errhnd.h"
+#include "app/mainwindow.h"
+#include "app/platform.h"
+#include "data/failure.h"
+#include "data/settings.h"
+
+namespace quelt::ui {
+namespace {
+
+const QString kWait = QStringLiteral("โปรดรอสักครู่ กำลังจัดกระทำกับข้อมูล");
+
+Database& contextDb() {
+    Context* c = context();
+    if (!c) fail(failno::CannotOpen, "ฐานข้อมูลยังไม่ได้เปิด กรุณาเริ่มโปรแกรมใหม่");
+    return c->db;
+}
+
+ValueArray& dta() { return context()->dta; }
+
+std::int64_t boxValue(const txtdata* box, bool* ok = nullptr) {
+    return box->text().trimmed().toLongLong(ok);
+}
+
+}  // namespace
+
+EntryScreen::EntryScreen(EntrySpec spec, QWidget* parent) : Screen(parent), spec_(std::move(spec)) {
+    setObjectName(spec_.objectName);
+    setWindowTitle(spec_.caption);
+    Database& database = contextDb();
+    for (const std::string& name : spec_.tables) tables_[name] = std::make_unique<Table>(database, name);
+    build();
+    load();
+}
+
+EntryScreen::~EntryScreen() = default;
+
+Database& EntryScreen::db() { return contextDb(); }
+
+Table& EntryScreen::table(const std::string& name) {
+    auto it = tables_.find(name);
+    if (it == tables_.end()) {
+        tables_[name] = std::make_unique<Table>(db(), name);
+        it = tables_.find(name);
+    }
+    return *it->second;
+}
+
+std::int64_t EntryScreen::fullScore(int index) const { return boxValue(fullBoxes_[static_cast<size_t>(index)]); }
+std::int64_t EntryScreen::count(int index) const { return boxValue(countBoxes_[static_cast<size_t>(index)]); }
+
+void EntryScreen::build() {
+    auto* lay = new QVBoxLayout(this);
+    auto* heading = new lbtitle(spec_.heading);
+    heading->setObjectName("Lbitem1");
+    lay->addWidget(heading);
+
+    auto* group = new QGroupBox(QStringLiteral("กำหนดข้อมูล"));
+    group->setObjectName("Lbitem2");
+    auto* fields = new QHBoxLayout(group);
+    auto addField = [&](const NumberField& f, std::vector<txtdata*>& into, bool isCount) {
+        auto* label = new lbitem(f.label);
+        auto* box = new txtdata;
+        box->setObjectName(f.name);
+        box->setToolTip(f.tooltip);
+        box->setMaxLength(f.digits);
+        box->setAutoSkip(true);
+        box->setAlignment(Qt::AlignRight);
+        box->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("\\d{0,%1}").arg(f.digits)), box));
+        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(f.digits + 2, '0')) + 12);
+        box->setEnabled(false);
+        const int index = static_cast<int>(into.size());
+        const int slot = f.slot;
+        connect(box, &txtdata::entered, this, [box, slot] {
+            guarded([&] { dta()[slot] = static_cast<double>(boxValue(box)); });
+        });
+        connect(box, &txtdata::left, this, [this, index, isCount] {
+            guarded([&] { isCount ? countLeft(index) : fullScoreLeft(index); });
+        });
+        fields->addWidget(label);
+        fields->addWidget(box);
+        into.push_back(box);
+    };
+    for (const NumberField& f : spec_.counts) addField(f, countBoxes_, true);
+    for (const NumberField& f : spec_.fullScores) addField(f, fullBoxes_, false);
+    fields->addStretch();
+    lay->addWidget(group);
+
+    auto* gridRow = new QHBoxLayout;
+    for (const GridSpec& g : spec_.grids) {
+        std::vector<GridColumn> columns;
+        columns.push_back({g.numberHeader, g.numberField, [] { return std::int64_t{0}; },
+                           [] { return std::int64_t{0}; }, 0, true});
+        for (const ScoreColumn& c : g.columns) {
+            const int full = c.fullScore;
+            columns.push_back({c.header, c.field, [] { return std::int64_t{0}; },
+                               [this, full] { return fullScore(full); }, 0, false});
+        }
+        auto* view = new GridView;
+        view->setObjectName(g.name);
+        auto* model = new GridModel(table(g.table), std::move(columns), view);
+        view->setGridModel(model);
+        view->horizontalHeader()->setMinimumSectionSize(60);
+        for (int c = 0; c < model->columnCount(); ++c)
+            view->setColumnWidth(c, view->fontMetrics().horizontalAdvance(model->column(c).header) + 24);
+        view->setMinimumHeight(320);
+        gridRow->addWidget(view);
+        grids_.push_back(view);
+        models_.push_back(model);
+    }
+    lay->addLayout(gridRow, 1);
+
+    wait_ = new lbitem(kWait);
+    wait_->setObjectName("Lbitem3");
+    wait_->hide();
+    lay->addWidget(wait_);
+
+    auto* buttons = new QHBoxLayout;
+    show_ = new cdprint(QStringLiteral("แสดง / พิมพ์ ค่าสถิติ F4"));
+    show_->setObjectName("Cd1");
+    end_ = new cdprint(QStringLiteral("จบ Esc"));
+    end_->setObjectName("Cd2");
+    define_ = new cdprint(QStringLiteral("กำหนดค่า F7"));
+    define_->setObjectName("Cd3");
+    buttons->addWidget(define_);
+    buttons->addStretch();
+    buttons->addWidget(show_);
+    buttons->addWidget(end_);
+    buttons->addWidget(makeHelpButton(spec_.helpTopic, false, this));
+    lay->addLayout(buttons);
+
+    mapKey(Qt::Key_F4, show_);
+    mapKey(Qt::Key_Escape, end_);
+    mapKey(Qt::Key_F7, define_);
+    connect(define_, &QPushButton::clicked, this, [this] { guarded([this] { enterDefineMode(); }); });
+    connect(end_, &QPushButton::clicked, this, [this] { guarded([this] { closeChain(); }); });
+    connect(show_, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            if (results_) results_(*this);
+        });
+    });
+}
+
+void EntryScreen::load() {
+    Settings settings(db());
+    for (size_t i = 0; i < spec_.counts.size(); ++i)
+        countBoxes_[i]->setText(QString::number(settings.integer(spec_.counts[i].setting)));
+    for (size_t i = 0; i < spec_.fullScores.size(); ++i)
+        fullBoxes_[i]->setText(QString::number(settings.integer(spec_.fullScores[i].setting)));
+}
+
+void EntryScreen::enterDefineMode() {
+    if (defining_) return;
+    defining_ = true;
+    for (auto* b : countBoxes_) b->setEnabled(true);
+    for (auto* b : fullBoxes_) b->setEnabled(true);
+    for (auto* g : grids_) g->setEnabled(false);
+    show_->setEnabled(false);
+    end_->setEnabled(false);
+    setClosable(false);
+    txtdata* first = countBoxes_.empty() ? (fullBoxes_.empty() ? nullptr : fullBoxes_.front()) : countBoxes_.front();
+    if (first) {
+        first->setFocus(Qt::OtherFocusReason);
+        first->selectAll();
+    }
+}
+
+void EntryScreen::endDefineMode() {
+    defining_ = false;
+    for (auto* b : countBoxes_) b->setEnabled(false);
+    for (auto* b : fullBoxes_) b->setEnabled(false);
+    for (auto* g : grids_) g->setEnabled(true);
+    show_->setEnabled(true);
+    end_->setEnabled(true);
+    setClosable(true);
+}
+
+bool EntryScreen::movingToAnotherField() const {
+    // The focus goes from one field of define-values mode to another without a change:
+    // the mode goes on, so that F7 can reach any of the fields.
+    const QWidget* next = QApplication::focusWidget();
+    for (const auto* b : countBoxes_)
+        if (b == next) return true;
+    for (const auto* b : fullBoxes_)
+        if (b == next) return true;
+    return false;
+}
+
+void EntryScreen::showWait(bool on) {
+    wait_->setVisible(on);
+    if (on) wait_->repaint();
+}
+
+void EntryScreen::countLeft(int index) {
+    if (!defining_ || leaving_) return;
+    leaving_ = true;
+    struct Reset { bool& f; ~Reset() { f = false; } } reset{leaving_};
+    const NumberField& f = spec_.counts[static_cast<size_t>(index)];
+    txtdata* box = countBoxes_[static_cast<size_t>(index)];
+    const std::int64_t stored = static_cast<std::int64_t>(dta().number(f.slot));
+    bool ok = false;
+    std::int64_t v = boxValue(box, &ok);
+    if (!ok || v < f.low || v > f.high) {
+        v = stored;
+        box->setText(QString::number(v));
+    }
+    if (v == stored && movingToAnotherField()) return;
+    if (v != stored) {
+        showWait(true);
+        struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
+        dta()[f.slot] = static_cast<double>(v);
+        Settings(db()).set(f.setting, v);
+        for (size_t g = 0; g < spec_.grids.size(); ++g) {
+            if (spec_.grids[g].count != index) continue;
+            table(spec_.grids[g].table).resize(static_cast<int>(v), spec_.grids[g].numberField);
+            models_[g]->reload();
+        }
+    }
+    endDefineMode();
+    update();
+    for (size_t g = 0; g < spec_.grids.size(); ++g)
+        if (spec_.grids[g].count == index) {
+            grids_[g]->setFocus(Qt::OtherFocusReason);
+            if (models_[g]->rowCount() > 0) grids_[g]->setCurrentIndex(models_[g]->index(0, 1));
+            break;
+        }
+}
+
+void EntryScreen::fullScoreLeft(int index) {
+    if (!defining_ || leaving_) return;
+    leaving_ = true;
+    struct Reset { bool& f; ~Reset() { f = false; } } reset{leaving_};
+    const NumberField& f = spec_.fullScores[static_cast<size_t>(index)];
+    txtdata* box = fullBoxes_[static_cast<size_t>(index)];
+    const std::int64_t stored = static_cast<std::int64_t>(dta().number(f.slot));
+    bool ok = false;
+    std::int64_t v = boxValue(box, &ok);
+    if (!ok || v < f.low || v > f.high) {
+        v = stored;
+        box->setText(QString::number(v));
+    }
+    if (v == stored && movingToAnotherField()) return;
+    if (v != stored) {
+        showMessage({QMessageBox::Warning, QStringLiteral("ปรับคะแนนที่มากกว่าคะแนนเต็ม"),
+                     QStringLiteral("รายการที่คะแนน มากกว่า คะแนนเต็ม จะถูกปรับเป็น ศูนย์"), QMessageBox::Ok});
+        showWait(true);
+        struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
+        dta()[f.slot] = static_cast<double>(v);
+        Settings(db()).set(f.setting, v);
+        for (size_t g = 0; g < spec_.grids.size(); ++g) {
+            std::vector<std::string> bounded;
+            for (const ScoreColumn& c : spec_.grids[g].columns)
+                if (c.fullScore == index) bounded.push_back(c.field);
+            if (bounded.empty()) continue;
+            table(spec_.grids[g].table).zeroAbove(v, bounded);
+            models_[g]->reload();
+        }
+    }
+    endDefineMode();
+}
+
+void EntryScreen::closeRequested() { closeChain(); }
+
+void EntryScreen::closeChain() {
+    if (MainWindow* w = mainWindow()) w->enatool(true);
+    showWait(true);
+    struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
+    for (const GridSpec& g : spec_.grids) table(g.table).pack();
+    accept();
+}
+
+void EntryScreen::openChain(const EntrySpec& spec, std::function<void(EntryScreen&)> showResults) {
+    EntryScreen screen(spec, mainWindow());
+    screen.setResults(std::move(showResults));
+    if (MainWindow* w = mainWindow()) w->enatool(false);
+    screen.run();
+    if (MainWindow* w = mainWindow()) w->enatool(true);
+}
+
+}  // namespace quelt::ui
