@@ -27,21 +27,22 @@ std::string numberLine(const std::vector<std::int64_t>& values, const std::vecto
     return line;
 }
 
+PrintBuffer::PrintBuffer(Database& db) : db_(db) {}
+PrintBuffer::~PrintBuffer() = default;
+
 void PrintBuffer::clearln() { write({}); }
 
 void PrintBuffer::write(const std::vector<std::string>& lines) {
-    const std::string blank(kLineWidth, ' ');
+    // A line is kept without its trailing blanks and read back as 250 positions.
     Database::ScratchWrites scratch(db_);
-    Statement st(db_, updateAll());
+    if (!update_) update_ = std::make_unique<Statement>(db_, updateAll());
+    Statement& st = *update_;
+    st.reset();
     for (int i = 1; i <= kBufferLines; ++i) {
         const size_t k = static_cast<size_t>(i - 1);
-        if (k < lines.size()) {
-            std::string l = lines[k];
-            if (l.size() < blank.size()) l += blank.substr(l.size());
-            st.bind(i, std::string_view(l));
-        } else {
-            st.bind(i, std::string_view(blank));
-        }
+        std::string_view l = k < lines.size() ? std::string_view(lines[k]) : std::string_view();
+        while (!l.empty() && l.back() == ' ') l.remove_suffix(1);
+        st.bind(i, l);
     }
     st.run();
 }
@@ -51,10 +52,16 @@ std::vector<std::string> PrintBuffer::lines() {
     for (int i = 1; i <= kBufferLines; ++i) sql += (i > 1 ? ",ln" : "ln") + std::to_string(i);
     sql += " FROM prtemp1 WHERE " + std::string(kDeletedColumn) + "=0 ORDER BY " +
            std::string(kOrderColumn) + " LIMIT 1";
-    Statement st(db_, sql);
-    std::vector<std::string> out(kBufferLines);
+    if (!select_) select_ = std::make_unique<Statement>(db_, sql);
+    Statement& st = *select_;
+    st.reset();
+    std::vector<std::string> out(kBufferLines, std::string(kLineWidth, ' '));
     if (st.step())
-        for (int i = 0; i < kBufferLines; ++i) out[static_cast<size_t>(i)] = st.text(i);
+        for (int i = 0; i < kBufferLines; ++i) {
+            std::string& l = out[static_cast<size_t>(i)];
+            l = st.text(i);
+            if (l.size() < kLineWidth) l.append(kLineWidth - l.size(), ' ');
+        }
     return out;
 }
 

@@ -3,6 +3,7 @@
 // page's lines and slots from the rows of a method's table.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ int pageCount(int rows, int perPage = 25);
 // disk, one transaction a page.
 class PrintBuffer {
 public:
-    explicit PrintBuffer(Database& db) : db_(db) {}
+    explicit PrintBuffer(Database& db);
+    ~PrintBuffer();
     // `clearln`: every line 250 blanks.
     void clearln();
     // clearln, then lines 1.. from `lines`, in one write.
@@ -30,6 +32,7 @@ public:
 
 private:
     Database& db_;
+    std::unique_ptr<Statement> update_, select_;  // prepared once, used for every page
 };
 
 // How a method's data table is printed: the fields read from each row, the numbers a

@@ -1,0 +1,10 @@
+# cmake -DOUT=file -DHEAD=head.html -DTAIL=tail.html -DPARTS="a.html;b.html" -P assemble.cmake
+file(READ ${HEAD} text)
+foreach(part ${PARTS})
+  file(READ ${part} body)
+  string(APPEND text "${body}\n")
+endforeach()
+file(READ ${TAIL} tail)
+string(APPEND text "${tail}")
+file(WRITE ${OUT}.tmp "${text}")
+file(RENAME ${OUT}.tmp ${OUT})
