@@ -1,10 +1,12 @@
-# cmake -DOUT=file -DHEAD=head.html -DTAIL=tail.html -DPARTS="a.html;b.html" -P assemble.cmake
-file(READ ${HEAD} text)
-foreach(part ${PARTS})
+# cmake -DOUT=file -DDIR=help-folder -P assemble.cmake
+file(GLOB parts ${DIR}/topics/*.html)
+list(SORT parts)
+file(READ ${DIR}/head.html text)
+foreach(part ${parts})
   file(READ ${part} body)
   string(APPEND text "${body}\n")
 endforeach()
-file(READ ${TAIL} tail)
+file(READ ${DIR}/tail.html tail)
 string(APPEND text "${tail}")
 file(WRITE ${OUT}.tmp "${text}")
 file(RENAME ${OUT}.tmp ${OUT})
