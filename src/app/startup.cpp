@@ -16,6 +16,7 @@
 #include "data/schema.h"
 #include "data/settings.h"
 #include "framework/controls.h"
+#include "methods/chains.h"
 
 namespace quelt::ui {
 namespace {
@@ -198,6 +199,7 @@ int runProgram() {
     }
     w.showtool(true);
     w.area()->clearText();
+    registerMethodChains();
     w.installMenu();
     const int rc = ending() ? 0 : QApplication::exec();
     setContext(nullptr);

@@ -1,0 +1,205 @@
+#include "framework/print_screens.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "app/context.h"
+#include "app/errhnd.h"
+#include "data/table.h"
+#include "framework/format.h"
+#include "framework/report.h"
+
+namespace quelt::ui {
+namespace {
+
+ValueArray& dta() { return context()->dta; }
+
+std::string text(const txtdata* box) { return trimmed(box->text().toStdString()); }
+
+txtdata* lineBox(const QString& name, const QString& tooltip, const QString& value) {
+    auto* b = new txtdata;
+    b->setObjectName(name);
+    b->setMaxLength(120);
+    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
+    b->setText(value);
+    b->setMinimumWidth(520);
+    return b;
+}
+
+}  // namespace
+
+QValidator::State PageSpinner::validate(QString& input, int&) const {
+    for (QChar c : input)
+        if (!c.isDigit()) return QValidator::Invalid;
+    const int v = input.toInt();
+    return (v >= minimum() && v <= maximum()) ? QValidator::Acceptable : QValidator::Intermediate;
+}
+
+void PageSpinner::fixup(QString& input) const { input = QStringLiteral("1"); }
+
+PrintScreen::PrintScreen(PrintSpec spec, QWidget* parent) : Screen(parent), spec_(std::move(spec)) {
+    setObjectName(spec_.objectName);
+    setWindowTitle(spec_.caption);
+    if (spec_.kind == PrintKind::DataTable) {
+        const int rows = Table(context()->db, spec_.table).count();
+        dta()[spec_.countSlot] = static_cast<double>(rows);
+        pages_ = pageCount(rows, spec_.layout->perPage);
+    }
+    build();
+}
+
+void PrintScreen::build() {
+    auto* lay = new QVBoxLayout(this);
+    const QString title = spec_.kind == PrintKind::DataTable ? QStringLiteral("พิมพ์ตารางข้อมูลและหาค่าสถิติ")
+                          : spec_.kind == PrintKind::Formulas ? QStringLiteral("พิมพ์สูตรสถิติและค่าสถิติ")
+                                                              : QStringLiteral("พิมพ์สรุปสถิติและการทดสอบสมมุติฐาน");
+    auto* t = new lbtitle(title);
+    t->setObjectName("Lbitem1");
+    lay->addWidget(t);
+
+    auto* group = new QGroupBox(QStringLiteral("รายละเอียดเพิ่มเติม"));
+    auto* form = new QGridLayout(group);
+    int r = 0;
+    header1_ = lineBox("Txtdata5", QStringLiteral("บรรทัดที่ 1"), spec_.header1);
+    header2_ = lineBox("Txtdata1", QStringLiteral("บรรทัดที่ 2"), kHeader2Default);
+    form->addWidget(new lbitem(QStringLiteral("ข้อความหัวกระดาษ")), r, 0);
+    form->addWidget(header1_, r++, 1);
+    form->addWidget(header2_, r++, 1);
+    if (spec_.kind == PrintKind::Summary) {
+        form->addWidget(new lbitem(QStringLiteral("ข้อความสรุป")), r, 0);
+        for (int i = 0; i < 3; ++i) {
+            const QString start = i == 0 ? QString::fromStdString(dta().text(spec_.conclusionSlot)) : QString();
+            summary_[i] = lineBox(QStringLiteral("Txtdata%1").arg(i + 2), QStringLiteral("บรรทัดที่ %1").arg(i + 1), start);
+            form->addWidget(summary_[i], r++, 1);
+        }
+    } else {
+        footer_ = lineBox("Txtdata2", {}, {});
+        form->addWidget(new lbitem(QStringLiteral("ข้อความท้ายกระดาษ")), r, 0);
+        form->addWidget(footer_, r++, 1);
+    }
+    lay->addWidget(group);
+
+    if (spec_.kind == PrintKind::DataTable) {
+        auto* pagesRow = new QHBoxLayout;
+        pageCount_ = new txtdata;
+        pageCount_->setObjectName("Txtdata9");
+        pageCount_->setReadOnly(true);
+        pageCount_->setMaxLength(4);
+        pageCount_->setText(QString::number(pages_));
+        pageCount_->setAlignment(Qt::AlignRight);
+        pageCount_->setFixedWidth(80);
+        pagesRow->addWidget(new lbitem(QStringLiteral("จำนวนข้อมูลมีทั้งหมด")));
+        pagesRow->addWidget(pageCount_);
+        pagesRow->addWidget(new lbitem(QStringLiteral("หน้า")));
+        pagesRow->addStretch();
+        lay->addLayout(pagesRow);
+
+        auto* choose = new QGroupBox(QStringLiteral("เลือกหน้าพิมพ์"));
+        auto* chooseRow = new QHBoxLayout(choose);
+        page_ = new PageSpinner;
+        page_->setObjectName("S1");
+        page_->setRange(1, pages_);
+        page_->setValue(1);
+        page_->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+        chooseRow->addWidget(new lbitem(QStringLiteral("ต้องการพิมพ์หน้าที่")));
+        chooseRow->addWidget(page_);
+        chooseRow->addStretch();
+        lay->addWidget(choose);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    auto* cd1 = new cdprint(QStringLiteral("ภาพก่อนพิมพ์ / พิมพ์ F8"));
+    cd1->setObjectName("Cd1");
+    auto* cd2 = new cdprint(spec_.kind == PrintKind::DataTable ? QStringLiteral("พิมพ์ทุกหน้า / จบ F9")
+                                                               : QStringLiteral("พิมพ์ F9"));
+    cd2->setObjectName("Cd2");
+    if (spec_.kind != PrintKind::DataTable) cd2->setToolTip(QStringLiteral("พิมพ์โดยไม่ต้องแสดงภาพก่อนพิมพ์"));
+    auto* cd3 = new cdprint(QStringLiteral("จบ Esc"));
+    cd3->setObjectName("Cd3");
+    buttons->addWidget(cd1);
+    buttons->addWidget(cd2);
+    buttons->addStretch();
+    buttons->addWidget(cd3);
+    buttons->addWidget(makeHelpButton(spec_.helpTopic, false, this));
+    lay->addLayout(buttons);
+
+    mapKey(Qt::Key_F8, cd1);
+    mapKey(Qt::Key_F9, cd2);
+    mapKey(Qt::Key_Escape, cd3);
+    connect(cd1, &QPushButton::clicked, this, [this] { guarded([this] { preview(); }); });
+    connect(cd2, &QPushButton::clicked, this, [this] { guarded([this] { printNow(); }); });
+    connect(cd3, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+std::vector<std::vector<std::int64_t>> PrintScreen::visibleRows() {
+    Table t(context()->db, spec_.table);
+    const auto cols = t.readIntegers(spec_.layout->fields);
+    std::vector<std::vector<std::int64_t>> rows(cols.empty() ? 0 : cols[0].size());
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (const auto& col : cols) rows[r].push_back(col[r]);
+    return rows;
+}
+
+void PrintScreen::fillPage(const std::vector<std::vector<std::int64_t>>& rows, int page) {
+    Context* c = context();
+    PrintBuffer buffer(c->db);
+    fillDataPage(*spec_.layout, rows, page, {text(header1_), text(header2_), text(footer_)}, buffer, c->dta);
+}
+
+void PrintScreen::handOverLines() {
+    ValueArray& d = dta();
+    d[spec_.header1Slot] = text(header1_);
+    d[spec_.header2Slot] = text(header2_);
+    if (spec_.kind == PrintKind::Formulas) d[spec_.footerSlot] = text(footer_);
+    if (spec_.kind == PrintKind::Summary)
+        for (int i = 0; i < 3; ++i) d[spec_.summarySlots[i]] = text(summary_[i]);
+}
+
+void PrintScreen::preview() {
+    ReportJob job;
+    Context* c = context();
+    if (spec_.kind == PrintKind::DataTable) {
+        page_->interpretText();
+        const int p = (page_->value() < 1 || page_->value() > pages_) ? 1 : page_->value();
+        fillPage(visibleRows(), p);
+        job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta, p);
+    } else {
+        handOverLines();
+        job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta);
+    }
+    hide();
+    struct Back { PrintScreen* s; ~Back() { s->show(); s->raise(); s->activateWindow(); } } back{this};
+    job.preview(this);
+}
+
+void PrintScreen::printNow() {
+    ReportJob job;
+    Context* c = context();
+    if (spec_.kind == PrintKind::DataTable) {
+        hide();
+        bool printed = false;
+        struct Back {
+            PrintScreen* s;
+            const bool& printed;
+            ~Back() {
+                if (!printed) s->show();
+            }
+        } back{this, printed};
+        const auto rows = visibleRows();
+        for (int p = 1; p <= pages_; ++p) {
+            fillPage(rows, p);
+            job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta, p);
+        }
+        job.print();
+        printed = true;
+        accept();
+        return;
+    }
+    handOverLines();
+    job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta);
+    job.print();
+}
+
+}  // namespace quelt::ui

@@ -1,0 +1,73 @@
+#pragma once
+// The three kinds of print screen: the data table (pages of the method's table), the
+// formulas and the summary. Each is configured by data: its template, default texts,
+// and the slots its lines go to.
+#include <QSpinBox>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/controls.h"
+#include "framework/pages.h"
+#include "framework/screen.h"
+
+namespace quelt::ui {
+
+enum class PrintKind { DataTable, Formulas, Summary };
+
+struct PrintSpec {
+    PrintKind kind;
+    QString objectName, caption, helpTopic, templateName;
+    QString header1;  // default of header line 1
+    // Data table: the table, its line layout, the slot that receives the row count.
+    std::string table;
+    const DataTableLayout* layout = nullptr;
+    int countSlot = 14;
+    // Formulas and summary: where the typed lines go before the template runs.
+    int header1Slot = 14, header2Slot = 15, footerSlot = 16;
+    int summarySlots[3] = {21, 22, 23};
+    int conclusionSlot = 21;  // summary line 1 starts as this slot's text
+};
+
+inline const QString kHeader2Default = QStringLiteral("รายวิชา คณิตศาสตร์ รหัสวิชา ค 015");
+
+// The page spinner `S1`: a typed page outside 1..pages becomes 1.
+class PageSpinner : public QSpinBox {
+    Q_OBJECT
+public:
+    using QSpinBox::QSpinBox;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+};
+
+class PrintScreen : public Screen {
+    Q_OBJECT
+public:
+    PrintScreen(PrintSpec spec, QWidget* parent = nullptr);
+
+    int pages() const { return pages_; }
+    txtdata* header1() const { return header1_; }
+    txtdata* header2() const { return header2_; }
+    txtdata* footer() const { return footer_; }
+    txtdata* summaryLine(int i) const { return summary_[i]; }
+    PageSpinner* pageChoice() const { return page_; }
+
+private:
+    void build();
+    void preview();
+    void printNow();
+    std::vector<std::vector<std::int64_t>> visibleRows();
+    void fillPage(const std::vector<std::vector<std::int64_t>>& rows, int page);
+    void handOverLines();
+
+    PrintSpec spec_;
+    txtdata *header1_ = nullptr, *header2_ = nullptr, *footer_ = nullptr;
+    txtdata* summary_[3] = {nullptr, nullptr, nullptr};
+    txtdata* pageCount_ = nullptr;
+    PageSpinner* page_ = nullptr;
+    int pages_ = 1;
+};
+
+}  // namespace quelt::ui

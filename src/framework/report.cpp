@@ -1,0 +1,302 @@
+#include "framework/report.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStringDecoder>
+#include <QToolBar>
+#include <map>
+
+#include "app/platform.h"
+#include "data/failure.h"
+#include "framework/controls.h"
+#include "framework/report_layout.h"
+#include "framework/report_template.h"
+
+namespace quelt::ui {
+namespace {
+
+ReportSink& sinkSetting() {
+    static ReportSink sink;
+    return sink;
+}
+
+std::function<QString()>& printerSource() {
+    static std::function<QString()> source;
+    return source;
+}
+
+std::string utf8(const QString& s) { return s.toUtf8().toStdString(); }
+
+// The template's file, read and checked; nothing when the failure handler lets the
+// operation go on.
+std::shared_ptr<const ReportTemplate> readTemplate(const QString& name) {
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9_]{1,64}$"));
+    if (!valid.match(name).hasMatch()) {
+        fail(failno::MissingReport, utf8(QStringLiteral("โปรแกรมผิดพลาด ขาดรายงาน %1").arg(name)));
+        return nullptr;
+    }
+    const QString path = QDir(programFolder()).filePath(QStringLiteral("reports/%1.qrt").arg(name));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(failno::MissingReport,
+             utf8(QStringLiteral("โปรแกรมผิดพลาด ขาดรายงาน %1 (ไม่พบแฟ้ม %2)").arg(name, QDir::toNativeSeparators(path))));
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(bytes);
+    QString why;
+    std::optional<ReportTemplate> t;
+    if (decode.hasError())
+        why = QStringLiteral("แฟ้มไม่ใช่ข้อความ UTF-8");
+    else
+        t = parseTemplate(text, name, &why);
+    if (!t) {
+        fail(failno::MissingReport,
+             utf8(QStringLiteral("โปรแกรมผิดพลาด รายงาน %1 อ่านไม่ได้ (%2, %3)")
+                      .arg(name, why, QDir::toNativeSeparators(path))));
+        return nullptr;
+    }
+    return std::make_shared<const ReportTemplate>(std::move(*t));
+}
+
+QPageLayout paperOnly(const QPageLayout& l) {
+    return QPageLayout(l.pageSize(), l.orientation(), QMarginsF(), QPageLayout::Millimeter);
+}
+
+bool samePaper(const QPageLayout& a, const QPageLayout& b) {
+    return a.pageSize().isEquivalentTo(b.pageSize()) && a.orientation() == b.orientation();
+}
+
+// Draws the pages one after the other on a paged device whose origin is the paper's
+// corner. False when the device cannot be painted on.
+bool render(QPagedPaintDevice& device, const std::vector<PageModel>& pages, double dpi) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            if (!samePaper(pages[i].layout, pages[i - 1].layout)) device.setPageLayout(paperOnly(pages[i].layout));
+            if (!device.newPage()) return false;
+        }
+        paintPage(painter, pages[i], dpi);
+    }
+    return painter.end();
+}
+
+void preparePrinter(QPrinter& printer, const std::vector<PageModel>& pages) {
+    printer.setFullPage(true);
+    if (!pages.empty()) {
+        printer.setPageSize(pages.front().layout.pageSize());
+        printer.setPageOrientation(pages.front().layout.orientation());
+    }
+    QStringList names;
+    for (const PageModel& p : pages)
+        if (!names.contains(p.templateName)) names << p.templateName;
+    printer.setDocName(QStringLiteral("Quelt %1").arg(names.join(QLatin1Char(' '))));
+}
+
+}  // namespace
+
+// ---- the model ----
+
+std::vector<const ReportText*> PageModel::textsOf(const QString& block, const QString& part) const {
+    std::vector<const ReportText*> out;
+    for (const ReportText& t : texts)
+        if (t.block == block && (part.isEmpty() || t.part == part)) out.push_back(&t);
+    return out;
+}
+
+QString PageModel::textOf(const QString& block) const {
+    QString s;
+    const ReportText* prev = nullptr;
+    for (const ReportText* t : textsOf(block)) {
+        if (prev && (t->part != prev->part || t->row != prev->row || t->column != prev->column) &&
+            t->column >= 0)
+            s += QStringLiteral(" | ");
+        s += t->text;
+        prev = t;
+    }
+    return s;
+}
+
+std::vector<QStringList> PageModel::rows(const QString& table, const QString& part) const {
+    std::map<int, QStringList> byRow;
+    for (const ReportText* t : textsOf(table, part)) {
+        if (t->column < 0) continue;
+        QStringList& row = byRow[t->row];
+        while (row.size() <= t->column) row << QString();
+        row[t->column] += t->text;
+    }
+    std::vector<QStringList> out;
+    for (auto& [n, r] : byRow) out.push_back(r);
+    return out;
+}
+
+const ReportFormula* PageModel::formula(const QString& block) const {
+    for (const ReportFormula& f : formulas)
+        if (f.block == block) return &f;
+    return nullptr;
+}
+
+// ---- drawing ----
+
+void paintPage(QPainter& painter, const PageModel& page, double dotsPerInch) {
+    const double k = ReportFonts::kUnitsPerPoint;
+    painter.save();
+    painter.scale(dotsPerInch / 72.0 / k, dotsPerInch / 72.0 / k);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    QPen pen(Qt::black);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    for (const ReportLine& l : page.lines) {
+        pen.setWidthF(l.width * k);
+        painter.setPen(pen);
+        painter.drawLine(QLineF(l.line.p1() * k, l.line.p2() * k));
+    }
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    for (const ReportPath& p : page.paths) {
+        pen.setWidthF(p.width * k);
+        painter.setPen(pen);
+        QPolygonF scaled;
+        for (const QPointF& pt : p.points) scaled << pt * k;
+        painter.drawPolyline(scaled);
+    }
+    painter.setPen(Qt::black);
+    const QFont* current = nullptr;
+    for (const ReportText& t : page.texts) {
+        const QFont& f = page.fonts->get(t.font, t.scale).font;
+        if (&f != current) {
+            painter.setFont(f);
+            current = &f;
+        }
+        painter.drawText(t.origin * k, t.text);
+    }
+    painter.restore();
+}
+
+// ---- the job ----
+
+struct ReportJob::Cache {
+    struct Entry {
+        std::shared_ptr<const ReportTemplate> tmpl;
+        std::shared_ptr<ReportFonts> fonts;
+    };
+    std::map<QString, Entry> templates;
+};
+
+ReportJob::ReportJob() : cache_(std::make_unique<Cache>()) {}
+ReportJob::~ReportJob() = default;
+
+void ReportJob::addPage(const QString& templateName, const std::vector<std::string>& lines, const ValueArray& dta,
+                        int pageNumber) {
+    auto it = cache_->templates.find(templateName);
+    if (it == cache_->templates.end()) {
+        auto t = readTemplate(templateName);
+        if (!t) return;
+        auto fonts = std::make_shared<ReportFonts>(t->fonts);
+        it = cache_->templates.emplace(templateName, Cache::Entry{std::move(t), std::move(fonts)}).first;
+    }
+    const int number = pageNumber > 0 ? pageNumber : static_cast<int>(pages_.size()) + 1;
+    pages_.push_back(layoutPage(*it->second.tmpl, it->second.fonts, lines, dta, number));
+}
+
+bool ReportJob::writePdf(const QString& file) const {
+    if (pages_.empty()) return false;
+    QPdfWriter writer(file);
+    writer.setResolution(600);
+    writer.setCreator(QStringLiteral("Quelt"));
+    writer.setTitle(pages_.front().templateName);
+    writer.setPageLayout(paperOnly(pages_.front().layout));
+    return render(writer, pages_, writer.resolution());
+}
+
+void ReportJob::print() {
+    if (pages_.empty()) return;
+    if (sinkSetting()) {
+        sinkSetting()(pages_, false);
+        return;
+    }
+    for (;;) {
+        const QString name = reportPrinterName();
+        const QPrinterInfo info = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
+        if (info.isNull()) {
+            fail(failno::Printer,
+                 "ไม่พบเครื่องพิมพ์ เครื่องนี้ยังไม่ได้ติดตั้งเครื่องพิมพ์หรือยังไม่ได้กำหนดเครื่องพิมพ์หลัก "
+                 "กรุณาติดตั้งเครื่องพิมพ์และกำหนดให้เป็นเครื่องพิมพ์หลัก แล้วสั่งพิมพ์ใหม่อีกครั้ง");
+            continue;  // retry
+        }
+        QPrinter printer(info, QPrinter::HighResolution);
+        preparePrinter(printer, pages_);
+        const bool ok = render(printer, pages_, printer.resolution()) && printer.printerState() != QPrinter::Error;
+        if (ok) return;
+        fail(failno::Printer, utf8(QStringLiteral("เครื่องพิมพ์ %1 ไม่รับงานพิมพ์ กรุณาตรวจสอบว่าเปิดเครื่องพิมพ์"
+                                                  "และต่อสายไว้แล้ว แล้วสั่งพิมพ์ใหม่อีกครั้ง")
+                                       .arg(name)));
+    }
+}
+
+void ReportJob::preview(QWidget* parent) {
+    if (pages_.empty()) return;
+    if (sinkSetting()) {
+        sinkSetting()(pages_, true);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    const QString name = reportPrinterName();
+    if (!name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull())
+        printer.setPrinterName(name);
+    else
+        printer.setOutputFormat(QPrinter::PdfFormat);  // printing from the preview saves a PDF file
+    preparePrinter(printer, pages_);
+
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("ภาพก่อนพิมพ์"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [this](QPrinter* p) { render(*p, pages_, p->resolution()); });
+    if (auto* bar = dialog.findChild<QToolBar*>()) {
+        bar->addSeparator();
+        QAction* save = bar->addAction(QStringLiteral("บันทึกเป็นไฟล์ PDF"));
+        save->setToolTip(QStringLiteral("บันทึกทุกหน้าเป็นไฟล์ PDF"));
+        QObject::connect(save, &QAction::triggered, &dialog, [this, &dialog] {
+            const QString suggested = QDir::home().filePath(pages_.front().templateName + QStringLiteral(".pdf"));
+            const QString file = QFileDialog::getSaveFileName(&dialog, QStringLiteral("บันทึกเป็นไฟล์ PDF"), suggested,
+                                                              QStringLiteral("ไฟล์ PDF (*.pdf)"));
+            if (file.isEmpty()) return;
+            if (!writePdf(file))
+                showMessage({QMessageBox::Warning, QStringLiteral(" "),
+                             QStringLiteral("บันทึกไฟล์ %1 ไม่ได้ กรุณาเลือกที่เก็บอื่น").arg(QDir::toNativeSeparators(file)),
+                             QMessageBox::Ok});
+        });
+    }
+    if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) widget->fitToWidth();
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        dialog.resize(std::min(avail.width(), 1000), avail.height() * 9 / 10);
+    }
+    dialog.exec();
+}
+
+void setReportSink(ReportSink sink) { sinkSetting() = std::move(sink); }
+
+void setPrinterNameSource(std::function<QString()> source) { printerSource() = std::move(source); }
+
+QString reportPrinterName() {
+    if (printerSource()) return printerSource()();
+    return QPrinterInfo::defaultPrinterName();
+}
+
+}  // namespace quelt::ui

@@ -1,0 +1,710 @@
+#include "framework/report_layout.h"
+
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+
+namespace quelt::ui {
+namespace {
+
+constexpr double kMm = 72.0 / 25.4;  // points in a millimetre
+constexpr double kScriptScale = 0.7;
+
+// A laid-out piece of content. Coordinates are points, x from the box's left edge, y
+// downwards from its baseline.
+struct Box {
+    struct Run {
+        QString text;
+        double x = 0, y = 0, width = 0;
+        QString font;
+        double scale = 1;
+    };
+    double width = 0, ascent = 0, descent = 0;
+    std::vector<Run> runs;
+    std::vector<std::pair<QLineF, double>> lines;
+    std::vector<std::pair<QPolygonF, double>> paths;
+    QString linear;
+    bool structured = false;  // holds more than text: fractions, roots, bars, scripts
+
+    void place(const Box& b, double dx, double dy) {
+        for (const Run& r : b.runs) runs.push_back({r.text, r.x + dx, r.y + dy, r.width, r.font, r.scale});
+        for (const auto& [l, w] : b.lines) lines.emplace_back(l.translated(dx, dy), w);
+        for (const auto& [p, w] : b.paths) paths.emplace_back(p.translated(dx, dy), w);
+        ascent = std::max(ascent, b.ascent - dy);
+        descent = std::max(descent, b.descent + dy);
+        structured = structured || b.structured;
+    }
+};
+
+QString clean(QString s) {
+    for (QChar& c : s)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char(' ');
+    return s;
+}
+
+// Characters first..last (1-based, one a code point) of the text.
+QString charsOf(const QString& s, int first, int last) {
+    int pos = 0, index = 1, start = -1;
+    while (pos < s.size() && index <= last) {
+        if (index == first) start = pos;
+        pos += (s[pos].isHighSurrogate() && pos + 1 < s.size()) ? 2 : 1;
+        ++index;
+    }
+    if (start < 0) return {};
+    return s.mid(start, pos - start);
+}
+
+bool isBlankContent(const Content& c) {
+    for (const ContentNode& n : c) {
+        if (n.kind == ContentNode::Text) {
+            if (!n.text.trimmed().isEmpty()) return false;
+        } else if (n.kind != ContentNode::Break && n.kind != ContentNode::Space) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<Content> splitBreaks(const Content& c) {
+    std::vector<Content> out(1);
+    for (const ContentNode& n : c) {
+        if (n.kind == ContentNode::Break)
+            out.emplace_back();
+        else
+            out.back().push_back(n);
+    }
+    return out;
+}
+
+QString plainText(const Content& c) {
+    QString s;
+    for (const ContentNode& n : c)
+        if (n.kind == ContentNode::Text) s += n.text;
+    return s;
+}
+
+class Layout {
+public:
+    Layout(const ReportTemplate& t, ReportFonts& fonts, const std::vector<std::string>& lines, const ValueArray& dta,
+           PageModel& out)
+        : t_(t), fonts_(fonts), lines_(lines), dta_(dta), out_(out), lineCache_(80) {
+        const QSizeF paper = t.layout.fullRect(QPageLayout::Point).size();
+        pageW_ = paper.width();
+        pageH_ = paper.height();
+        left_ = t.margins.left() * kMm;
+        right_ = pageW_ - t.margins.right() * kMm;
+        top_ = t.margins.top() * kMm;
+        bottom_ = pageH_ - t.margins.bottom() * kMm;
+    }
+
+    void run() {
+        // Headers stand in the top margin, their last line just above the text area;
+        // footers at the foot of the text area.
+        std::vector<std::pair<const Block*, std::vector<Content>>> heads, foots;
+        double headH = 0, footH = 0;
+        for (const Block& b : t_.blocks) {
+            if ((b.kind != Block::Header && b.kind != Block::Footer) || !holds(b.when)) continue;
+            Content c = resolve(b.content);
+            if (isBlankContent(c)) continue;
+            const double h = textHeight(b, c);
+            if (b.kind == Block::Header) {
+                heads.emplace_back(&b, splitBreaks(c));
+                headH += h;
+            } else {
+                foots.emplace_back(&b, splitBreaks(c));
+                footH += h;
+            }
+        }
+        double y = std::max(0.0, top_ - headH - 1.5 * kMm);
+        for (auto& [b, ls] : heads) placeText(*b, ls, y, false);
+        y = bottom_ - footH;
+        for (auto& [b, ls] : foots) placeText(*b, ls, y, false);
+
+        y = top_;
+        for (const Block& b : t_.blocks) {
+            if (!holds(b.when)) continue;
+            switch (b.kind) {
+            case Block::Header:
+            case Block::Footer:
+                break;
+            case Block::Space:
+                y += b.amount * kMm;
+                break;
+            case Block::Rule:
+                y += 1 * kMm;
+                out_.lines.push_back({QLineF(left_, y, right_, y), b.amount, b.name});
+                y += 1.5 * kMm;
+                break;
+            case Block::Text:
+            case Block::Formula: {
+                Content c = resolve(b.content);
+                if (isBlankContent(c)) break;
+                placeText(b, splitBreaks(c), y, b.kind == Block::Formula);
+                break;
+            }
+            case Block::Table:
+                table(b, y);
+                break;
+            }
+        }
+    }
+
+private:
+    const ReportTemplate& t_;
+    ReportFonts& fonts_;
+    const std::vector<std::string>& lines_;
+    const ValueArray& dta_;
+    PageModel& out_;
+    std::vector<std::optional<QString>> lineCache_;
+    double pageW_, pageH_, left_, right_, top_, bottom_;
+
+    // ---- values ----
+
+    QString slotText(int n) const { return clean(QString::fromStdString(dta_.text(n))); }
+
+    const QString& lineText(int n) {
+        std::optional<QString>& c = lineCache_[static_cast<size_t>(n - 1)];
+        if (!c) {
+            QString s = static_cast<size_t>(n) <= lines_.size() ? QString::fromUtf8(lines_[static_cast<size_t>(n - 1)])
+                                                               : QString();
+            int end = s.size();
+            while (end > 0 && s[end - 1].isSpace()) --end;
+            s.truncate(end);
+            c = clean(std::move(s));
+        }
+        return *c;
+    }
+
+    bool holds(const Condition& c) const {
+        switch (c.op) {
+        case Condition::Always:
+            return true;
+        case Condition::Blank:
+            return slotText(c.slot).trimmed().isEmpty();
+        case Condition::NonBlank:
+            return !slotText(c.slot).trimmed().isEmpty();
+        case Condition::Equal:
+        case Condition::NotEqual: {
+            const Slot& s = dta_[c.slot];
+            bool slotIsNumber = !std::holds_alternative<std::string>(s);
+            double a = dta_.number(c.slot);
+            const QString text = slotText(c.slot).trimmed();
+            if (!slotIsNumber) a = text.toDouble(&slotIsNumber);
+            bool valueIsNumber = false;
+            const double b = c.value.toDouble(&valueIsNumber);
+            const bool equal = slotIsNumber && valueIsNumber ? a == b : text == c.value.trimmed();
+            return c.op == Condition::Equal ? equal : !equal;
+        }
+        }
+        return true;
+    }
+
+    QString calc(const std::vector<CalcTerm>& terms) const {
+        long long sum = 0;
+        for (const CalcTerm& term : terms) {
+            long long v = term.value;
+            if (term.slot) {
+                bool ok = false;
+                const double d = slotText(term.slot).trimmed().toDouble(&ok);
+                if (!ok || !std::isfinite(d) || d != std::floor(d) || std::fabs(d) > 1e15) return {};
+                v = static_cast<long long>(d);
+            }
+            sum += term.sign * v;
+        }
+        return QString::number(sum);
+    }
+
+    // The content with its values looked up: slots, lines, page and sums become text.
+    Content resolve(const Content& c) {
+        Content out;
+        auto addText = [&out](const QString& s) {
+            if (!out.empty() && out.back().kind == ContentNode::Text) {
+                out.back().text += s;
+            } else {
+                ContentNode n;
+                n.kind = ContentNode::Text;
+                n.text = s;
+                out.push_back(std::move(n));
+            }
+        };
+        for (const ContentNode& n : c) {
+            switch (n.kind) {
+            case ContentNode::Text:
+                addText(n.text);
+                break;
+            case ContentNode::Slot:
+                addText(slotText(n.number));
+                break;
+            case ContentNode::Line:
+                addText(lineText(n.number));
+                break;
+            case ContentNode::Page:
+                addText(QString::number(out_.pageNumber));
+                break;
+            case ContentNode::Calc:
+                addText(calc(n.calc));
+                break;
+            default: {
+                ContentNode m;
+                m.kind = n.kind;
+                for (const Content& a : n.args) m.args.push_back(resolve(a));
+                out.push_back(std::move(m));
+            }
+            }
+        }
+        return out;
+    }
+
+    // ---- boxes ----
+
+    Box textRun(const QString& text, const QString& font, double scale, bool tight) {
+        Box b;
+        const ReportFonts::Entry& e = fonts_.get(font, scale);
+        const double k = ReportFonts::kUnitsPerPoint;
+        b.width = fonts_.advance(font, scale, text);
+        if (tight) {
+            const QRectF r = e.metrics.tightBoundingRect(text);
+            b.ascent = std::max(0.0, -r.top() / k);
+            b.descent = std::max(0.0, r.bottom() / k);
+        } else {
+            b.ascent = e.metrics.ascent() / k;
+            b.descent = e.metrics.descent() / k;
+        }
+        b.runs.push_back({text, 0, 0, b.width, font, scale});
+        b.linear = text;
+        return b;
+    }
+
+    Box box(const Content& c, const QString& font, double scale, bool tight) {
+        Box row;
+        const ReportFonts::Entry& e = fonts_.get(font, scale);
+        const double k = ReportFonts::kUnitsPerPoint;
+        const double em = e.size;
+        const double rule = std::max(0.4, 0.055 * em);
+        double x = 0;
+        for (const ContentNode& n : c) {
+            Box b;
+            switch (n.kind) {
+            case ContentNode::Text:
+                b = textRun(n.text, font, scale, tight);
+                break;
+            case ContentNode::Group:
+                b = box(n.args[0], font, scale, tight);
+                break;
+            case ContentNode::Phantom: {
+                const Box inner = box(n.args[0], font, scale, tight);
+                b.width = inner.width;
+                b.ascent = inner.ascent;
+                b.descent = inner.descent;
+                break;
+            }
+            case ContentNode::Space:
+                b.width = em;
+                b.linear = QStringLiteral(" ");
+                break;
+            case ContentNode::Frac: {
+                const Box num = box(n.args[0], font, scale, true);
+                const Box den = box(n.args[1], font, scale, true);
+                const double axis = e.metrics.strikeOutPos() / k;
+                const double gap = 0.2 * em;
+                const double pad = 0.12 * em;
+                const double side = 0.08 * em;
+                const double w = std::max(num.width, den.width) + 2 * pad;
+                const double up = axis + rule / 2 + gap + num.descent;
+                const double down = -axis + rule / 2 + gap + den.ascent;
+                b.place(num, side + (w - num.width) / 2, -up);
+                b.place(den, side + (w - den.width) / 2, down);
+                b.lines.emplace_back(QLineF(side, -axis, side + w, -axis), rule);
+                b.width = w + 2 * side;
+                b.ascent = std::max(b.ascent, axis + rule / 2);
+                b.linear = QStringLiteral("(%1)/(%2)").arg(num.linear, den.linear);
+                b.structured = true;
+                break;
+            }
+            case ContentNode::Sqrt: {
+                const Box body = box(n.args[0], font, scale, true);
+                const double gap = 0.14 * em;
+                const double pad = 0.1 * em;
+                const double top = -(body.ascent + gap + rule / 2);
+                const double bottom = body.descent + 0.04 * em;
+                const double total = bottom - top;
+                const double sign = 0.42 * em + 0.06 * total;
+                const double mid = bottom - 0.42 * std::min(total, 1.3 * em);
+                QPolygonF p;
+                p << QPointF(0.02 * em, mid + 0.04 * em) << QPointF(0.13 * em, mid - 0.04 * em)
+                  << QPointF(sign * 0.55, bottom) << QPointF(sign, top)
+                  << QPointF(sign + pad + body.width + pad, top);
+                b.paths.emplace_back(p, rule);
+                b.place(body, sign + pad, 0);
+                b.width = sign + 2 * pad + body.width + 0.06 * em;
+                b.ascent = std::max(b.ascent, -top + rule / 2);
+                b.descent = std::max(b.descent, bottom + rule / 2);
+                b.linear = QStringLiteral("√(%1)").arg(body.linear);
+                b.structured = true;
+                break;
+            }
+            case ContentNode::Bar: {
+                const Box body = box(n.args[0], font, scale, true);
+                const double gap = 0.1 * em;
+                const double y = -(std::max(body.ascent, 0.6 * em) + gap + rule / 2);
+                b.place(body, 0, 0);
+                b.lines.emplace_back(QLineF(0.06 * em, y, body.width - 0.02 * em, y), rule);
+                b.width = body.width;
+                b.ascent = std::max(b.ascent, -y + rule / 2);
+                b.linear = body.linear + QChar(0x0305);
+                b.structured = true;
+                break;
+            }
+            case ContentNode::Script: {
+                const Box base = box(n.args[0], font, scale, tight);
+                const bool plainBase = !base.structured;
+                b.place(base, 0, 0);
+                double w = 0;
+                double supShift = plainBase ? 0.4 * em : std::max(0.4 * em, base.ascent - 0.3 * em);
+                double subShift = plainBase ? 0.18 * em : std::max(0.18 * em, base.descent);
+                Box sub, sup;
+                const bool hasSub = !n.args[1].empty(), hasSup = !n.args[2].empty();
+                if (hasSub) sub = box(n.args[1], font, scale * kScriptScale, true);
+                if (hasSup) sup = box(n.args[2], font, scale * kScriptScale, true);
+                if (hasSub && hasSup) {
+                    subShift = std::max(subShift, 0.24 * em);
+                    const double clash = (supShift - sup.descent) - (sub.ascent - subShift);
+                    if (clash < 0.12 * em) supShift += 0.12 * em - clash;
+                }
+                const double x0 = base.width + 0.03 * em;
+                if (hasSup) {
+                    b.place(sup, x0, -supShift);
+                    w = std::max(w, sup.width);
+                }
+                if (hasSub) {
+                    b.place(sub, x0, subShift);
+                    w = std::max(w, sub.width);
+                }
+                b.width = x0 + w + 0.03 * em;
+                b.linear = base.linear + (hasSub ? QStringLiteral("_{%1}").arg(sub.linear) : QString()) +
+                           (hasSup ? QStringLiteral("^{%1}").arg(sup.linear) : QString());
+                b.structured = true;
+                break;
+            }
+            default:
+                continue;
+            }
+            row.place(b, x, 0);
+            row.linear += b.linear;
+            x += b.width;
+        }
+        row.width = x;
+        return row;
+    }
+
+    void put(const Box& b, double x, double baseline, const QString& block, const QRectF& area, Qt::Alignment align,
+              const QString& part = {}, int row = 0, int column = -1) {
+        for (const Box::Run& r : b.runs) {
+            if (r.text.trimmed().isEmpty()) continue;
+            ReportText t;
+            t.text = r.text;
+            t.origin = QPointF(x + r.x, baseline + r.y);
+            t.width = r.width;
+            t.box = area;
+            t.align = align;
+            t.font = r.font;
+            t.scale = r.scale;
+            t.block = block;
+            t.part = part;
+            t.row = row;
+            t.column = column;
+            out_.texts.push_back(std::move(t));
+        }
+        for (const auto& [l, w] : b.lines) out_.lines.push_back({l.translated(x, baseline), w, block});
+        for (const auto& [p, w] : b.paths) out_.paths.push_back({p.translated(x, baseline), w, block});
+    }
+
+    static double alignedX(Qt::Alignment align, double left, double right, double width) {
+        if (align & Qt::AlignRight) return right - width;
+        if (align & Qt::AlignHCenter) return left + (right - left - width) / 2;
+        return left;
+    }
+
+    QString fontOf(const Block& b) const {
+        if (!b.font.isEmpty()) return b.font;
+        return b.kind == Block::Formula ? QStringLiteral("math") : QStringLiteral("body");
+    }
+
+    // ---- text, formula, header and footer blocks ----
+
+    double textHeight(const Block& b, const Content& c) {
+        double y = 0;
+        placeText(b, splitBreaks(c), y, false, /*measureOnly=*/true);
+        return y;
+    }
+
+    void placeText(const Block& b, const std::vector<Content>& lines, double& y, bool formula,
+                   bool measureOnly = false) {
+        const QString font = fontOf(b);
+        const ReportFonts::Entry& e = fonts_.get(font);
+        const double k = ReportFonts::kUnitsPerPoint;
+        const double fa = e.metrics.ascent() / k, fd = e.metrics.descent() / k, lead = e.metrics.leading() / k;
+        const double left = left_ + b.indent * kMm;
+        const double width = right_ - left;
+        const double pad = formula ? 0.3 * e.size : 0;
+        const double startY = y;
+        y += pad;
+        double boxLeft = right_, boxRight = left;
+        QString linear;
+        for (const Content& line : lines) {
+            Box bx = box(line, font, 1.0, formula);
+            if (!bx.structured && !formula && bx.width > width) {
+                // Too wide: break at the places the text may break.
+                const QString text = plainText(line);
+                QTextLayout tl(text, e.font);
+                QTextOption opt;
+                opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                tl.setTextOption(opt);
+                tl.beginLayout();
+                for (;;) {
+                    QTextLine l = tl.createLine();
+                    if (!l.isValid()) break;
+                    l.setLineWidth(width * k);
+                }
+                tl.endLayout();
+                for (int i = 0; i < tl.lineCount(); ++i) {
+                    const QTextLine l = tl.lineAt(i);
+                    const QString part = text.mid(l.textStart(), l.textLength());
+                    Box pb = textRun(part, font, 1.0, false);
+                    int trail = part.size();
+                    while (trail > 0 && part[trail - 1].isSpace()) --trail;
+                    const double w = fonts_.advance(font, 1.0, part.left(trail));
+                    pb.width = pb.runs[0].width = w;  // what shows: the blanks it ends in do not
+                    if (!measureOnly) {
+                        const double x = alignedX(b.align, left, right_, w);
+                        put(pb, x, y + fa, b.name, QRectF(left, y, width, fa + fd), b.align);
+                    }
+                    y += fa + fd + lead;
+                }
+                continue;
+            }
+            const double a = formula ? bx.ascent : std::max(fa, bx.ascent);
+            const double d = formula ? bx.descent : std::max(fd, bx.descent);
+            const double x = alignedX(b.align, left, right_, bx.width);
+            if (!measureOnly) put(bx, x, y + a, b.name, QRectF(left, y, width, a + d), b.align);
+            boxLeft = std::min(boxLeft, x);
+            boxRight = std::max(boxRight, x + bx.width);
+            if (!linear.isEmpty()) linear += QLatin1Char('\n');
+            linear += bx.linear;
+            y += a + d + (formula ? 0.15 * e.size : lead);
+        }
+        y += pad;
+        if (formula && !measureOnly)
+            out_.formulas.push_back({b.name, QRectF(boxLeft, startY, boxRight - boxLeft, y - startY), linear});
+    }
+
+    // ---- tables ----
+
+    struct Cell {
+        int column = 0;
+        double top = 0, bottom = 0;
+        std::vector<Box> lines;
+        QString font;
+        Qt::Alignment align;
+        QString part;
+        int row = 0;
+        bool heading = false;
+    };
+
+    void table(const Block& b, double& y) {
+        const TableSpec& spec = b.table;
+        const QString font = b.font.isEmpty() ? QStringLiteral("body") : b.font;
+        const QString headFont = spec.headingFont.isEmpty() ? font : spec.headingFont;
+        const double pad = spec.padding * kMm;
+        const double k = ReportFonts::kUnitsPerPoint;
+        const size_t ncol = spec.columns.size();
+
+        std::vector<double> colX(ncol + 1, 0);
+        double total = 0;
+        for (const TableColumn& c : spec.columns) total += c.width * kMm;
+        colX[0] = alignedX(b.align, left_, right_, total);
+        for (size_t i = 0; i < ncol; ++i) colX[i + 1] = colX[i] + spec.columns[i].width * kMm;
+
+        auto rowHeightFor = [&](const QString& f) {
+            const ReportFonts::Entry& e = fonts_.get(f);
+            return spec.rowHeight > 0 ? spec.rowHeight * kMm : e.size * 1.3 + 2 * pad;
+        };
+
+        std::vector<Cell> cells;
+        std::vector<int> open(ncol, -1);  // the cell a \merge below would join
+        const double tableTop = y;
+
+        // Headings: each a block of lines, centred.
+        {
+            const ReportFonts::Entry& e = fonts_.get(headFont);
+            const double fa = e.metrics.ascent() / k, fd = e.metrics.descent() / k;
+            double h = 0;
+            size_t first = cells.size();
+            for (size_t i = 0; i < ncol; ++i) {
+                Cell cell;
+                cell.column = static_cast<int>(i);
+                cell.font = headFont;
+                cell.align = Qt::AlignHCenter;
+                cell.part = QStringLiteral("heading");
+                cell.heading = true;
+                const Content heading = resolve(spec.columns[i].heading);
+                double ch = 0;
+                for (const Content& line : splitBreaks(heading)) {
+                    Box bx = box(line, headFont, 1.0, false);
+                    bx.ascent = std::max(bx.ascent, fa);
+                    bx.descent = std::max(bx.descent, fd);
+                    ch += bx.ascent + bx.descent;
+                    cell.lines.push_back(std::move(bx));
+                }
+                h = std::max(h, ch);
+                cells.push_back(std::move(cell));
+            }
+            h += 2 * pad;
+            for (size_t i = first; i < cells.size(); ++i) {
+                cells[i].top = y;
+                cells[i].bottom = y + h;
+                open[static_cast<size_t>(cells[i].column)] = static_cast<int>(i);
+            }
+            y += h;
+        }
+        const double headingBottom = y;
+        double firstFixedTop = -1;
+        std::map<QString, int> rowCounts;
+
+        for (const TableRowSpec& r : spec.rows) {
+            if (r.kind == TableRowSpec::Lines) {
+                int last = r.from - 1;
+                for (int n = r.from; n <= r.to; ++n)
+                    if (!lineText(n).trimmed().isEmpty()) last = n;
+                const double h = rowHeightFor(font);
+                for (int n = r.from; n <= last; ++n) {
+                    const QString& text = lineText(n);
+                    for (size_t i = 0; i < ncol; ++i) {
+                        const TableColumn& col = spec.columns[i];
+                        Cell cell;
+                        cell.column = static_cast<int>(i);
+                        cell.font = font;
+                        cell.align = col.align;
+                        cell.part = QStringLiteral("line");
+                        cell.row = n;
+                        cell.top = y;
+                        cell.bottom = y + h;
+                        const QString value = col.first ? charsOf(text, col.first, col.last).trimmed() : QString();
+                        cell.lines.push_back(textRun(value, font, 1.0, false));
+                        open[i] = static_cast<int>(cells.size());
+                        cells.push_back(std::move(cell));
+                    }
+                    y += h;
+                }
+                continue;
+            }
+            if (!holds(r.when)) continue;
+            if (firstFixedTop < 0) firstFixedTop = y;
+            const QString rowFont = r.font.isEmpty() ? font : r.font;
+            const ReportFonts::Entry& e = fonts_.get(rowFont);
+            double h = rowHeightFor(rowFont);
+            const int count = ++rowCounts[r.name];
+            std::vector<Cell> row;
+            std::vector<size_t> merged;
+            for (size_t i = 0; i < ncol; ++i) {
+                const Content c = i < r.cells.size() ? resolve(r.cells[i]) : Content{};
+                if (c.size() == 1 && c[0].kind == ContentNode::Merge && open[i] >= 0) {
+                    merged.push_back(i);
+                    continue;
+                }
+                Cell cell;
+                cell.column = static_cast<int>(i);
+                cell.font = rowFont;
+                cell.align = spec.columns[i].align;
+                cell.part = r.name;
+                cell.row = count;
+                for (const Content& line : splitBreaks(c)) {
+                    Box bx = box(line, rowFont, 1.0, false);
+                    if (bx.structured) h = std::max(h, bx.ascent + bx.descent + 2 * pad);
+                    cell.lines.push_back(std::move(bx));
+                }
+                if (cell.lines.size() > 1)
+                    h = std::max(h, static_cast<double>(cell.lines.size()) * (e.metrics.lineSpacing() / k) + 2 * pad);
+                row.push_back(std::move(cell));
+            }
+            for (size_t i : merged) cells[static_cast<size_t>(open[i])].bottom = y + h;
+            for (Cell& cell : row) {
+                cell.top = y;
+                cell.bottom = y + h;
+                open[static_cast<size_t>(cell.column)] = static_cast<int>(cells.size());
+                cells.push_back(std::move(cell));
+            }
+            y += h;
+        }
+
+        // The texts, each cell's lines centred in its height.
+        for (const Cell& cell : cells) {
+            const double cl = colX[static_cast<size_t>(cell.column)], cr = colX[static_cast<size_t>(cell.column) + 1];
+            const QRectF area(cl, cell.top, cr - cl, cell.bottom - cell.top);
+            const ReportFonts::Entry& e = fonts_.get(cell.font);
+            if (cell.lines.size() == 1 && !cell.lines[0].structured && !cell.heading) {
+                // One line of text: the capitals centred.
+                const double baseline = cell.top + (cell.bottom - cell.top + e.metrics.capHeight() / k) / 2;
+                const Box& bx = cell.lines[0];
+                put(bx, alignedX(cell.align, cl + pad, cr - pad, bx.width), baseline, b.name, area, cell.align,
+                     cell.part, cell.row, cell.column);
+                continue;
+            }
+            double h = 0;
+            for (const Box& bx : cell.lines) h += bx.ascent + bx.descent;
+            double yy = cell.top + (cell.bottom - cell.top - h) / 2;
+            int line = 1;
+            for (const Box& bx : cell.lines) {
+                put(bx, alignedX(cell.align, cl + pad, cr - pad, bx.width), yy + bx.ascent, b.name, area, cell.align,
+                     cell.part, cell.heading ? line : cell.row, cell.column);
+                yy += bx.ascent + bx.descent;
+                ++line;
+            }
+        }
+
+        // The frame.
+        const double thin = 0.6, thick = 0.9;
+        if (spec.grid) {
+            std::set<std::tuple<long, long, long, long>> seen;
+            auto add = [&](double x1, double y1, double x2, double y2) {
+                const auto key = std::make_tuple(std::lround(x1 * 100), std::lround(y1 * 100), std::lround(x2 * 100),
+                                                 std::lround(y2 * 100));
+                if (seen.insert(key).second) out_.lines.push_back({QLineF(x1, y1, x2, y2), thin, b.name});
+            };
+            for (const Cell& c : cells) {
+                const double cl = colX[static_cast<size_t>(c.column)], cr = colX[static_cast<size_t>(c.column) + 1];
+                add(cl, c.top, cr, c.top);
+                add(cl, c.bottom, cr, c.bottom);
+                add(cl, c.top, cl, c.bottom);
+                add(cr, c.top, cr, c.bottom);
+            }
+        } else {
+            const double l = colX.front(), r = colX.back();
+            out_.lines.push_back({QLineF(l, tableTop, r, tableTop), thick, b.name});
+            out_.lines.push_back({QLineF(l, headingBottom, r, headingBottom), thin, b.name});
+            if (firstFixedTop > headingBottom)
+                out_.lines.push_back({QLineF(l, firstFixedTop, r, firstFixedTop), thin, b.name});
+            out_.lines.push_back({QLineF(l, y, r, y), thick, b.name});
+        }
+        y += 1.5 * kMm;
+    }
+};
+
+}  // namespace
+
+PageModel layoutPage(const ReportTemplate& tmpl, const std::shared_ptr<ReportFonts>& fonts,
+                     const std::vector<std::string>& lines, const ValueArray& dta, int pageNumber) {
+    PageModel page;
+    page.templateName = tmpl.name;
+    page.pageNumber = pageNumber;
+    page.layout = tmpl.layout;
+    page.fonts = fonts;
+    Layout(tmpl, *fonts, lines, dta, page).run();
+    return page;
+}
+
+}  // namespace quelt::ui

@@ -1,0 +1,224 @@
+#include "methods/experimental/single_group_screens.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "app/context.h"
+#include "app/errhnd.h"
+#include "app/menu.h"
+#include "framework/clipboard.h"
+#include "framework/controls.h"
+#include "framework/entry_screen.h"
+#include "framework/format.h"
+#include "framework/print_screens.h"
+#include "methods/experimental/single_group.h"
+
+namespace quelt::ui {
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+EntrySpec singleGroupEntrySpec(const SingleGroupChain& c) {
+    EntrySpec s;
+    s.objectName = q(c.prefix + "1");
+    s.caption = q(c.caption);
+    s.heading = q(c.heading);
+    s.helpTopic = q(c.helpTopic);
+    s.tables = {"statistic", "prtemp1", "table_t", c.table};
+    s.counts = {{"Txtdata1", "จำนวนนักเรียน", "กำหนดได้ 5-10000 คน", c.countSetting, 5, 10000, 5, 1}};
+    s.fullScores = {{"Txtdata2", "คน  คะแนนเต็มก่อนเรียนและหลังเรียน", q(c.fullTooltip), c.fullSetting, 1,
+                     c.fullHigh, 4, 2}};
+    GridSpec g;
+    g.table = c.table;
+    g.columns = {{"คะแนนก่อนเรียน", "pre", 0}, {"คะแนนหลังเรียน", "pos", 0}};
+    s.grids = {g};
+    return s;
+}
+
+namespace {
+
+lbitem* value(const QString& name, const QString& text, int width) {
+    auto* l = new lbitem(text);
+    l->setObjectName(name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(width + 1, '0')));
+    return l;
+}
+
+}  // namespace
+
+SingleGroupResults::SingleGroupResults(const SingleGroupChain& chain, EntryScreen& entry)
+    : Screen(&entry), chain_(chain), entry_(entry) {
+    setObjectName(q(chain.prefix + "2"));
+    setWindowTitle(q(chain.caption));
+    ValueArray& dta = context()->dta;
+
+    // Every visible row once; then t, its critical values and the verdict.
+    const auto cols = entry.table(chain.table).readIntegers({"pre", "pos"});
+    result_ = computeDependentT(cols[0], cols[1]);
+    const int full = static_cast<int>(entry.fullScore(0));
+    critical_ = lookupCritical(entry.table("table_t"), std::max(result_.df, 1), Tail::One);
+    marker_ = result_.computed ? decideOneTailed(result_.t, critical_) : std::string();
+    conclusion_ = result_.computed ? q(chain.conclusionFor(marker_))
+                                   : QStringLiteral("หาค่า t ไม่ได้ เพราะนักเรียนทุกคนมีผลต่างของคะแนนเท่ากัน");
+    note_ = q(noteFor(marker_));
+    dta[17] = formatTotal(static_cast<double>(result_.sumD));
+    dta[18] = formatTotal(static_cast<double>(result_.sumDSq));
+
+    auto* lay = new QVBoxLayout(this);
+    auto* heading = new lbtitle(QStringLiteral("แสดง / พิมพ์ ค่าสถิติ"));
+    lay->addWidget(heading);
+    auto* table = new QGridLayout;
+    const QStringList heads{"ตัวแปร", "คะแนนเต็ม (n)", "จำนวนนักเรียน (N)", "X", "S.D.", "t"};
+    for (int c = 0; c < heads.size(); ++c) {
+        auto* h = new lbitem(heads[c]);
+        h->setAlignment(Qt::AlignCenter);
+        if (heads[c] == "X") h->setText(QStringLiteral("<span style=\"text-decoration: overline\">X</span>"));
+        table->addWidget(h, 0, c);
+    }
+    const QString fullText = q(formatNumber(full, 4, 0));
+    const QString nText = q(formatNumber(result_.n, 5, 0));
+    table->addWidget(new lbitem(QStringLiteral("ก่อนเรียน")), 1, 0);
+    table->addWidget(new lbitem(QStringLiteral("หลังเรียน")), 2, 0);
+    table->addWidget(value("Lbfull1", fullText, 4), 1, 1);
+    table->addWidget(value("Lbfull2", fullText, 4), 2, 1);
+    table->addWidget(value("Lbn1", nText, 5), 1, 2);
+    table->addWidget(value("Lbn2", nText, 5), 2, 2);
+    table->addWidget(value("Lbmean1", q(formatNumber(result_.mean1, 8, 2)), 8), 1, 3);
+    table->addWidget(value("Lbmean2", q(formatNumber(result_.mean2, 8, 2)), 8), 2, 3);
+    table->addWidget(value("Lbsd1", q(formatNumber(result_.sd1, 8, 2)), 8), 1, 4);
+    table->addWidget(value("Lbsd2", q(formatNumber(result_.sd2, 8, 2)), 8), 2, 4);
+    const QString tText = result_.computed ? q(formatNumber(result_.t, 8, 2)) : QString();
+    table->addWidget(value("Lbt", tText, 8), 1, 5);
+    auto* mark = new lbitem(q(marker_));
+    mark->setObjectName("Lbmarker");
+    table->addWidget(mark, 1, 6);
+    lay->addLayout(table);
+
+    lay->addWidget(new lbitem(QStringLiteral("หมายเหตุ")));
+    auto* note = new lbitem(note_);
+    note->setObjectName("Lbnote");
+    lay->addWidget(note);
+    auto* crit = new lbitem(QStringLiteral("t%1 = %2 และ t%3 = %4")
+                                .arg(q(critical_.label05), q(critical_.text05), q(critical_.label01), q(critical_.text01)));
+    crit->setObjectName("Lbcritical");
+    lay->addWidget(crit);
+    lay->addWidget(new lbitem(QStringLiteral("สรุป")));
+    auto* concl = new lbitem(conclusion_);
+    concl->setObjectName("Lbconclusion");
+    concl->setWordWrap(true);
+    lay->addWidget(concl);
+
+    auto* buttons = new QHBoxLayout;
+    auto* cd1 = new cdprint(QStringLiteral("พิมพ์ตาราง F7"));
+    cd1->setObjectName("Cd1");
+    cd2_ = new cdprint(QStringLiteral("พิมพ์ค่าสถิติ F8"));
+    cd2_->setObjectName("Cd2");
+    cd3_ = new cdprint(QStringLiteral("พิมพ์สรุป F9"));
+    cd3_->setObjectName("Cd3");
+    auto* cd4 = new cdprint(QStringLiteral("จบ Esc"));
+    cd4->setObjectName("Cd4");
+    cd2_->setEnabled(result_.computed);
+    cd3_->setEnabled(result_.computed);
+    for (auto* b : {cd1, cd2_, cd3_}) buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(cd4);
+    buttons->addWidget(makeHelpButton(q(chain.helpTopic), false, this));
+    lay->addLayout(buttons);
+    mapKey(Qt::Key_F7, cd1);
+    mapKey(Qt::Key_F8, cd2_);
+    mapKey(Qt::Key_F9, cd3_);
+    mapKey(Qt::Key_Escape, cd4);
+    connect(cd1, &QPushButton::clicked, this, [this] { guarded([this] { openPrint(3); }); });
+    connect(cd2_, &QPushButton::clicked, this, [this] { guarded([this] { openPrint(4); }); });
+    connect(cd3_, &QPushButton::clicked, this, [this] { guarded([this] { openPrint(5); }); });
+    connect(cd4, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void SingleGroupResults::keyPressEvent(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Copy)) {
+        guarded([this] { copyResults(resultsCopy()); });
+        e->accept();
+        return;
+    }
+    Screen::keyPressEvent(e);
+}
+
+ResultsCopy SingleGroupResults::resultsCopy() const {
+    ResultsCopy c;
+    c.table = {
+        {"ตัวแปร", "คะแนนเต็ม (n)", "จำนวนนักเรียน (N)", "X̄", "S.D.", "t"},
+        {"ก่อนเรียน", shown("Lbfull1"), shown("Lbn1"), shown("Lbmean1"), shown("Lbsd1"),
+         (shown("Lbt").trimmed() + " " + shown("Lbmarker")).trimmed()},
+        {"หลังเรียน", shown("Lbfull2"), shown("Lbn2"), shown("Lbmean2"), shown("Lbsd2"), QString()},
+    };
+    c.lines = {shown("Lbcritical"), QStringLiteral("หมายเหตุ ") + shown("Lbnote"),
+               QStringLiteral("สรุป ") + shown("Lbconclusion")};
+    return c;
+}
+
+QString SingleGroupResults::shown(const QString& name) const {
+    const auto* l = findChild<QLabel*>(name);
+    return l ? l->text() : QString();
+}
+
+void SingleGroupResults::fillStatisticSlots() {
+    ValueArray& dta = context()->dta;
+    auto t = [this](const char* name) { return trimmed(shown(name).toStdString()); };
+    dta[3] = t("Lbmean1");
+    dta[4] = t("Lbmean2");
+    dta[5] = t("Lbsd1");
+    dta[6] = t("Lbsd2");
+    dta[7] = t("Lbt");
+    dta[8] = t("Lbn1");
+    dta[9] = t("Lbfull1");
+    dta[10] = critical_.label05;
+    dta[11] = critical_.text05;
+    dta[12] = critical_.label01;
+    dta[13] = critical_.text01;
+}
+
+void SingleGroupResults::openPrint(int kind) {
+    PrintSpec s{};
+    s.objectName = q(chain_.prefix + std::to_string(kind));
+    s.caption = q(chain_.caption);
+    s.helpTopic = q(chain_.helpTopic);
+    if (kind == 3) {
+        s.kind = PrintKind::DataTable;
+        s.templateName = "re1gr1";
+        s.header1 = q(chain_.tableHeader1);
+        s.table = chain_.table;
+        s.layout = &singleGroupLayout();
+    } else if (kind == 4) {
+        fillStatisticSlots();
+        s.kind = PrintKind::Formulas;
+        s.templateName = "re1gr2";
+        s.header1 = q(chain_.formulasHeader1);
+    } else {
+        fillStatisticSlots();
+        ValueArray& dta = context()->dta;
+        dta[19] = trimmed(marker_);
+        dta[20] = note_.toStdString();
+        dta[21] = conclusion_.toStdString();
+        s.kind = PrintKind::Summary;
+        s.templateName = "re1gr3";
+        s.header1 = q(chain_.summaryHeader1);
+    }
+    PrintScreen screen(s, this);
+    openChild(screen);
+}
+
+void registerSingleGroupChains() {
+    for (const SingleGroupChain* c : {&singleGroupChain(), &attitudeChain()}) {
+        registerChain(c->code, [c] {
+            EntryScreen::openChain(singleGroupEntrySpec(*c), [c](EntryScreen& entry) {
+                SingleGroupResults results(*c, entry);
+                entry.openChild(results);
+            });
+        });
+    }
+}
+
+}  // namespace quelt::ui

@@ -1,0 +1,51 @@
+#pragma once
+// The screens of the single-group chain and of the two-variable comparison for
+// dependent samples.
+#include "framework/clipboard.h"
+#include "framework/screen.h"
+#include "methods/experimental/dependent_t.h"
+#include "data/critical_t.h"
+
+class QLabel;
+
+namespace quelt {
+struct SingleGroupChain;
+}
+
+namespace quelt::ui {
+
+class EntryScreen;
+class cdprint;
+
+class SingleGroupResults : public Screen {
+    Q_OBJECT
+public:
+    SingleGroupResults(const SingleGroupChain& chain, EntryScreen& entry);
+
+    const DependentTResult& result() const { return result_; }
+    QString shown(const QString& name) const;  // the text of a value display
+    ResultsCopy resultsCopy() const;           // what Ctrl+C puts on the clipboard
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void fillStatisticSlots();
+    void openPrint(int kind);
+
+    const SingleGroupChain& chain_;
+    EntryScreen& entry_;
+    DependentTResult result_;
+    CriticalValues critical_;
+    std::string marker_;
+    QString conclusion_, note_;
+    cdprint *cd2_ = nullptr, *cd3_ = nullptr;
+};
+
+struct EntrySpec;
+EntrySpec singleGroupEntrySpec(const SingleGroupChain& chain);
+
+// Registers the chains of codes 301 and 403.
+void registerSingleGroupChains();
+
+}  // namespace quelt::ui
