@@ -116,7 +116,14 @@ void EntryScreen::build() {
         for (int c = 0; c < model->columnCount(); ++c)
             view->setColumnWidth(c, view->fontMetrics().horizontalAdvance(model->column(c).header) + 24);
         view->setMinimumHeight(320);
-        gridRow->addWidget(view);
+        if (g.label.isEmpty()) {
+            gridRow->addWidget(view);
+        } else {
+            auto* column = new QVBoxLayout;
+            column->addWidget(new lbitem(g.label));
+            column->addWidget(view);
+            gridRow->addLayout(column);
+        }
         grids_.push_back(view);
         models_.push_back(model);
     }

@@ -38,6 +38,7 @@ struct ScoreColumn {
 struct GridSpec {
     QString name = "Grid1";
     QString numberHeader = "คนที่";
+    QString label;  // shown above the grid, when there is more than one
     std::string table;
     std::string numberField = "idno";
     int count = 0;  // index of the count field that sizes it

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "app/context.h"
@@ -42,12 +43,28 @@ void PageSpinner::fixup(QString& input) const { input = QStringLiteral("1"); }
 PrintScreen::PrintScreen(PrintSpec spec, QWidget* parent) : Screen(parent), spec_(std::move(spec)) {
     setObjectName(spec_.objectName);
     setWindowTitle(spec_.caption);
+    table_ = spec_.groups.empty() ? spec_.table : spec_.groups.front().table;
+    if (!spec_.groups.empty()) spec_.header1 = spec_.groups.front().header1;
     if (spec_.kind == PrintKind::DataTable) {
-        const int rows = Table(context()->db, spec_.table).count();
+        const int rows = Table(context()->db, table_).count();
         dta()[spec_.countSlot] = static_cast<double>(rows);
         pages_ = pageCount(rows, spec_.layout->perPage);
     }
     build();
+}
+
+void PrintScreen::chooseGroup(int index) {
+    if (index < 0 || index >= static_cast<int>(spec_.groups.size())) return;
+    const PrintGroup& g = spec_.groups[static_cast<size_t>(index)];
+    table_ = g.table;
+    header1_->setText(g.header1);
+    const int rows = Table(context()->db, table_).count();
+    dta()[spec_.countSlot] = static_cast<double>(rows);
+    pages_ = pageCount(rows, spec_.layout->perPage);
+    pageCount_->setText(QString::number(pages_));
+    page_->setRange(1, pages_);
+    page_->setValue(1);
+    if (auto* b = findChild<QRadioButton*>(QStringLiteral("Option%1").arg(index + 1))) b->setChecked(true);
 }
 
 void PrintScreen::build() {
@@ -70,7 +87,8 @@ void PrintScreen::build() {
     if (spec_.kind == PrintKind::Summary) {
         form->addWidget(new lbitem(QStringLiteral("ข้อความสรุป")), r, 0);
         for (int i = 0; i < 3; ++i) {
-            const QString start = i == 0 ? QString::fromStdString(dta().text(spec_.conclusionSlot)) : QString();
+            const int from = spec_.summaryDefaultSlots[i];
+            const QString start = from > 0 ? QString::fromStdString(dta().text(from)) : QString();
             summary_[i] = lineBox(QStringLiteral("Txtdata%1").arg(i + 2), QStringLiteral("บรรทัดที่ %1").arg(i + 1), start);
             form->addWidget(summary_[i], r++, 1);
         }
@@ -96,6 +114,21 @@ void PrintScreen::build() {
         pagesRow->addStretch();
         lay->addLayout(pagesRow);
 
+        if (!spec_.groups.empty()) {
+            auto* options = new QGroupBox(spec_.groupsLabel);
+            options->setObjectName("Optiongroup1");
+            auto* optionRow = new QHBoxLayout(options);
+            for (size_t i = 0; i < spec_.groups.size(); ++i) {
+                auto* b = new QRadioButton(spec_.groups[i].label);
+                b->setObjectName(QStringLiteral("Option%1").arg(i + 1));
+                b->setChecked(i == 0);
+                const int index = static_cast<int>(i);
+                connect(b, &QRadioButton::clicked, this, [this, index] { guarded([&] { chooseGroup(index); }); });
+                optionRow->addWidget(b);
+            }
+            optionRow->addStretch();
+            lay->addWidget(options);
+        }
         auto* choose = new QGroupBox(QStringLiteral("เลือกหน้าพิมพ์"));
         auto* chooseRow = new QHBoxLayout(choose);
         page_ = new PageSpinner;
@@ -134,7 +167,7 @@ void PrintScreen::build() {
 }
 
 std::vector<std::vector<std::int64_t>> PrintScreen::visibleRows() {
-    Table t(context()->db, spec_.table);
+    Table t(context()->db, table_);
     const auto cols = t.readIntegers(spec_.layout->fields);
     std::vector<std::vector<std::int64_t>> rows(cols.empty() ? 0 : cols[0].size());
     for (size_t r = 0; r < rows.size(); ++r)

@@ -15,6 +15,13 @@ namespace quelt::ui {
 
 enum class PrintKind { DataTable, Formulas, Summary };
 
+// A data table printed for one of several groups, chosen in an option group.
+struct PrintGroup {
+    QString label;
+    std::string table;
+    QString header1;  // header line 1 while this group is chosen
+};
+
 struct PrintSpec {
     PrintKind kind;
     QString objectName, caption, helpTopic, templateName;
@@ -23,10 +30,12 @@ struct PrintSpec {
     std::string table;
     const DataTableLayout* layout = nullptr;
     int countSlot = 14;
+    std::vector<PrintGroup> groups;  // several: the option group `Optiongroup1`
+    QString groupsLabel;
     // Formulas and summary: where the typed lines go before the template runs.
     int header1Slot = 14, header2Slot = 15, footerSlot = 16;
     int summarySlots[3] = {21, 22, 23};
-    int conclusionSlot = 21;  // summary line 1 starts as this slot's text
+    int summaryDefaultSlots[3] = {21, 0, 0};  // summary lines start as these slots' texts; 0: empty
 };
 
 inline const QString kHeader2Default = QStringLiteral("รายวิชา คณิตศาสตร์ รหัสวิชา ค 015");
@@ -53,6 +62,8 @@ public:
     txtdata* footer() const { return footer_; }
     txtdata* summaryLine(int i) const { return summary_[i]; }
     PageSpinner* pageChoice() const { return page_; }
+    // Chooses the group whose table is printed (0 is the first).
+    void chooseGroup(int index);
 
 private:
     void build();
@@ -68,6 +79,7 @@ private:
     txtdata* pageCount_ = nullptr;
     PageSpinner* page_ = nullptr;
     int pages_ = 1;
+    std::string table_;
 };
 
 }  // namespace quelt::ui

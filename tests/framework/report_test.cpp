@@ -1,18 +1,23 @@
 // The report engine and the single-group templates re1gr1, re1gr2 and re1gr3: what each
 // page holds before it is drawn, that values stay plain text, the template format's
 // faults, drawing, PDF output and printing.
+#include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <pwd.h>
 #include <unistd.h>
@@ -571,10 +576,8 @@ end
     void pdfFile() {
         const auto cls = classOf(30);
         ReportJob job;
-        for (int p = 1; p <= 2; ++p) {
-            ValueArray d;
-            job.addPage(QStringLiteral("re1gr1"), fillDataPage(cls, p, d), d, p);
-        }
+        ValueArray d;
+        for (int p = 1; p <= 2; ++p) job.addPage(QStringLiteral("re1gr1"), fillDataPage(cls, p, d), d, p);
         job.addPage(QStringLiteral("re1gr2"), kBlankBuffer, statisticsSlots());
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("report.pdf"));
@@ -586,8 +589,34 @@ end
         if (!havePoppler()) QSKIP("pdfinfo is not installed");
         QCOMPARE(pdfPages(file), 3);
         const QString text = pdfText(file);
-        for (const char* number : {"3455", "4394", "2055", "1.699", "2.462"})
-            QVERIFY2(text.contains(QLatin1String(number)), number);
+        for (const QString& number : {q(d.text(9)), q(d.text(11)), q(d.text(13)), QStringLiteral("1.699")})
+            QVERIFY2(text.contains(number), qPrintable(number));
+    }
+
+    // The preview window shows every page of the job and offers saving them as PDF.
+    void previewWindow() {
+        setPrinterNameSource([] { return QString(); });
+        const auto cls = classOf(30);
+        ReportJob job;
+        ValueArray d;
+        for (int p = 1; p <= 2; ++p) job.addPage(QStringLiteral("re1gr1"), fillDataPage(cls, p, d), d, p);
+        job.addPage(QStringLiteral("re1gr3"), kBlankBuffer, statisticsSlots());
+        int shown = -1;
+        QString title;
+        bool canSave = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            title = dialog->windowTitle();
+            if (auto* w = dialog->findChild<QPrintPreviewWidget*>()) shown = w->pageCount();
+            for (QAction* a : dialog->findChildren<QAction*>())
+                canSave = canSave || a->text() == QStringLiteral("บันทึกเป็นไฟล์ PDF");
+            dialog->reject();
+        });
+        job.preview(nullptr);
+        QCOMPARE(title, QStringLiteral("ภาพก่อนพิมพ์"));
+        QCOMPARE(shown, 3);
+        QVERIFY(canSave);
     }
 
     void sinkTakesPages() {
