@@ -21,9 +21,13 @@
 //                                       landscape, margins in mm: left, top, right, bottom
 //   font NAME family="Norasi,Nimbus Roman" size=14 [bold] [italic]
 //                                       a font of the template: families in order of
-//                                       preference, size in points. `body` is the font of
-//                                       every block that names none; `math` that of
-//                                       formulas (body when the template has no `math`).
+//                                       preference (a character missing from one comes
+//                                       from the next: Thai fonts lack Σ, μ and ≤), size
+//                                       in points. `body` is the font of every block that
+//                                       names none; `math` that of formulas (body when
+//                                       the template has no `math`). Fixed-width Thai
+//                                       wants "Tlwg Typo" or "Tlwg Typewriter" (Tlwg Mono
+//                                       misplaces the marks).
 //
 // The blocks follow, laid out from the top of the text area downwards in their order.
 // Every block takes [name=N] (the name the page's model files its items under) and
@@ -32,7 +36,8 @@
 //
 //   text ... : CONTENT       one line; a line too wide for the text area is broken into
 //                            several at the places Thai and other text may break (only
-//                            when it holds no formula parts)
+//                            when it holds no formula parts). A text, formula, header or
+//                            footer whose values leave it blank takes no room.
 //   formula ... : CONTENT    a display formula (fractions, roots, bars, scripts)
 //   space MM                 a gap of MM millimetres
 //   rule [width=PT]          a horizontal line across the text area
@@ -58,7 +63,8 @@
 //   \calc{...}      a whole number: slots and whole numbers added and subtracted, as in
 //                   \calc{\slot{8} - 1}; empty when a slot holds no number
 //   \frac{A}{B}  \sqrt{A}  \bar{A}  A^{B}  A_{B}  (one character needs no braces: X^2)
-//   \sum (Σ)  \quad (a wide blank)  \phantom{A} (the room A takes, nothing drawn)
+//   \sum (Σ, the blanks after it dropped)  \quad (a wide blank)
+//   \phantom{A} (the room A takes, nothing drawn)
 //   \newline        a new line (headings, texts)
 //   \merge          (table cells) this cell joins the one above
 //   \\ \{ \} \^ \_ \| \#   the character itself
@@ -91,7 +97,6 @@ class QPainter;
 namespace quelt::ui {
 
 class ReportFonts;
-struct ReportTemplate;
 
 // A text drawn on a page. Coordinates are points (1/72 inch) from the paper's top-left
 // corner.
@@ -181,7 +186,8 @@ public:
     // printer is fail(failno::Printer); when the failure handler answers Continue (retry),
     // the job is tried again.
     void print();
-    // Writes all pages to a PDF file; false when the file cannot be written.
+    // Writes all pages to a PDF file; false when the file cannot be written or the job
+    // has no pages.
     bool writePdf(const QString& file) const;
 
 private:

@@ -278,6 +278,35 @@ private slots:
         QCOMPARE(other.pages()[1].rows(QStringLiteral("summary"), QStringLiteral("pre"))[0][5], value);
     }
 
+    // Each template prints the slots its print screen hands over, and no other.
+    void templateSlots_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("printed");
+        QList<int> gr1{3, 4, 5}, gr2, gr3;
+        for (int n = 7; n <= 13; ++n) gr1 << n;
+        for (int n = 3; n <= 18; ++n) gr2 << n;
+        for (int n = 3; n <= 23; ++n)
+            if (n != 16) gr3 << n;
+        QTest::newRow("re1gr1") << QStringLiteral("re1gr1") << gr1;
+        QTest::newRow("re1gr2") << QStringLiteral("re1gr2") << gr2;
+        QTest::newRow("re1gr3") << QStringLiteral("re1gr3") << gr3;
+    }
+    void templateSlots() {
+        QFETCH(QString, name);
+        QFETCH(QList<int>, printed);
+        ValueArray d;
+        for (int n = 1; n <= ValueArray::kSlots; ++n) d[n] = "§" + std::to_string(n) + "§";
+        if (name == QLatin1String("re1gr1")) d[6] = 1.0;  // the last page, with its sums
+        ReportJob job;
+        job.addPage(name, {dataLine(1, 5, 7)}, d, 1);
+        QString all;
+        for (const ReportText& t : job.pages()[0].texts) all += t.text;
+        QList<int> seen;
+        for (int n = 1; n <= ValueArray::kSlots; ++n)
+            if (all.contains(QStringLiteral("§%1§").arg(n))) seen << n;
+        QCOMPARE(seen, printed);
+    }
+
     // ---- re1gr2: formulas with the values put in ----
 
     void formulasWithValues_data() {

@@ -1,0 +1,186 @@
+#pragma once
+// The control-group and experimental-group chain (code 302): its names, texts and
+// settings as data, the results the results screen shows, and what each printout is
+// handed.
+//
+// Both groups are tested before (`pre`) and after (`pos`) the lesson; each test is
+// compared with the t test for two independent samples, experimental minus control, and
+// judged two-tailed. The boys-and-girls comparison (boys_girls.h) reuses the field, grid
+// and slot descriptions declared here.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/critical_t.h"
+#include "data/table.h"
+#include "framework/pages.h"
+#include "framework/value_array.h"
+#include "methods/experimental/independent_t.h"
+
+namespace quelt {
+
+// A count or full-score text box of an entry screen.
+struct NumberFieldText {
+    std::string name;     // "Txtdata1"
+    std::string label;    // shown before it
+    std::string tooltip;
+    std::string setting;  // field of the settings record
+    int low, high, digits;
+    int slot;  // dta slot keeping the value the field had when it received the focus
+};
+
+// A score column of an entry grid, bounded by one of the full-score fields.
+struct ScoreColumnText {
+    std::string header, field;
+    int fullScore;  // index into the chain's fullScores
+};
+
+// One group's grid on the entry screen.
+struct GroupGridText {
+    std::string name;   // "Grid1"
+    std::string label;  // shown above it
+    std::string table;
+    int count;  // index into the chain's counts: the field that sizes the table
+    std::vector<ScoreColumnText> columns;
+};
+
+struct ButtonText {
+    std::string name, caption, key;  // key: "F6", "Esc"
+};
+
+// Where a formulas or summary print screen puts its lines before the template runs.
+// A summary line starts as the text of its default slot; 0: starts empty.
+struct PrintSlots {
+    int header1, header2, footer;  // footer 0: the screen has none
+    std::array<int, 3> summary{0, 0, 0};
+    std::array<int, 3> summaryDefaults{0, 0, 0};
+};
+
+// The data table of one group, as the option group of the data-table print screen
+// offers it.
+struct PrintGroupText {
+    std::string label, table, header1;
+};
+
+enum class TwoGroupTest { Pre, Post };
+
+struct TwoGroupChain {
+    int code;
+    std::string prefix;  // screen names: prefix + "1" .. prefix + "5"
+    std::string caption, helpTopic;
+    std::string heading, sectionLabel;  // entry screen
+    std::vector<std::string> tables;    // every table the entry screen opens
+    std::vector<NumberFieldText> counts;      // control N (slot 1), experimental N (slot 2)
+    std::vector<NumberFieldText> fullScores;  // pre-test (slot 3), post-test (slot 4)
+    std::string numberHeader;                 // first grid column
+    std::vector<GroupGridText> grids;         // control, experimental
+
+    // Results screen.
+    std::string resultsTitle;
+    std::vector<std::string> columnHeads;
+    std::array<std::string, 2> blocks;     // pre-test, post-test
+    std::array<std::string, 2> groupRows;  // control, experimental
+    std::string andWord, noteHeading, conclusionHeading;
+    std::vector<ButtonText> resultsButtons;  // Cd1 table, cd2 pre, cd3 post, cd4 summary, cd5 end
+
+    // Print screens.
+    std::string tableTemplate, formulasTemplate, summaryTemplate;
+    std::string header2;
+    std::string groupsLabel;                 // the option group of the data-table screen
+    std::vector<PrintGroupText> printGroups;  // control (the default), experimental
+    int countSlot;                            // rows of the chosen group
+    std::string formulasHeader1Prefix;        // followed by the evaluation title (slot 13)
+    std::array<std::string, 2> evaluations;   // pre-test, post-test
+    std::string summaryHeader1;
+    PrintSlots formulasSlots, summarySlots;
+
+    // The names of the two tests in the note line, each with one trailing blank.
+    std::array<std::string, 2> noteLabels;
+};
+
+const TwoGroupChain& twoGroupChain();
+
+// ---- Results -------------------------------------------------------------------------
+
+// One group's scores, rows in table order (pre[i] and post[i] are the same student).
+struct TwoTestScores {
+    std::vector<std::int64_t> pre, post;
+};
+
+struct TwoGroupResults {
+    std::int64_t fullPre = 0, fullPost = 0;
+    IndependentTResult pre, post;  // first: control, second: experimental; t = E - C
+    CriticalValues critical;       // one df for both tests, two-tailed
+    std::string markerPre, markerPost;  // "**", "* ", "NS"; empty when that t is not computed
+    std::string note;
+    std::array<std::string, 3> conclusion;
+};
+
+// Everything the results screen shows. A test whose t cannot be computed is a
+// computation failure; if the handler lets it go on, that test has no marker and its
+// note and conclusion say that t could not be computed.
+TwoGroupResults computeTwoGroup(const TwoTestScores& control, const TwoTestScores& experimental,
+                                std::int64_t fullPre, std::int64_t fullPost, Table& tableT);
+
+// The verdict text of a marker, or the text for a t that was not computed (empty marker).
+std::string verdictText(const std::string& marker);
+
+// "ก่อนเรียน " + pre-test verdict, eight blanks, "หลังเรียน " + post-test verdict.
+std::string twoGroupNote(const std::string& markerPre, const std::string& markerPost);
+
+// Conclusion lines 1 (pre-test) and 2 (post-test) for a marker.
+std::string twoGroupConclusion(TwoGroupTest test, const std::string& marker);
+
+// Conclusion line 3. A significant pre-test decides it whatever the post-test shows;
+// then both tests not significant; then the higher post-test mean, unrounded.
+std::string twoGroupConclusion3(const std::string& markerPre, const std::string& markerPost,
+                                double controlPostMean, double experimentalPostMean);
+
+// ---- What the screens show -----------------------------------------------------------
+
+// The texts of one block of the results table, in their display widths.
+struct TwoGroupBlockTexts {
+    std::string full;                            // 4 positions, on both rows
+    std::string nControl, nExperimental;         // 5 positions
+    std::string meanControl, meanExperimental;   // 8 positions, 2 decimals
+    std::string sdControl, sdExperimental;
+    std::string t;       // 8 positions, 2 decimals; empty when not computed
+    std::string marker;  // "**", "* ", "NS" or empty
+};
+
+struct TwoGroupTexts {
+    TwoGroupBlockTexts pre, post;
+    std::string label05, value05, label01, value01;
+    std::string criticalLine;  // "t(.05,13) = 2.160 และ t(.01,13) = 3.012"
+    std::string note;
+    std::array<std::string, 3> conclusion;
+};
+
+TwoGroupTexts twoGroupTexts(const TwoGroupResults& r);
+
+// ---- Hand-offs -----------------------------------------------------------------------
+
+// The results screen's cd2 (pre-test) or cd3 (post-test) before fgr2_4: slots 5 to 13
+// and 17 to 20. Slots 14 to 16 are the print screen's (formulasSlots).
+void handOverTwoGroupFormulas(const TwoGroupTexts& shown, TwoGroupTest test, ValueArray& dta);
+
+// Default of header line 1 of fgr2_4: the prefix and the evaluation title in slot 13.
+std::string twoGroupFormulasHeader1(const ValueArray& dta);
+
+// The results screen's cd4 before fgr2_5: slots 5, 6 and 9 to 30 (not 7 and 8). The print
+// screen writes the headers to 31 and 32 and the edited lines back to 28 to 30
+// (summarySlots).
+void handOverTwoGroupSummary(const TwoGroupTexts& shown, ValueArray& dta);
+
+// The data-table line of one student: idno, pre, pre², pos, pos² in 5, 4, 7, 4, 7
+// positions (27); the fields "idno", "pre", "pos". Slots: 6 last page, 7 to 9 the header
+// and footer lines, 10 to 14 on the last page N, Σpre, Σpre², Σpos, Σpos².
+const DataTableLayout& twoGroupLayout();
+
+// Page `page` of the chosen group's rows (idno, pre, pos) into the buffer and slots 5 to
+// 14 of re2gr1; slot 5 is the group's row count.
+void fillTwoGroupPage(const std::vector<std::vector<std::int64_t>>& rows, int page,
+                      const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
+
+}  // namespace quelt
