@@ -17,4 +17,6 @@ if ! lpstat -p QueltPDF >/dev/null 2>&1; then
     $sudo lpadmin -p QueltPDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd
   fi
 fi
+# The PDF queue is the default printer unless the machine has one.
+lpstat -d 2>/dev/null | grep -q "system default destination" || $sudo lpadmin -d QueltPDF
 lpstat -p QueltPDF
