@@ -18,5 +18,5 @@ if ! lpstat -p QueltPDF >/dev/null 2>&1; then
   fi
 fi
 # The PDF queue is the default printer unless the machine has one.
-lpstat -d 2>/dev/null | grep -q "system default destination" || $sudo lpadmin -d QueltPDF
+lpstat -d 2>/dev/null | grep -q "^system default destination:" || $sudo lpadmin -d QueltPDF
 lpstat -p QueltPDF
