@@ -104,6 +104,7 @@ void PrintScreen::build() {
         pageCount_ = new txtdata;
         pageCount_->setObjectName("Txtdata9");
         pageCount_->setReadOnly(true);
+        pageCount_->setFocusPolicy(Qt::NoFocus);
         pageCount_->setMaxLength(4);
         pageCount_->setText(QString::number(pages_));
         pageCount_->setAlignment(Qt::AlignRight);
@@ -136,6 +137,7 @@ void PrintScreen::build() {
         page_->setRange(1, pages_);
         page_->setValue(1);
         page_->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+        page_->setMinimumWidth(page_->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 40);
         chooseRow->addWidget(new lbitem(QStringLiteral("ต้องการพิมพ์หน้าที่")));
         chooseRow->addWidget(page_);
         chooseRow->addStretch();

@@ -1,0 +1,183 @@
+#include "methods/descriptive/boys_girls.h"
+
+#include <algorithm>
+
+#include "framework/format.h"
+
+namespace quelt {
+namespace {
+
+constexpr int kPerPage = 25;
+
+std::string scoreCells(std::int64_t x) {
+    return formatNumber(static_cast<double>(x), 3, 0) + formatNumber(static_cast<double>(x * x), 6, 0);
+}
+
+std::int64_t sumOf(const std::vector<std::int64_t>& v, bool squares) {
+    std::int64_t s = 0;
+    for (const std::int64_t x : v) s += squares ? x * x : x;
+    return s;
+}
+
+}  // namespace
+
+std::string BoysGirlsChain::conclusionFor(const std::string& marker) const {
+    if (marker == kMarker01) return conclusion01;
+    if (marker == kMarker05) return conclusion05;
+    if (marker == kMarkerNS) return conclusionNS;
+    return "หาค่า t ไม่ได้ เพราะนักเรียนทุกคนในแต่ละกลุ่มได้คะแนนเท่ากัน";
+}
+
+const BoysGirlsChain& boysGirlsChain() {
+    static const BoysGirlsChain c{
+        .code = 404,
+        .prefix = "fme_",
+        .caption = "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างเป็นอิสระแก่กัน) รายฉบับ",
+        .helpTopic = "เมนู เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างเป็นอิสระแก่กัน)รายฉบับ",
+        .heading = "คะแนนนักเรียนชายและคะแนนนักเรียนหญิง",
+        .sectionLabel = "กำหนดข้อมูล",
+        .tables = {"statistic", "prtemp1", "table_t", "mewu1", "mewu2"},
+        .counts = {{"Txtdata1", "จำนวนนักเรียนชาย", "กำหนดได้ 5-10000 คน", "nmen", 5, 10000, 5, 1},
+                   {"Txtdata3", "จำนวนนักเรียนหญิง", "กำหนดได้ 5-10000 คน", "nwumen", 5, 10000, 5, 2}},
+        .fullScores = {{"Txtdata2", "คะแนนเต็ม", "กำหนดได้ 1-500 คะแนน", "smewu", 1, 500, 4, 3}},
+        .numberHeader = "คนที่",
+        .grids = {{"Grid1", "นักเรียนชาย", "mewu1", 0, {{"คะแนน", "score", 0}}},
+                  {"Grid2", "นักเรียนหญิง", "mewu2", 1, {{"คะแนน", "score", 0}}}},
+        .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
+        .columnHeads = {"ตัวแปร", "จำนวนนักเรียน (N)", "คะแนนเต็ม (n)", "X", "S.D.", "t"},
+        .groupRows = {"นักเรียนชาย", "นักเรียนหญิง"},
+        .andWord = "และ",
+        .noteHeading = "หมายเหตุ",
+        .conclusionHeading = "สรุป",
+        .resultsButtons = {{"cd1", "พิมพ์ตาราง F7", "F7"},
+                           {"cd2", "พิมพ์ค่าสถิติ F8", "F8"},
+                           {"cd3", "พิมพ์สรุป F9", "F9"},
+                           {"cd4", "จบ Esc", "Esc"}},
+        .tableTemplate = "remewu1",
+        .formulasTemplate = "remewu2",
+        .summaryTemplate = "remewu3",
+        .tableHeader1 = "ตารางแสดง ข้อมูลเจตคติของนักเรียนชายและนักเรียนหญิง",
+        .header2 = "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015",
+        .formulasHeader1 = "สูตรสถิติและการหาค่าสถิติ ",
+        .summaryHeader1 = "ตารางแสดง ผลการเปรียบเทียบเจตคติของนักเรียนชายกับนักเรียนหญิง",
+        .countSlots = {5, 6},
+        .formulasSlots = {14, 15, 16, {0, 0, 0}, {0, 0, 0}},
+        .summarySlots = {14, 15, 0, {21, 22, 23}, {21, 0, 0}},
+        .conclusion01 = "เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .01",
+        .conclusion05 = "เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05",
+        .conclusionNS = "เจตคติของนักเรียนชาย และ นักเรียนหญิง ไม่แตกต่างกัน",
+    };
+    return c;
+}
+
+BoysGirlsResults computeBoysGirls(const std::vector<std::int64_t>& boys,
+                                  const std::vector<std::int64_t>& girls, std::int64_t full,
+                                  Table& tableT) {
+    const BoysGirlsChain& c = boysGirlsChain();
+    BoysGirlsResults r;
+    r.full = full;
+    r.t = computeIndependentT(boys, girls, Difference::FirstMinusSecond,
+                              {"คะแนน", c.groupRows[0] + c.andWord + c.groupRows[1]});
+    // Fewer than two students in a group has been reported already; do not report df too.
+    r.critical = lookupCritical(tableT, std::max(r.t.df, 1), Tail::Two);
+    r.marker = r.t.computed ? decideTwoTailed(r.t.t, r.critical) : std::string();
+    r.note = verdictText(r.marker);
+    r.conclusion = c.conclusionFor(r.marker);
+    return r;
+}
+
+BoysGirlsTexts boysGirlsTexts(const BoysGirlsResults& r) {
+    BoysGirlsTexts s;
+    s.full = formatNumber(static_cast<double>(r.full), 3, 0);
+    s.nBoys = formatNumber(r.t.first.n, 5, 0);
+    s.nGirls = formatNumber(r.t.second.n, 5, 0);
+    s.meanBoys = formatNumber(r.t.first.mean, 8, 2);
+    s.meanGirls = formatNumber(r.t.second.mean, 8, 2);
+    s.sdBoys = formatNumber(r.t.first.sd, 8, 2);
+    s.sdGirls = formatNumber(r.t.second.sd, 8, 2);
+    s.t = r.t.computed ? formatNumber(r.t.t, 8, 2) : std::string();
+    s.marker = r.marker;
+    s.label05 = r.critical.label05;
+    s.value05 = r.critical.text05;
+    s.label01 = r.critical.label01;
+    s.value01 = r.critical.text01;
+    s.criticalLine = "t" + s.label05 + " = " + s.value05 + " " + boysGirlsChain().andWord + " t" +
+                     s.label01 + " = " + s.value01;
+    s.note = r.note;
+    s.conclusion = r.conclusion;
+    return s;
+}
+
+void handOverBoysGirlsFormulas(const BoysGirlsTexts& shown, ValueArray& dta) {
+    dta[5] = trimmed(shown.full);
+    dta[6] = trimmed(shown.nBoys);
+    dta[7] = trimmed(shown.nGirls);
+    dta[8] = trimmed(shown.meanBoys);
+    dta[9] = trimmed(shown.meanGirls);
+    dta[10] = trimmed(shown.sdBoys);
+    dta[11] = trimmed(shown.sdGirls);
+    dta[12] = trimmed(shown.t);
+    dta[17] = shown.label05;
+    dta[18] = shown.value05;
+    dta[19] = shown.label01;
+    dta[20] = shown.value01;
+}
+
+void handOverBoysGirlsSummary(const BoysGirlsTexts& shown, ValueArray& dta) {
+    dta[5] = trimmed(shown.sdBoys);
+    dta[6] = trimmed(shown.sdGirls);
+    dta[7] = trimmed(shown.t);
+    dta[8] = trimmed(shown.nBoys);
+    dta[9] = trimmed(shown.full);
+    dta[10] = shown.label05;
+    dta[11] = shown.value05;
+    dta[12] = shown.label01;
+    dta[13] = shown.value01;
+    dta[16] = trimmed(shown.nGirls);
+    dta[17] = trimmed(shown.meanBoys);
+    dta[18] = trimmed(shown.meanGirls);
+    dta[19] = trimmed(shown.marker);
+    dta[20] = trimmed(shown.note);
+    dta[21] = trimmed(shown.conclusion);
+}
+
+int boysGirlsPageCount(int boys, int girls) { return pageCount(std::max(boys, girls), kPerPage); }
+
+std::vector<std::string> boysGirlsPageLines(const std::vector<std::int64_t>& boys,
+                                            const std::vector<std::int64_t>& girls, int page) {
+    std::vector<std::string> lines(kPerPage);
+    const size_t first = static_cast<size_t>(std::max(page - 1, 0)) * kPerPage;
+    auto number = [&](size_t i) { return formatNumber(static_cast<double>(first + i + 1), 5, 0); };
+    for (size_t i = 0; i < lines.size() && first + i < boys.size(); ++i)
+        lines[i] = number(i) + scoreCells(boys[first + i]);
+    for (size_t i = 0; i < lines.size() && first + i < girls.size(); ++i) {
+        const std::string cells = scoreCells(girls[first + i]);
+        lines[i] = lines[i].empty() ? number(i) + std::string(9, ' ') + cells
+                                    : lines[i].substr(0, 14) + cells;
+    }
+    return lines;
+}
+
+void fillBoysGirlsPage(const std::vector<std::int64_t>& boys,
+                       const std::vector<std::int64_t>& girls, int page, const PageTexts& texts,
+                       PrintBuffer& buffer, ValueArray& dta) {
+    const BoysGirlsChain& c = boysGirlsChain();
+    buffer.write(boysGirlsPageLines(boys, girls, page));
+    const bool last =
+        page >= boysGirlsPageCount(static_cast<int>(boys.size()), static_cast<int>(girls.size()));
+    dta[c.countSlots[0]] = static_cast<double>(boys.size());
+    dta[c.countSlots[1]] = static_cast<double>(girls.size());
+    dta[7] = trimmed(texts.header1);
+    dta[8] = trimmed(texts.header2);
+    dta[9] = trimmed(texts.footer);
+    dta[10] = last ? 1.0 : 0.0;
+    auto total = [last](const std::vector<std::int64_t>& v, bool squares) {
+        return last ? formatTotal(static_cast<double>(sumOf(v, squares))) : std::string();
+    };
+    dta[11] = total(boys, false);
+    dta[12] = total(boys, true);
+    dta[13] = total(girls, false);
+    dta[14] = total(girls, true);
+}
+
+}  // namespace quelt

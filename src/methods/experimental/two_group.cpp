@@ -1,0 +1,224 @@
+#include "methods/experimental/two_group.h"
+
+#include <algorithm>
+
+#include "framework/format.h"
+
+namespace quelt {
+namespace {
+
+constexpr const char* kPre = "ก่อนเรียน";
+constexpr const char* kPost = "หลังเรียน";
+constexpr const char* kNotComputed = "หาค่า t ไม่ได้";
+
+const char* testName(TwoGroupTest test) { return test == TwoGroupTest::Pre ? kPre : kPost; }
+
+TestWording wording(TwoGroupTest test) {
+    return {std::string("คะแนน") + testName(test), "กลุ่มควบคุมและกลุ่มทดลอง"};
+}
+
+const TwoGroupBlockTexts& block(const TwoGroupTexts& shown, TwoGroupTest test) {
+    return test == TwoGroupTest::Pre ? shown.pre : shown.post;
+}
+
+TwoGroupBlockTexts blockTexts(const IndependentTResult& r, std::int64_t full,
+                              const std::string& marker) {
+    TwoGroupBlockTexts b;
+    b.full = formatNumber(static_cast<double>(full), 4, 0);
+    b.nControl = formatNumber(r.first.n, 5, 0);
+    b.nExperimental = formatNumber(r.second.n, 5, 0);
+    b.meanControl = formatNumber(r.first.mean, 8, 2);
+    b.meanExperimental = formatNumber(r.second.mean, 8, 2);
+    b.sdControl = formatNumber(r.first.sd, 8, 2);
+    b.sdExperimental = formatNumber(r.second.sd, 8, 2);
+    b.t = r.computed ? formatNumber(r.t, 8, 2) : std::string();
+    b.marker = marker;
+    return b;
+}
+
+}  // namespace
+
+const TwoGroupChain& twoGroupChain() {
+    static const TwoGroupChain c{
+        .code = 302,
+        .prefix = "fgr2_",
+        .caption = "วิจัยเชิงทดลอง / โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
+        .helpTopic = "เมนู โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
+        .heading = "คะแนนกลุ่มควบคุมและกลุ่มทดลอง",
+        .sectionLabel = "กำหนดข้อมูล",
+        .tables = {"statistic", "prtemp1", "table_t", "stat2gr1", "stat2gr2"},
+        .counts = {{"Txtdata1", "จำนวนนักเรียน กลุ่มควบคุม", "กำหนดได้ 5-10000 คน", "s2nstudent1", 5, 10000, 5, 1},
+                   {"Txtdata3", "จำนวนนักเรียน กลุ่มทดลอง", "กำหนดได้ 5-10000 คน", "s2nstudent2", 5, 10000, 5, 2}},
+        .fullScores = {{"Txtdata2", "คน  คะแนนเต็มก่อนเรียน", "กำหนดได้ 1-1000 คะแนน", "s2fullscore1", 1, 1000, 4, 3},
+                       {"Txtdata4", "คน  คะแนนเต็มหลังเรียน", "กำหนดได้ 1-1000 คะแนน", "s2fullscore2", 1, 1000, 4, 4}},
+        .numberHeader = "คนที่",
+        .grids = {{"Grid1", "คะแนน กลุ่มควบคุม", "stat2gr1", 0, {{"ก่อนเรียน", "pre", 0}, {"หลังเรียน", "pos", 1}}},
+                  {"Grid2", "คะแนน กลุ่มทดลอง", "stat2gr2", 1, {{"ก่อนเรียน", "pre", 0}, {"หลังเรียน", "pos", 1}}}},
+        .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
+        .columnHeads = {"ตัวแปร", "จำนวนนักเรียน (N)", "คะแนนเต็ม (n)", "X", "S.D.", "t"},
+        .blocks = {"ก่อนเรียน", "หลังเรียน"},
+        .groupRows = {"กลุ่มควบคุม", "กลุ่มทดลอง"},
+        .andWord = "และ",
+        .noteHeading = "หมายเหตุ",
+        .conclusionHeading = "สรุป",
+        .resultsButtons = {{"Cd1", "พิมพ์ตาราง F6", "F6"},
+                           {"cd2", "พิมพ์ค่าสถิติก่อนเรียน F7", "F7"},
+                           {"cd3", "พิมพ์ค่าสถิติหลังเรียน F8", "F8"},
+                           {"cd4", "พิมพ์สรุป F9", "F9"},
+                           {"cd5", "จบ Esc", "Esc"}},
+        .tableTemplate = "re2gr1",
+        .formulasTemplate = "re2gr2",
+        .summaryTemplate = "re2gr3",
+        .header2 = "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015",
+        .groupsLabel = "ต้องการพิมพ์ตารางของ",
+        .printGroups = {{"กลุ่มควบคุม", "stat2gr1", "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน ของกลุ่มควบคุม"}, {"กลุ่มทดลอง", "stat2gr2", "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน ของกลุ่มทดลอง"}},
+        .countSlot = 5,
+        .formulasHeader1Prefix = "สูตรสถิติและการหาค่าสถิติ ",
+        .evaluations = {"การประเมินผลก่อนเรียน", "การประเมินผลหลังเรียน"},
+        .summaryHeader1 = "ตารางแสดง ผลการเปรียบเทียบผลสัมฤทธิ์ทางการเรียน กลุ่มควบคุมและกลุ่มทดลอง",
+        .formulasSlots = {14, 15, 16, {0, 0, 0}, {0, 0, 0}},
+        .summarySlots = {31, 32, 0, {28, 29, 30}, {28, 29, 30}},
+        .noteLabels = {"ก่อนเรียน ", "หลังเรียน "},
+    };
+    return c;
+}
+
+std::string verdictText(const std::string& marker) {
+    const std::string note = noteFor(marker);
+    return note.empty() ? std::string(kNotComputed) : note;
+}
+
+std::string twoGroupNote(const std::string& markerPre, const std::string& markerPost) {
+    const auto& labels = twoGroupChain().noteLabels;
+    return labels[0] + verdictText(markerPre) + std::string(8, ' ') + labels[1] +
+           verdictText(markerPost);
+}
+
+std::string twoGroupConclusion(TwoGroupTest test, const std::string& marker) {
+    const bool pre = test == TwoGroupTest::Pre;
+    if (marker == kMarker01) return pre ? "1. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .01" : "2. ผลสัมฤทธิ์หลังเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .01";
+    if (marker == kMarker05) return pre ? "1. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05" : "2. ผลสัมฤทธิ์หลังเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05";
+    if (marker == kMarkerNS) return pre ? "1. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุม และ กลุ่มทดลอง ไม่แตกต่างกัน" : "2. ผลสัมฤทธิ์หลังเรียน ของกลุ่มควบคุม และ กลุ่มทดลอง ไม่แตกต่างกัน";
+    return std::string(pre ? "1. " : "2. ") + "หาค่า t " + testName(test) +
+           "ไม่ได้ เพราะนักเรียนทุกคนในแต่ละกลุ่มได้คะแนน" + testName(test) + "เท่ากัน";
+}
+
+std::string twoGroupConclusion3(const std::string& markerPre, const std::string& markerPost,
+                                double controlPostMean, double experimentalPostMean) {
+    if (markerPre == kMarker01 || markerPre == kMarker05) return "3. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุมและกลุ่มทดลอง แตกต่างกัน ไม่ควรทดลองต่อ";
+    if (markerPre != kMarkerNS || (markerPost != kMarkerNS && markerPost != kMarker01 &&
+                                   markerPost != kMarker05))
+        return "3. สรุปผลการเปรียบเทียบไม่ได้ เพราะหาค่า t ไม่ได้";
+    if (markerPost == kMarkerNS) return "3. ผลสัมฤทธิ์ของกลุ่มควบคุมและกลุ่มทดลอง ไม่แตกต่างกัน";
+    if (controlPostMean > experimentalPostMean) return "3. ผลสัมฤทธิ์ของกลุ่มควบคุม สูงกว่า กลุ่มทดลอง";
+    return "3. ผลสัมฤทธิ์ของกลุ่มทดลอง สูงกว่า กลุ่มควบคุม";
+}
+
+TwoGroupResults computeTwoGroup(const TwoTestScores& control, const TwoTestScores& experimental,
+                                std::int64_t fullPre, std::int64_t fullPost, Table& tableT) {
+    TwoGroupResults r;
+    r.fullPre = fullPre;
+    r.fullPost = fullPost;
+    r.pre = computeIndependentT(control.pre, experimental.pre, Difference::SecondMinusFirst,
+                                wording(TwoGroupTest::Pre));
+    r.post = computeIndependentT(control.post, experimental.post, Difference::SecondMinusFirst,
+                                 wording(TwoGroupTest::Post));
+    // Fewer than two students in a group has been reported already; do not report df too.
+    r.critical = lookupCritical(tableT, std::max(r.pre.df, 1), Tail::Two);
+    r.markerPre = r.pre.computed ? decideTwoTailed(r.pre.t, r.critical) : std::string();
+    r.markerPost = r.post.computed ? decideTwoTailed(r.post.t, r.critical) : std::string();
+    r.note = twoGroupNote(r.markerPre, r.markerPost);
+    r.conclusion = {twoGroupConclusion(TwoGroupTest::Pre, r.markerPre),
+                    twoGroupConclusion(TwoGroupTest::Post, r.markerPost),
+                    twoGroupConclusion3(r.markerPre, r.markerPost, r.post.first.mean,
+                                        r.post.second.mean)};
+    return r;
+}
+
+TwoGroupTexts twoGroupTexts(const TwoGroupResults& r) {
+    TwoGroupTexts s;
+    s.pre = blockTexts(r.pre, r.fullPre, r.markerPre);
+    s.post = blockTexts(r.post, r.fullPost, r.markerPost);
+    s.label05 = r.critical.label05;
+    s.value05 = r.critical.text05;
+    s.label01 = r.critical.label01;
+    s.value01 = r.critical.text01;
+    s.criticalLine = "t" + s.label05 + " = " + s.value05 + " " + twoGroupChain().andWord + " t" +
+                     s.label01 + " = " + s.value01;
+    s.note = r.note;
+    s.conclusion = r.conclusion;
+    return s;
+}
+
+void handOverTwoGroupFormulas(const TwoGroupTexts& shown, TwoGroupTest test, ValueArray& dta) {
+    const TwoGroupBlockTexts& b = block(shown, test);
+    dta[5] = trimmed(b.full);
+    dta[6] = trimmed(b.nControl);
+    dta[7] = trimmed(b.nExperimental);
+    dta[8] = trimmed(b.meanControl);
+    dta[9] = trimmed(b.meanExperimental);
+    dta[10] = trimmed(b.sdControl);
+    dta[11] = trimmed(b.sdExperimental);
+    dta[12] = trimmed(b.t);
+    dta[13] = twoGroupChain().evaluations[test == TwoGroupTest::Pre ? 0 : 1];
+    dta[17] = shown.label05;
+    dta[18] = shown.value05;
+    dta[19] = shown.label01;
+    dta[20] = shown.value01;
+}
+
+std::string twoGroupFormulasHeader1(const ValueArray& dta) {
+    return twoGroupChain().formulasHeader1Prefix + dta.text(13);
+}
+
+void handOverTwoGroupSummary(const TwoGroupTexts& shown, ValueArray& dta) {
+    dta[5] = trimmed(shown.pre.full);
+    dta[6] = trimmed(shown.post.full);
+    dta[9] = trimmed(shown.pre.nControl);
+    dta[10] = trimmed(shown.pre.nExperimental);
+    dta[11] = trimmed(shown.pre.meanControl);
+    dta[12] = trimmed(shown.pre.meanExperimental);
+    dta[13] = trimmed(shown.post.meanControl);
+    dta[14] = trimmed(shown.post.meanExperimental);
+    dta[15] = trimmed(shown.pre.sdControl);
+    dta[16] = trimmed(shown.pre.sdExperimental);
+    dta[17] = trimmed(shown.post.sdControl);
+    dta[18] = trimmed(shown.post.sdExperimental);
+    dta[19] = trimmed(shown.pre.t);
+    dta[20] = trimmed(shown.pre.marker);
+    dta[21] = trimmed(shown.post.t);
+    dta[22] = trimmed(shown.post.marker);
+    dta[23] = trimmed(shown.note);
+    dta[24] = shown.label05;
+    dta[25] = shown.value05;
+    dta[26] = shown.label01;
+    dta[27] = shown.value01;
+    for (int i = 0; i < 3; ++i) dta[28 + i] = trimmed(shown.conclusion[static_cast<size_t>(i)]);
+}
+
+const DataTableLayout& twoGroupLayout() {
+    static const DataTableLayout layout{
+        .fields = {"idno", "pre", "pos"},
+        .cells =
+            [](const std::vector<std::int64_t>& r) {
+                const std::int64_t x = r[1], y = r[2];
+                return std::vector<std::int64_t>{r[0], x, x * x, y, y * y};
+            },
+        .widths = {5, 4, 7, 4, 7},
+        .perPage = 25,
+        .header1Slot = 7,
+        .header2Slot = 8,
+        .footerSlot = 9,
+        .lastPageSlot = 6,
+        .totalsFirstSlot = 10,
+    };
+    return layout;
+}
+
+void fillTwoGroupPage(const std::vector<std::vector<std::int64_t>>& rows, int page,
+                      const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
+    dta[twoGroupChain().countSlot] = static_cast<double>(rows.size());
+    fillDataPage(twoGroupLayout(), rows, page, texts, buffer, dta);
+}
+
+}  // namespace quelt
