@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -183,6 +184,12 @@ private slots:
             QCOMPARE(p->header1()->text(),
                      QStringLiteral("ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน"));
             QCOMPARE(p->header2()->text(), QStringLiteral("รายวิชา คณิตศาสตร์ รหัสวิชา ค 015"));
+            // A page outside 1..pages becomes page 1.
+            p->pageChoice()->findChild<QLineEdit*>()->setText("9");
+            QTest::keyClick(p, Qt::Key_F8);
+            QCOMPARE(p->pageChoice()->value(), 1);
+            QCOMPARE(ctx_->dta.number(6), 0.0);
+            QCOMPARE(ctx_->dta.text(7), std::string());
             p->pageChoice()->setValue(2);
             QTest::keyClick(p, Qt::Key_F8);
             QCOMPARE(ctx_->dta.number(14), 30.0);
@@ -193,14 +200,15 @@ private slots:
             QVERIFY(!p->isVisible());  // printing all pages closes it
         });
         QTest::keyClick(&r, Qt::Key_F7);
-        QCOMPARE(sink.jobs.size(), size_t(2));
-        QVERIFY(sink.jobs[0].preview);
-        QCOMPARE(sink.jobs[0].pages.size(), size_t(1));
-        QCOMPARE(sink.jobs[0].pages[0].pageNumber, 2);
-        QCOMPARE(sink.jobs[0].pages[0].templateName, QStringLiteral("re1gr1"));
-        QVERIFY(!sink.jobs[1].preview);
-        QCOMPARE(sink.jobs[1].pages.size(), size_t(2));  // one job, both pages in order
-        QCOMPARE(sink.jobs[1].pages[1].pageNumber, 2);
+        QCOMPARE(sink.jobs.size(), size_t(3));
+        QCOMPARE(sink.jobs[0].pages[0].pageNumber, 1);
+        QVERIFY(sink.jobs[1].preview);
+        QCOMPARE(sink.jobs[1].pages.size(), size_t(1));
+        QCOMPARE(sink.jobs[1].pages[0].pageNumber, 2);
+        QCOMPARE(sink.jobs[1].pages[0].templateName, QStringLiteral("re1gr1"));
+        QVERIFY(!sink.jobs[2].preview);
+        QCOMPARE(sink.jobs[2].pages.size(), size_t(2));  // one job, both pages in order
+        QCOMPARE(sink.jobs[2].pages[1].pageNumber, 2);
         // Page 1 was filled before page 2: it holds no totals.
         QCOMPARE(ctx_->dta.text(7), std::string("30"));
     }
@@ -213,7 +221,10 @@ private slots:
         whenShown("fgr1_4", [&](QWidget* w) {
             auto* p = static_cast<PrintScreen*>(w);
             QCOMPARE(p->header1()->text(), QStringLiteral("สูตรสถิติและการหาค่าสถิติ"));
-            p->footer()->setText(QStringLiteral("  ท้าย  "));
+            // Thai typed as a teacher types it, one character at a time.
+            p->footer()->setFocus();
+            for (const QChar c : QStringLiteral("  ท้าย  "))
+                QTest::sendKeyEvent(QTest::KeyAction::Click, p->footer(), Qt::Key_unknown, QString(c), Qt::NoModifier);
             QTest::keyClick(p, Qt::Key_F9);
             QVERIFY(p->isVisible());
             QTest::keyClick(p, Qt::Key_Escape);
