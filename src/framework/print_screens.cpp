@@ -17,7 +17,7 @@ namespace {
 
 ValueArray& dta() { return context()->dta; }
 
-std::string text(const txtdata* box) { return trimmed(box->text().toStdString()); }
+std::string text(const txtdata* box) { return box ? trimmed(box->text().toStdString()) : std::string(); }
 
 txtdata* lineBox(const QString& name, const QString& tooltip, const QString& value) {
     auto* b = new txtdata;
@@ -92,7 +92,7 @@ void PrintScreen::build() {
             summary_[i] = lineBox(QStringLiteral("Txtdata%1").arg(i + 2), QStringLiteral("บรรทัดที่ %1").arg(i + 1), start);
             form->addWidget(summary_[i], r++, 1);
         }
-    } else {
+    } else if (spec_.hasFooter) {
         footer_ = lineBox("Txtdata2", {}, {});
         form->addWidget(new lbitem(QStringLiteral("ข้อความท้ายกระดาษ")), r, 0);
         form->addWidget(footer_, r++, 1);
@@ -180,14 +180,18 @@ std::vector<std::vector<std::int64_t>> PrintScreen::visibleRows() {
 void PrintScreen::fillPage(const std::vector<std::vector<std::int64_t>>& rows, int page) {
     Context* c = context();
     PrintBuffer buffer(c->db);
-    fillDataPage(*spec_.layout, rows, page, {text(header1_), text(header2_), text(footer_)}, buffer, c->dta);
+    const PageTexts texts{text(header1_), text(header2_), footer_ ? text(footer_) : std::string()};
+    if (spec_.fill) spec_.fill(rows, page, texts, buffer, c->dta);
+    else fillDataPage(*spec_.layout, rows, page, texts, buffer, c->dta);
+    for (const auto& [slot, value] : spec_.fixedSlots) c->dta[slot] = value;
 }
 
 void PrintScreen::handOverLines() {
     ValueArray& d = dta();
     d[spec_.header1Slot] = text(header1_);
     d[spec_.header2Slot] = text(header2_);
-    if (spec_.kind == PrintKind::Formulas) d[spec_.footerSlot] = text(footer_);
+    if (spec_.kind == PrintKind::Formulas && footer_) d[spec_.footerSlot] = text(footer_);
+    for (const auto& [slot, value] : spec_.fixedSlots) d[slot] = value;
     if (spec_.kind == PrintKind::Summary)
         for (int i = 0; i < 3; ++i) d[spec_.summarySlots[i]] = text(summary_[i]);
 }

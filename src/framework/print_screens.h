@@ -3,6 +3,8 @@
 // formulas and the summary. Each is configured by data: its template, default texts,
 // and the slots its lines go to.
 #include <QSpinBox>
+#include <functional>
+#include <utility>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +31,11 @@ struct PrintSpec {
     // Data table: the table, its line layout, the slot that receives the row count.
     std::string table;
     const DataTableLayout* layout = nullptr;
+    // A page of a layout that is not one line of whole numbers per row: fills the buffer
+    // and the slots of page `page` from the rows (the layout's fields of every row).
+    std::function<void(const std::vector<std::vector<std::int64_t>>& rows, int page, const PageTexts& texts,
+                       PrintBuffer& buffer, ValueArray& dta)>
+        fill;
     int countSlot = 14;
     std::vector<PrintGroup> groups;  // several: the option group `Optiongroup1`
     QString groupsLabel;
@@ -36,6 +43,9 @@ struct PrintSpec {
     int header1Slot = 14, header2Slot = 15, footerSlot = 16;
     int summarySlots[3] = {21, 22, 23};
     int summaryDefaultSlots[3] = {21, 0, 0};  // summary lines start as these slots' texts; 0: empty
+    bool hasFooter = true;                    // the formulas kind: a footer line
+    // Slots set before each report (a method code the shared templates read, say).
+    std::vector<std::pair<int, Slot>> fixedSlots;
 };
 
 inline const QString kHeader2Default = QStringLiteral("รายวิชา คณิตศาสตร์ รหัสวิชา ค 015");

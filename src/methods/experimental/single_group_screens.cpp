@@ -37,22 +37,10 @@ EntrySpec singleGroupEntrySpec(const SingleGroupChain& c) {
     return s;
 }
 
-namespace {
-
-lbitem* value(const QString& name, const QString& text, int width) {
-    auto* l = new lbitem(text);
-    l->setObjectName(name);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(width + 1, '0')));
-    return l;
-}
-
-}  // namespace
-
 SingleGroupResults::SingleGroupResults(const SingleGroupChain& chain, EntryScreen& entry)
-    : Screen(&entry), chain_(chain), entry_(entry) {
-    setObjectName(q(chain.prefix + "2"));
-    setWindowTitle(q(chain.caption));
+    : ResultsScreen(q(chain.prefix + "2"), q(chain.caption), q(chain.helpTopic), &entry),
+      chain_(chain),
+      entry_(entry) {
     ValueArray& dta = context()->dta;
 
     // Every visible row once; then t, its critical values and the verdict.
@@ -67,83 +55,40 @@ SingleGroupResults::SingleGroupResults(const SingleGroupChain& chain, EntryScree
     dta[17] = formatTotal(static_cast<double>(result_.sumD));
     dta[18] = formatTotal(static_cast<double>(result_.sumDSq));
 
-    auto* lay = new QVBoxLayout(this);
-    auto* heading = new lbtitle(QStringLiteral("แสดง / พิมพ์ ค่าสถิติ"));
-    lay->addWidget(heading);
-    auto* table = new QGridLayout;
-    const QStringList heads{"ตัวแปร", "คะแนนเต็ม (n)", "จำนวนนักเรียน (N)", "X", "S.D.", "t"};
-    for (int c = 0; c < heads.size(); ++c) {
-        auto* h = new lbitem(heads[c]);
-        h->setAlignment(Qt::AlignCenter);
-        if (heads[c] == "X") h->setText(QStringLiteral("<span style=\"text-decoration: overline\">X</span>"));
-        table->addWidget(h, 0, c);
-    }
+    QGridLayout* t = table({"ตัวแปร", "คะแนนเต็ม (n)", "จำนวนนักเรียน (N)", "X", "S.D.", "t"});
     const QString fullText = q(formatNumber(full, 4, 0));
     const QString nText = q(formatNumber(result_.n, 5, 0));
-    table->addWidget(new lbitem(QStringLiteral("ก่อนเรียน")), 1, 0);
-    table->addWidget(new lbitem(QStringLiteral("หลังเรียน")), 2, 0);
-    table->addWidget(value("Lbfull1", fullText, 4), 1, 1);
-    table->addWidget(value("Lbfull2", fullText, 4), 2, 1);
-    table->addWidget(value("Lbn1", nText, 5), 1, 2);
-    table->addWidget(value("Lbn2", nText, 5), 2, 2);
-    table->addWidget(value("Lbmean1", q(formatNumber(result_.mean1, 8, 2)), 8), 1, 3);
-    table->addWidget(value("Lbmean2", q(formatNumber(result_.mean2, 8, 2)), 8), 2, 3);
-    table->addWidget(value("Lbsd1", q(formatNumber(result_.sd1, 8, 2)), 8), 1, 4);
-    table->addWidget(value("Lbsd2", q(formatNumber(result_.sd2, 8, 2)), 8), 2, 4);
-    const QString tText = result_.computed ? q(formatNumber(result_.t, 8, 2)) : QString();
-    table->addWidget(value("Lbt", tText, 8), 1, 5);
-    auto* mark = new lbitem(q(marker_));
-    mark->setObjectName("Lbmarker");
-    table->addWidget(mark, 1, 6);
-    lay->addLayout(table);
+    t->addWidget(label(QStringLiteral("ก่อนเรียน")), 1, 0);
+    t->addWidget(label(QStringLiteral("หลังเรียน")), 2, 0);
+    t->addWidget(value("Lbfull1", fullText, 4), 1, 1);
+    t->addWidget(value("Lbfull2", fullText, 4), 2, 1);
+    t->addWidget(value("Lbn1", nText, 5), 1, 2);
+    t->addWidget(value("Lbn2", nText, 5), 2, 2);
+    t->addWidget(value("Lbmean1", q(formatNumber(result_.mean1, 8, 2)), 8), 1, 3);
+    t->addWidget(value("Lbmean2", q(formatNumber(result_.mean2, 8, 2)), 8), 2, 3);
+    t->addWidget(value("Lbsd1", q(formatNumber(result_.sd1, 8, 2)), 8), 1, 4);
+    t->addWidget(value("Lbsd2", q(formatNumber(result_.sd2, 8, 2)), 8), 2, 4);
+    t->addWidget(value("Lbt", result_.computed ? q(formatNumber(result_.t, 8, 2)) : QString(), 8), 1, 5);
+    t->addWidget(label(q(marker_), "Lbmarker"), 1, 6);
 
-    lay->addWidget(new lbitem(QStringLiteral("หมายเหตุ")));
-    auto* note = new lbitem(note_);
-    note->setObjectName("Lbnote");
-    lay->addWidget(note);
-    auto* crit = new lbitem(QStringLiteral("t%1 = %2 และ t%3 = %4")
-                                .arg(q(critical_.label05), q(critical_.text05), q(critical_.label01), q(critical_.text01)));
-    crit->setObjectName("Lbcritical");
-    lay->addWidget(crit);
-    lay->addWidget(new lbitem(QStringLiteral("สรุป")));
-    auto* concl = new lbitem(conclusion_);
-    concl->setObjectName("Lbconclusion");
-    concl->setWordWrap(true);
-    lay->addWidget(concl);
+    body()->addWidget(label(QStringLiteral("หมายเหตุ")));
+    body()->addWidget(label(note_, "Lbnote"));
+    body()->addWidget(label(QStringLiteral("t%1 = %2 และ t%3 = %4")
+                                .arg(q(critical_.label05), q(critical_.text05), q(critical_.label01),
+                                     q(critical_.text01)),
+                            "Lbcritical"));
+    body()->addWidget(label(QStringLiteral("สรุป")));
+    body()->addWidget(label(conclusion_, "Lbconclusion"));
 
-    auto* buttons = new QHBoxLayout;
-    auto* cd1 = new cdprint(QStringLiteral("พิมพ์ตาราง F7"));
-    cd1->setObjectName("Cd1");
-    cd2_ = new cdprint(QStringLiteral("พิมพ์ค่าสถิติ F8"));
-    cd2_->setObjectName("Cd2");
-    cd3_ = new cdprint(QStringLiteral("พิมพ์สรุป F9"));
-    cd3_->setObjectName("Cd3");
-    auto* cd4 = new cdprint(QStringLiteral("จบ Esc"));
-    cd4->setObjectName("Cd4");
-    cd2_->setEnabled(result_.computed);
-    cd3_->setEnabled(result_.computed);
-    for (auto* b : {cd1, cd2_, cd3_}) buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(cd4);
-    buttons->addWidget(makeHelpButton(q(chain.helpTopic), false, this));
-    lay->addLayout(buttons);
-    mapKey(Qt::Key_F7, cd1);
-    mapKey(Qt::Key_F8, cd2_);
-    mapKey(Qt::Key_F9, cd3_);
-    mapKey(Qt::Key_Escape, cd4);
-    connect(cd1, &QPushButton::clicked, this, [this] { guarded([this] { openPrint(3); }); });
-    connect(cd2_, &QPushButton::clicked, this, [this] { guarded([this] { openPrint(4); }); });
-    connect(cd3_, &QPushButton::clicked, this, [this] { guarded([this] { openPrint(5); }); });
-    connect(cd4, &QPushButton::clicked, this, [this] { reject(); });
-}
-
-void SingleGroupResults::keyPressEvent(QKeyEvent* e) {
-    if (e->matches(QKeySequence::Copy)) {
-        guarded([this] { copyResults(resultsCopy()); });
-        e->accept();
-        return;
-    }
-    Screen::keyPressEvent(e);
+    const auto buttons = addButtons({
+        {"Cd1", QStringLiteral("พิมพ์ตาราง F7"), Qt::Key_F7, [this] { openPrint(3); }},
+        {"Cd2", QStringLiteral("พิมพ์ค่าสถิติ F8"), Qt::Key_F8, [this] { openPrint(4); }},
+        {"Cd3", QStringLiteral("พิมพ์สรุป F9"), Qt::Key_F9, [this] { openPrint(5); }},
+        {"Cd4", QStringLiteral("จบ Esc"), Qt::Key_Escape, [this] { reject(); }},
+    });
+    // Without t there are no formulas or summary to print.
+    buttons[1]->setEnabled(result_.computed);
+    buttons[2]->setEnabled(result_.computed);
 }
 
 ResultsCopy SingleGroupResults::resultsCopy() const {
@@ -157,11 +102,6 @@ ResultsCopy SingleGroupResults::resultsCopy() const {
     c.lines = {shown("Lbcritical"), QStringLiteral("หมายเหตุ ") + shown("Lbnote"),
                QStringLiteral("สรุป ") + shown("Lbconclusion")};
     return c;
-}
-
-QString SingleGroupResults::shown(const QString& name) const {
-    const auto* l = findChild<QLabel*>(name);
-    return l ? l->text() : QString();
 }
 
 void SingleGroupResults::fillStatisticSlots() {

@@ -1,8 +1,7 @@
 #pragma once
 // The screens of the single-group chain and of the two-variable comparison for
 // dependent samples.
-#include "framework/clipboard.h"
-#include "framework/screen.h"
+#include "framework/results_screen.h"
 #include "methods/experimental/dependent_t.h"
 #include "data/critical_t.h"
 
@@ -17,17 +16,13 @@ namespace quelt::ui {
 class EntryScreen;
 class cdprint;
 
-class SingleGroupResults : public Screen {
+class SingleGroupResults : public ResultsScreen {
     Q_OBJECT
 public:
     SingleGroupResults(const SingleGroupChain& chain, EntryScreen& entry);
 
     const DependentTResult& result() const { return result_; }
-    QString shown(const QString& name) const;  // the text of a value display
-    ResultsCopy resultsCopy() const;           // what Ctrl+C puts on the clipboard
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    ResultsCopy resultsCopy() const override;
 
 private:
     void fillStatisticSlots();
@@ -39,7 +34,6 @@ private:
     CriticalValues critical_;
     std::string marker_;
     QString conclusion_, note_;
-    cdprint *cd2_ = nullptr, *cd3_ = nullptr;
 };
 
 struct EntrySpec;

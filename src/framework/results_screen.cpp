@@ -1,0 +1,89 @@
+#include "framework/results_screen.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "app/errhnd.h"
+#include "framework/controls.h"
+
+namespace quelt::ui {
+
+ResultsScreen::ResultsScreen(const QString& objectName, const QString& caption, const QString& helpTopic,
+                             QWidget* parent)
+    : Screen(parent), helpTopic_(helpTopic) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    body_ = new QVBoxLayout(this);
+    body_->addWidget(new lbtitle(QStringLiteral("แสดง / พิมพ์ ค่าสถิติ")));
+}
+
+QString ResultsScreen::shown(const QString& name) const {
+    const auto* l = findChild<QLabel*>(name);
+    return l ? l->text() : QString();
+}
+
+lbitem* ResultsScreen::value(const QString& name, const QString& text, int width) {
+    auto* l = new lbitem(text);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(width + 1, '0')));
+    return l;
+}
+
+lbitem* ResultsScreen::label(const QString& text, const QString& name) {
+    auto* l = new lbitem(text);
+    if (!name.isEmpty()) l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    return l;
+}
+
+QGridLayout* ResultsScreen::table(const QStringList& headings) {
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(18);
+    for (int c = 0; c < headings.size(); ++c) {
+        auto* h = new lbitem;
+        h->setAlignment(Qt::AlignCenter);
+        if (headings[c] == QLatin1String("X")) {
+            h->setText(QStringLiteral("<span style=\"text-decoration: overline\">X</span>"));
+        } else {
+            h->setTextFormat(Qt::PlainText);
+            h->setText(headings[c]);
+        }
+        grid->addWidget(h, 0, c);
+    }
+    body_->addLayout(grid);
+    return grid;
+}
+
+std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsButton>& buttons) {
+    auto* row = new QHBoxLayout;
+    std::vector<QPushButton*> out;
+    for (const ResultsButton& b : buttons) {
+        auto* button = new cdprint(b.caption);
+        button->setObjectName(b.name);
+        mapKey(b.key, button);
+        const auto action = b.action;
+        connect(button, &QPushButton::clicked, this, [action] { guarded(action); });
+        if (b.key == Qt::Key_Escape) row->addStretch();
+        row->addWidget(button);
+        out.push_back(button);
+    }
+    row->addWidget(makeHelpButton(helpTopic_, false, this));
+    body_->addLayout(row);
+    return out;
+}
+
+void ResultsScreen::keyPressEvent(QKeyEvent* e) {
+    if (e->matches(QKeySequence::Copy)) {
+        guarded([this] { copyResults(resultsCopy()); });
+        e->accept();
+        return;
+    }
+    Screen::keyPressEvent(e);
+}
+
+}  // namespace quelt::ui
