@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "app/context.h"
 #include "app/errhnd.h"
@@ -43,24 +44,40 @@ void PageSpinner::fixup(QString& input) const { input = QStringLiteral("1"); }
 PrintScreen::PrintScreen(PrintSpec spec, QWidget* parent) : Screen(parent), spec_(std::move(spec)) {
     setObjectName(spec_.objectName);
     setWindowTitle(spec_.caption);
-    table_ = spec_.groups.empty() ? spec_.table : spec_.groups.front().table;
-    if (!spec_.groups.empty()) spec_.header1 = spec_.groups.front().header1;
+    if (!spec_.groups.empty()) {
+        spec_.header1 = spec_.groups.front().header1;
+        spec_.pages = spec_.groups.front().pages;
+    }
     if (spec_.kind == PrintKind::DataTable) {
-        const int rows = Table(context()->db, table_).count();
-        dta()[spec_.countSlot] = static_cast<double>(rows);
-        pages_ = pageCount(rows, spec_.layout->perPage);
+        printer_ = spec_.pages();
+        pages_ = printer_.pages;
     }
     build();
+}
+
+PageSource tablePages(std::string table, const DataTableLayout& layout, int countSlot) {
+    return [table, &layout, countSlot] {
+        Context* c = context();
+        const auto cols = Table(c->db, table).readIntegers(layout.fields);
+        auto rows = std::make_shared<std::vector<std::vector<std::int64_t>>>(cols.empty() ? 0 : cols[0].size());
+        for (size_t r = 0; r < rows->size(); ++r)
+            for (const auto& col : cols) (*rows)[r].push_back(col[r]);
+        c->dta[countSlot] = static_cast<double>(rows->size());
+        PagePrinter p;
+        p.pages = pageCount(static_cast<int>(rows->size()), layout.perPage);
+        p.fill = [rows, &layout](int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
+            fillDataPage(layout, *rows, page, texts, buffer, dta);
+        };
+        return p;
+    };
 }
 
 void PrintScreen::chooseGroup(int index) {
     if (index < 0 || index >= static_cast<int>(spec_.groups.size())) return;
     const PrintGroup& g = spec_.groups[static_cast<size_t>(index)];
-    table_ = g.table;
     header1_->setText(g.header1);
-    const int rows = Table(context()->db, table_).count();
-    dta()[spec_.countSlot] = static_cast<double>(rows);
-    pages_ = pageCount(rows, spec_.layout->perPage);
+    printer_ = g.pages();
+    pages_ = printer_.pages;
     pageCount_->setText(QString::number(pages_));
     page_->setRange(1, pages_);
     page_->setValue(1);
@@ -168,21 +185,11 @@ void PrintScreen::build() {
     connect(cd3, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-std::vector<std::vector<std::int64_t>> PrintScreen::visibleRows() {
-    Table t(context()->db, table_);
-    const auto cols = t.readIntegers(spec_.layout->fields);
-    std::vector<std::vector<std::int64_t>> rows(cols.empty() ? 0 : cols[0].size());
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (const auto& col : cols) rows[r].push_back(col[r]);
-    return rows;
-}
-
-void PrintScreen::fillPage(const std::vector<std::vector<std::int64_t>>& rows, int page) {
+void PrintScreen::fillPage(int page) {
     Context* c = context();
     PrintBuffer buffer(c->db);
     const PageTexts texts{text(header1_), text(header2_), footer_ ? text(footer_) : std::string()};
-    if (spec_.fill) spec_.fill(rows, page, texts, buffer, c->dta);
-    else fillDataPage(*spec_.layout, rows, page, texts, buffer, c->dta);
+    printer_.fill(page, texts, buffer, c->dta);
     for (const auto& [slot, value] : spec_.fixedSlots) c->dta[slot] = value;
 }
 
@@ -202,7 +209,7 @@ void PrintScreen::preview() {
     if (spec_.kind == PrintKind::DataTable) {
         page_->interpretText();
         const int p = (page_->value() < 1 || page_->value() > pages_) ? 1 : page_->value();
-        fillPage(visibleRows(), p);
+        fillPage(p);
         job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta, p);
     } else {
         handOverLines();
@@ -226,9 +233,8 @@ void PrintScreen::printNow() {
                 if (!printed) s->show();
             }
         } back{this, printed};
-        const auto rows = visibleRows();
         for (int p = 1; p <= pages_; ++p) {
-            fillPage(rows, p);
+            fillPage(p);
             job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta, p);
         }
         job.print();

@@ -17,10 +17,22 @@ namespace quelt::ui {
 
 enum class PrintKind { DataTable, Formulas, Summary };
 
+// The pages of a data table: read when the print screen opens (or its group is chosen),
+// they answer how many pages there are and fill one page's buffer lines and slots.
+struct PagePrinter {
+    int pages = 1;
+    std::function<void(int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta)> fill;
+};
+using PageSource = std::function<PagePrinter()>;
+
+// The common case: the visible rows of one table, one line of whole numbers per row, their
+// count into `countSlot`.
+PageSource tablePages(std::string table, const DataTableLayout& layout, int countSlot);
+
 // A data table printed for one of several groups, chosen in an option group.
 struct PrintGroup {
     QString label;
-    std::string table;
+    PageSource pages;
     QString header1;  // header line 1 while this group is chosen
 };
 
@@ -28,15 +40,8 @@ struct PrintSpec {
     PrintKind kind;
     QString objectName, caption, helpTopic, templateName;
     QString header1;  // default of header line 1
-    // Data table: the table, its line layout, the slot that receives the row count.
-    std::string table;
-    const DataTableLayout* layout = nullptr;
-    // A page of a layout that is not one line of whole numbers per row: fills the buffer
-    // and the slots of page `page` from the rows (the layout's fields of every row).
-    std::function<void(const std::vector<std::vector<std::int64_t>>& rows, int page, const PageTexts& texts,
-                       PrintBuffer& buffer, ValueArray& dta)>
-        fill;
-    int countSlot = 14;
+    // Data table: its pages, or those of the chosen group.
+    PageSource pages;
     std::vector<PrintGroup> groups;  // several: the option group `Optiongroup1`
     QString groupsLabel;
     // Formulas and summary: where the typed lines go before the template runs.
@@ -79,8 +84,7 @@ private:
     void build();
     void preview();
     void printNow();
-    std::vector<std::vector<std::int64_t>> visibleRows();
-    void fillPage(const std::vector<std::vector<std::int64_t>>& rows, int page);
+    void fillPage(int page);
     void handOverLines();
 
     PrintSpec spec_;
@@ -89,7 +93,7 @@ private:
     txtdata* pageCount_ = nullptr;
     PageSpinner* page_ = nullptr;
     int pages_ = 1;
-    std::string table_;
+    PagePrinter printer_;
 };
 
 }  // namespace quelt::ui

@@ -129,8 +129,7 @@ void SingleGroupResults::openPrint(int kind) {
         s.kind = PrintKind::DataTable;
         s.templateName = "re1gr1";
         s.header1 = q(chain_.tableHeader1);
-        s.table = chain_.table;
-        s.layout = &singleGroupLayout();
+        s.pages = tablePages(chain_.table, singleGroupLayout(), 14);
     } else if (kind == 4) {
         fillStatisticSlots();
         s.kind = PrintKind::Formulas;
