@@ -65,7 +65,7 @@ PageSource tablePages(std::string table, const DataTableLayout& layout, int coun
         c->dta[countSlot] = static_cast<double>(rows->size());
         PagePrinter p;
         p.pages = pageCount(static_cast<int>(rows->size()), layout.perPage);
-        p.fill = [rows, &layout](int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
+        p.fill = [rows, &layout](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
             fillDataPage(layout, *rows, page, texts, buffer, dta);
         };
         return p;
@@ -185,11 +185,11 @@ void PrintScreen::build() {
     connect(cd3, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-void PrintScreen::fillPage(int page) {
+void PrintScreen::fillPage(int page, bool printingAll) {
     Context* c = context();
     PrintBuffer buffer(c->db);
     const PageTexts texts{text(header1_), text(header2_), footer_ ? text(footer_) : std::string()};
-    printer_.fill(page, texts, buffer, c->dta);
+    printer_.fill(page, printingAll, texts, buffer, c->dta);
     for (const auto& [slot, value] : spec_.fixedSlots) c->dta[slot] = value;
 }
 
@@ -209,7 +209,7 @@ void PrintScreen::preview() {
     if (spec_.kind == PrintKind::DataTable) {
         page_->interpretText();
         const int p = (page_->value() < 1 || page_->value() > pages_) ? 1 : page_->value();
-        fillPage(p);
+        fillPage(p, false);
         job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta, p);
     } else {
         handOverLines();
@@ -234,7 +234,7 @@ void PrintScreen::printNow() {
             }
         } back{this, printed};
         for (int p = 1; p <= pages_; ++p) {
-            fillPage(p);
+            fillPage(p, true);
             job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta, p);
         }
         job.print();

@@ -21,7 +21,9 @@ enum class PrintKind { DataTable, Formulas, Summary };
 // they answer how many pages there are and fill one page's buffer lines and slots.
 struct PagePrinter {
     int pages = 1;
-    std::function<void(int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta)> fill;
+    // `printingAll`: the page is one of all pages sent to the printer, not a preview.
+    std::function<void(int page, bool printingAll, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta)>
+        fill;
 };
 using PageSource = std::function<PagePrinter()>;
 
@@ -84,7 +86,7 @@ private:
     void build();
     void preview();
     void printNow();
-    void fillPage(int page);
+    void fillPage(int page, bool printingAll);
     void handOverLines();
 
     PrintSpec spec_;

@@ -1,11 +1,13 @@
 #include "methods/chains.h"
 
 #include "methods/experimental/single_group_screens.h"
+#include "methods/experimental/two_group_screens.h"
 
 namespace quelt::ui {
 
 void registerMethodChains() {
     registerSingleGroupChains();
+    registerTwoGroupChain();
 }
 
 }  // namespace quelt::ui

@@ -92,7 +92,9 @@ TEST(Pearson, AgreesWithTwoPassComputationOnRandomClasses) {
         SCOPED_TRACE("round " + std::to_string(round) + ", n " + std::to_string(n));
         const PearsonResult p = computePearson(x, y);
         EXPECT_NEAR(p.r, ref, 1e-12);
-        if (ref > -0.9) EXPECT_NEAR(computeSplitHalf(x, y).rtt, 2 * ref / (1 + ref), 1e-11);
+        if (ref > -0.9) {
+            EXPECT_NEAR(computeSplitHalf(x, y).rtt, 2 * ref / (1 + ref), 1e-11);
+        }
         std::int64_t sumXY = 0, sumYSq = 0;
         for (int i = 0; i < n; ++i) sumXY += x[i] * y[i], sumYSq += y[i] * y[i];
         EXPECT_EQ(p.sumXY, sumXY);
@@ -161,7 +163,7 @@ TEST(SplitHalf, WorkedExamples) {
         {"half rather high, whole high", {1, 2, 4, 5, 3}, "0.70", "0.82", Band::High},
         {"parts agree", {1, 2, 3, 4, 5}, "1.00", "1.00", Band::High},
         {"negative: the step-up lies below", {3, 4, 5, 1, 2}, "-0.50", "-2.00", Band::Low},
-        {"all part 2 scores equal", Scores(5, 4), "0.00", "0.00", Band::Low},
+        {"all second-part scores equal", Scores(5, 4), "0.00", "0.00", Band::Low},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,7 +190,7 @@ TEST(SplitHalf, PartsOnADescendingLineCannotBeSteppedUp) {
     };
     const Case cases[] = {
         {"five students reversed", kOneToFive, {5, 4, 3, 2, 1}},
-        {"10000 students, part 2 = 1000 − part 1", bigX, bigY},
+        {"10000 students, second part = 1000 − first part", bigX, bigY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -202,11 +204,13 @@ TEST(SplitHalf, PartsOnADescendingLineCannotBeSteppedUp) {
     }
     // One student off the line: a coefficient just above −1 steps up to a large negative.
     bigY[0] = bigY[0] == 0 ? 1 : bigY[0] - 1;
-    test::LetFailuresThrough through;
-    const SplitHalfResult near = computeSplitHalf(bigX, bigY);
-    EXPECT_TRUE(through.seen.empty());
-    EXPECT_TRUE(near.computed);
-    EXPECT_LT(near.rtt, -1000.0);
+    {
+        test::LetFailuresThrough through;
+        const SplitHalfResult near = computeSplitHalf(bigX, bigY);
+        EXPECT_TRUE(through.seen.empty());
+        EXPECT_TRUE(near.computed);
+        EXPECT_LT(near.rtt, -1000.0);
+    }
     // Without a handler the operation is abandoned.
     EXPECT_THROW(computeSplitHalf(kOneToFive, {5, 4, 3, 2, 1}), OperationAbandoned);
 }

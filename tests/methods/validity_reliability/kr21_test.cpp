@@ -115,7 +115,9 @@ TEST(Kr21, AgreesWithTwoPassComputationOnRandomClasses) {
         EXPECT_NEAR(r.mean, m, 1e-9 * k);
         EXPECT_NEAR(r.variance, s2, 1e-9 * std::max(1.0, s2));
         EXPECT_NEAR(r.rtt, ref, 1e-9 * std::max(1.0, std::fabs(ref)));
-        if (std::fabs(ref - 0.5) > 1e-9 && std::fabs(ref - 0.8) > 1e-9) EXPECT_EQ(r.band, bandOf(ref));
+        if (std::fabs(ref - 0.5) > 1e-9 && std::fabs(ref - 0.8) > 1e-9) {
+            EXPECT_EQ(r.band, bandOf(ref));
+        }
     }
 }
 

@@ -1,0 +1,170 @@
+#include "methods/experimental/two_group_screens.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/context.h"
+#include "app/menu.h"
+#include "framework/entry_screen.h"
+#include "framework/format.h"
+#include "framework/print_screens.h"
+#include "methods/chain_specs.h"
+
+namespace quelt::ui {
+
+TwoGroupResultsScreen::TwoGroupResultsScreen(EntryScreen& entry)
+    : ResultsScreen(q(twoGroupChain().prefix + "2"), q(twoGroupChain().caption), q(twoGroupChain().helpTopic),
+                    &entry),
+      entry_(entry) {
+    const TwoGroupChain& c = twoGroupChain();
+    auto scores = [&](const std::string& table) {
+        const auto cols = entry.table(table).readIntegers({"pre", "pos"});
+        return TwoTestScores{cols[0], cols[1]};
+    };
+    results_ = computeTwoGroup(scores("stat2gr1"), scores("stat2gr2"), entry.fullScore(0), entry.fullScore(1),
+                               entry.table("table_t"));
+    texts_ = twoGroupTexts(results_);
+
+    QStringList heads;
+    for (const auto& h : c.columnHeads) heads << q(h);
+    QGridLayout* t = table(heads);
+    int row = 1;
+    for (int b = 0; b < 2; ++b) {
+        const TwoGroupBlockTexts& x = b == 0 ? texts_.pre : texts_.post;
+        const QString tag = b == 0 ? "Pre" : "Post";
+        t->addWidget(label(q(c.blocks[static_cast<size_t>(b)])), row++, 0);
+        t->addWidget(label(q(c.groupRows[0])), row, 0);
+        t->addWidget(value("Lbn1" + tag, q(x.nControl), 5), row, 1);
+        t->addWidget(value("Lbfull1" + tag, q(x.full), 4), row, 2);
+        t->addWidget(value("Lbmean1" + tag, q(x.meanControl), 8), row, 3);
+        t->addWidget(value("Lbsd1" + tag, q(x.sdControl), 8), row, 4);
+        t->addWidget(value("Lbt" + tag, q(x.t), 8), row, 5);
+        t->addWidget(label(q(x.marker), "Lbmarker" + tag), row++, 6);
+        t->addWidget(label(q(c.groupRows[1])), row, 0);
+        t->addWidget(value("Lbn2" + tag, q(x.nExperimental), 5), row, 1);
+        t->addWidget(value("Lbfull2" + tag, q(x.full), 4), row, 2);
+        t->addWidget(value("Lbmean2" + tag, q(x.meanExperimental), 8), row, 3);
+        t->addWidget(value("Lbsd2" + tag, q(x.sdExperimental), 8), row++, 4);
+    }
+    body()->addWidget(label(q(texts_.criticalLine), "Lbcritical"));
+    body()->addWidget(label(q(c.noteHeading)));
+    body()->addWidget(label(q(texts_.note), "Lbnote"));
+    body()->addWidget(label(q(c.conclusionHeading)));
+    for (int i = 0; i < 3; ++i)
+        body()->addWidget(label(q(texts_.conclusion[static_cast<size_t>(i)]), QStringLiteral("Lbconclusion%1").arg(i + 1)));
+
+    std::vector<ResultsButton> buttons;
+    const std::function<void()> actions[] = {
+        [this] { openTable(); }, [this] { openFormulas(TwoGroupTest::Pre); },
+        [this] { openFormulas(TwoGroupTest::Post); }, [this] { openSummary(); }, [this] { reject(); }};
+    for (size_t i = 0; i < c.resultsButtons.size(); ++i) {
+        const ButtonText& b = c.resultsButtons[i];
+        buttons.push_back({q(b.name), q(b.caption), keyOf(b.key), actions[i]});
+    }
+    const auto made = addButtons(buttons);
+    // A test whose t could not be computed has no formulas to print; the summary needs both.
+    made[1]->setEnabled(results_.pre.computed);
+    made[2]->setEnabled(results_.post.computed);
+    made[3]->setEnabled(results_.pre.computed && results_.post.computed);
+}
+
+ResultsCopy TwoGroupResultsScreen::resultsCopy() const {
+    const TwoGroupChain& c = twoGroupChain();
+    ResultsCopy copy;
+    QStringList heads;
+    for (const auto& h : c.columnHeads) heads << (h == "X" ? QStringLiteral("X̄") : q(h));
+    copy.table.push_back(heads);
+    for (int b = 0; b < 2; ++b) {
+        const TwoGroupBlockTexts& x = b == 0 ? texts_.pre : texts_.post;
+        const QString block = q(c.blocks[static_cast<size_t>(b)]);
+        copy.table.push_back({block + " " + q(c.groupRows[0]), q(x.nControl), q(x.full), q(x.meanControl),
+                              q(x.sdControl), (q(x.t).trimmed() + " " + q(x.marker)).trimmed()});
+        copy.table.push_back({block + " " + q(c.groupRows[1]), q(x.nExperimental), q(x.full),
+                              q(x.meanExperimental), q(x.sdExperimental), QString()});
+    }
+    copy.lines = {q(texts_.criticalLine), q(c.noteHeading) + " " + q(texts_.note), q(c.conclusionHeading)};
+    for (const auto& l : texts_.conclusion) copy.lines << q(l);
+    return copy;
+}
+
+void TwoGroupResultsScreen::openTable() {
+    const TwoGroupChain& c = twoGroupChain();
+    PrintSpec s{};
+    s.kind = PrintKind::DataTable;
+    s.objectName = q(c.prefix + "3");
+    s.caption = q(c.caption);
+    s.helpTopic = q(c.helpTopic);
+    s.templateName = q(c.tableTemplate);
+    s.groupsLabel = q(c.groupsLabel);
+    for (const auto& g : c.printGroups) {
+        const std::string table = g.table;
+        s.groups.push_back({q(g.label),
+                            [table] {
+                                Context* ctx = context();
+                                const auto cols = Table(ctx->db, table).readIntegers(twoGroupLayout().fields);
+                                auto rows = std::make_shared<std::vector<std::vector<std::int64_t>>>();
+                                for (size_t r = 0; r < (cols.empty() ? 0 : cols[0].size()); ++r)
+                                    rows->push_back({cols[0][r], cols[1][r], cols[2][r]});
+                                ctx->dta[twoGroupChain().countSlot] = static_cast<double>(rows->size());
+                                PagePrinter p;
+                                p.pages = pageCount(static_cast<int>(rows->size()));
+                                p.fill = [rows](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
+                                    fillTwoGroupPage(*rows, page, texts, buffer, dta);
+                                };
+                                return p;
+                            },
+                            q(g.header1)});
+    }
+    PrintScreen screen(s, this);
+    openChild(screen);
+}
+
+void TwoGroupResultsScreen::openFormulas(TwoGroupTest test) {
+    const TwoGroupChain& c = twoGroupChain();
+    ValueArray& dta = context()->dta;
+    handOverTwoGroupFormulas(texts_, test, dta);
+    PrintSpec s{};
+    s.kind = PrintKind::Formulas;
+    s.objectName = q(c.prefix + "4");
+    s.caption = q(c.caption);
+    s.helpTopic = q(c.helpTopic);
+    s.templateName = q(c.formulasTemplate);
+    s.header1 = q(twoGroupFormulasHeader1(dta));
+    s.header1Slot = c.formulasSlots.header1;
+    s.header2Slot = c.formulasSlots.header2;
+    s.footerSlot = c.formulasSlots.footer;
+    PrintScreen screen(s, this);
+    openChild(screen);
+}
+
+void TwoGroupResultsScreen::openSummary() {
+    const TwoGroupChain& c = twoGroupChain();
+    handOverTwoGroupSummary(texts_, context()->dta);
+    PrintSpec s{};
+    s.kind = PrintKind::Summary;
+    s.objectName = q(c.prefix + "5");
+    s.caption = q(c.caption);
+    s.helpTopic = q(c.helpTopic);
+    s.templateName = q(c.summaryTemplate);
+    s.header1 = q(c.summaryHeader1);
+    s.header1Slot = c.summarySlots.header1;
+    s.header2Slot = c.summarySlots.header2;
+    for (int i = 0; i < 3; ++i) {
+        s.summarySlots[i] = c.summarySlots.summary[static_cast<size_t>(i)];
+        s.summaryDefaultSlots[i] = c.summarySlots.summaryDefaults[static_cast<size_t>(i)];
+    }
+    PrintScreen screen(s, this);
+    openChild(screen);
+}
+
+void registerTwoGroupChain() {
+    registerChain(twoGroupChain().code, [] {
+        EntryScreen::openChain(entrySpecOf(twoGroupChain()), [](EntryScreen& entry) {
+            TwoGroupResultsScreen results(entry);
+            entry.openChild(results);
+        });
+    });
+}
+
+}  // namespace quelt::ui

@@ -1,0 +1,31 @@
+#pragma once
+// The screens of the control-group and experimental-group chain.
+#include "framework/results_screen.h"
+#include "methods/experimental/two_group.h"
+
+namespace quelt::ui {
+
+class EntryScreen;
+
+class TwoGroupResultsScreen : public ResultsScreen {
+    Q_OBJECT
+public:
+    explicit TwoGroupResultsScreen(EntryScreen& entry);
+
+    const TwoGroupResults& results() const { return results_; }
+    const TwoGroupTexts& texts() const { return texts_; }
+    ResultsCopy resultsCopy() const override;
+
+private:
+    void openTable();
+    void openFormulas(TwoGroupTest test);
+    void openSummary();
+
+    EntryScreen& entry_;
+    TwoGroupResults results_;
+    TwoGroupTexts texts_;
+};
+
+void registerTwoGroupChain();
+
+}  // namespace quelt::ui

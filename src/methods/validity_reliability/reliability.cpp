@@ -1,0 +1,269 @@
+#include "methods/validity_reliability/reliability.h"
+
+#include "framework/format.h"
+
+namespace quelt {
+namespace {
+
+constexpr int kCorrelationRowsPerPage = 25;
+constexpr int kKr21StudentsPerPage = 2 * kKr21BlockLines;
+
+void setTexts(ValueArray& dta, int first, int second, int third, const PageTexts& t) {
+    dta[first] = trimmed(t.header1);
+    dta[second] = trimmed(t.header2);
+    dta[third] = trimmed(t.footer);
+}
+
+}  // namespace
+
+const ReliabilityTexts& reliabilityTexts() {
+    static const ReliabilityTexts t{
+        .groupCaption = "กำหนดข้อมูล",
+        .countLabel = "จำนวนนักเรียน",
+        .fullLabel = "คน  คะแนนเต็ม",
+        .countTooltip = "กำหนดได้ 5-10000 คน",
+        .fullTooltip = "กำหนดได้ 1-1000 คะแนน",
+        .numberColumn = "คนที่",
+        .showButton = "แสดง / พิมพ์ ค่าสถิติ F4",
+        .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
+        .valuePrefix = "r             =",
+        .conclusionCaption = "สรุป",
+        .printTableButton = "พิมพ์ตาราง F8",
+        .printFormulasButton = "พิมพ์ค่าสถิติและสรุป F9",
+    };
+    return t;
+}
+
+const CorrelationChain& testRetestChain() {
+    static const CorrelationChain c{
+        .code = 202,
+        .prefix = "ftere_",
+        .caption = "ความเชื่อมั่น / ใช้วิธีสอบซ้ำ (Test-Retest)",
+        .helpTopic = "เมนู ใช้วิธีสอบซ้ำ (Test-Retest)",
+        .table = "te_rete",
+        .countSetting = "nte_rete",
+        .fullSetting = "ste_rete",
+        .heading = "คะแนนสอบครั้งที่ 1 และครั้งที่ 2",
+        .column1 = "คะแนนครั้งที่ 1",
+        .column2 = "คะแนนครั้งที่ 2",
+        .resultLine = "ค่าสัมประสิทธิ์สหสัมพันธ์ ( r      ) โดยใช้สูตรของ PEARSON PRODUCT MOMENT CORRELATION",
+        .subscript = "xy",
+        .wholeResultLine = "",
+        .wholeSubscript = "",
+        .tableHeader1 = "ตารางแสดง ข้อมูลและการวิเคราะห์ค่าสหสัมพันธ์ (CORRELATION)",
+        .tableHeader2 = "เพื่อหาความเชื่อมั่น วิธีสอบซ้ำ (Test-Retest)",
+        .formulasHeader1 = "สูตรสถิติหาความเชื่อมั่นเครื่องมือ วิธีสอบซ้ำ(Test-Retest)",
+        .formulasHeader2 = "โดยใช้สูตรของ PEARSON PRODUCT MOMENT CORRELATION",
+        .tableTemplate = "retere1",
+        .formulasTemplate = "retere2",
+        .methodCode = 1,
+        .methodCodeOnFormulas = true,
+        .zeroSumsWhenPrintingAll = false,
+        .verdicts = &correlationVerdicts(),
+        .fields = {"idno", "one", "two"},
+        .perPage = kCorrelationRowsPerPage,
+    };
+    return c;
+}
+
+const CorrelationChain& parallelFormsChain() {
+    static const CorrelationChain c{
+        .code = 203,
+        .prefix = "fequi_",
+        .caption = "ความเชื่อมั่น / ใช้แบบทดสอบคู่ขนาน",
+        .helpTopic = "เมนู ใช้แบบทดสอบคู่ขนาน (Equivalence forms)",
+        .table = "equiva",
+        .countSetting = "nequiva",
+        .fullSetting = "sequiva",
+        .heading = "คะแนนแบบทดสอบชุดที่ 1 และชุดที่ 2",
+        .column1 = "คะแนนข้อสอบชุดที่ 1",
+        .column2 = "คะแนนข้อสอบชุดที่ 2",
+        .resultLine = "ค่าสัมประสิทธิ์สหสัมพันธ์ ( r        ) โดยใช้สูตรของ PEARSON PRODUCT MOMENT CORRELATION",
+        .subscript = "AB",
+        .wholeResultLine = "",
+        .wholeSubscript = "",
+        .tableHeader1 = "ตารางแสดง ข้อมูลและการวิเคราะห์ค่าสหสัมพันธ์ (CORRELATION)",
+        .tableHeader2 = "เพื่อหาความเชื่อมั่น ของแบบทดสอบคู่ขนาน (Equivalence forms)",
+        .formulasHeader1 = "สูตรสถิติหาความเชื่อมั่นเครื่องมือ ใช้แบบทดสอบคู่ขนาน (Equivalence forms)",
+        .formulasHeader2 = "โดยใช้สูตรของ PEARSON PRODUCT MOMENT CORRELATION",
+        .tableTemplate = "retere1",
+        .formulasTemplate = "retere2",
+        .methodCode = 2,
+        .methodCodeOnFormulas = true,
+        .zeroSumsWhenPrintingAll = false,
+        .verdicts = &correlationVerdicts(),
+        .fields = {"idno", "one", "two"},
+        .perPage = kCorrelationRowsPerPage,
+    };
+    return c;
+}
+
+const CorrelationChain& splitHalfChain() {
+    static const CorrelationChain c{
+        .code = 204,
+        .prefix = "fsplit",
+        .caption = "ความเชื่อมั่น / ใช้วิธีแบ่งครึ่ง (Split-Half)",
+        .helpTopic = "เมนู ใช้วิธีแบ่งครึ่ง (Split-half)",
+        .table = "split",
+        .countSetting = "nsplit",
+        .fullSetting = "ssplit",
+        .heading = "คะแนนสอบส่วนที่ 1 และส่วนที่ 2",
+        .column1 = "คะแนนส่วนที่ 1",
+        .column2 = "คะแนนส่วนที่ 2",
+        .resultLine = "ค่าสัมประสิทธิ์สหสัมพันธ์ ( r      ) ครึ่งฉบับ โดยใช้สูตรของ PEARSON PRODUCT MOMENT CORRELATION",
+        .subscript = "hh",
+        .wholeResultLine = "ค่าสัมประสิทธิ์สหสัมพันธ์ ( r      ) เต็มฉบับ โดยใช้สูตรของ SPEARMAN BROWN",
+        .wholeSubscript = "tt",
+        .tableHeader1 = "ตารางแสดง ข้อมูลและการวิเคราะห์ค่าสหสัมพันธ์ (CORRELATION)",
+        .tableHeader2 = "เพื่อหาความเชื่อมั่น วิธีแบ่งครึ่ง (Split-Half)",
+        .formulasHeader1 = "สูตรสถิติหาความเชื่อมั่นเครื่องมือ วิธีแบ่งครึ่ง (Split-Half)",
+        .formulasHeader2 = "ใช้สูตร PEARSON PRODUCT MOMENT CORRELATION และ SPEARMAN BROWN",
+        .tableTemplate = "retere1",
+        .formulasTemplate = "resplit2",
+        .methodCode = 3,
+        .methodCodeOnFormulas = false,
+        .zeroSumsWhenPrintingAll = true,
+        .verdicts = &splitHalfVerdicts(),
+        .fields = {"idno", "one", "two"},
+        .perPage = kCorrelationRowsPerPage,
+    };
+    return c;
+}
+
+std::vector<const CorrelationChain*> correlationChains() {
+    return {&testRetestChain(), &parallelFormsChain(), &splitHalfChain()};
+}
+
+std::string correlationLine(std::int64_t idno, std::int64_t x, std::int64_t y) {
+    return numberLine({idno, x, x * x, y, y * y, x * y}, {5, 4, 7, 4, 7, 5});
+}
+
+std::vector<std::string> correlationPageLines(const ScoreRows& rows, int page) {
+    std::vector<std::string> lines;
+    const size_t first = static_cast<size_t>(page - 1) * kCorrelationRowsPerPage;
+    for (size_t i = first; i < rows.size() && i < first + kCorrelationRowsPerPage; ++i)
+        lines.push_back(correlationLine(rows[i][0], rows[i][1], rows[i][2]));
+    return lines;
+}
+
+void fillCorrelationPage(const CorrelationChain& chain, const ScoreRows& rows, int page, PageRun run,
+                         const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
+    namespace s = correlation_slot;
+    const bool last = page >= pageCount(static_cast<int>(rows.size()), kCorrelationRowsPerPage);
+    buffer.write(correlationPageLines(rows, page));
+    setTexts(dta, s::TableHeader1, s::TableHeader2, s::TableFooter, texts);
+    if (last) {
+        std::int64_t x = 0, xx = 0, y = 0, yy = 0, xy = 0;
+        for (const auto& r : rows) {
+            x += r[1];
+            xx += r[1] * r[1];
+            y += r[2];
+            yy += r[2] * r[2];
+            xy += r[1] * r[2];
+        }
+        const std::int64_t sums[] = {x, xx, y, yy, xy};
+        for (int i = 0; i < 5; ++i) dta[s::SumX + i] = formatTotal(static_cast<double>(sums[i]));
+    } else {
+        const std::string none = run == PageRun::PrintAll && chain.zeroSumsWhenPrintingAll ? "0" : "";
+        for (int slot = s::SumX; slot <= s::SumXY; ++slot) dta[slot] = none;
+    }
+    dta[s::LastPage] = last ? 1.0 : 0.0;
+    dta[s::MethodCode] = static_cast<double>(chain.methodCode);
+}
+
+void handOverCorrelationCounts(const PearsonResult& r, std::int64_t fullScore, ValueArray& dta) {
+    dta[correlation_slot::FullScore] = formatTotal(static_cast<double>(fullScore));
+    dta[correlation_slot::Students] = formatTotal(r.n);
+}
+
+void handOverCorrelationConclusion(const CorrelationChain& chain, std::string_view shownR,
+                                   std::string_view verdict, std::string_view shownWholeR,
+                                   ValueArray& dta) {
+    dta[correlation_slot::R] = trimmed(shownR);
+    dta[correlation_slot::Verdict] = trimmed(verdict);
+    if (!chain.wholeResultLine.empty()) dta[correlation_slot::WholeR] = trimmed(shownWholeR);
+}
+
+void handOverCorrelationFormulaLines(const CorrelationChain& chain, std::string_view header1,
+                                     std::string_view header2, ValueArray& dta) {
+    dta[correlation_slot::FormulasHeader1] = trimmed(header1);
+    dta[correlation_slot::FormulasHeader2] = trimmed(header2);
+    if (chain.methodCodeOnFormulas) dta[correlation_slot::MethodCode] = static_cast<double>(chain.methodCode);
+}
+
+const Kr21Chain& kr21Chain() {
+    static const Kr21Chain c{
+        .code = 205,
+        .prefix = "fkr21_",
+        .caption = "ความเชื่อมั่น / ใช้วิธีของคูเดอร์ริชาร์ดสัน (KR-21)",
+        .helpTopic = "เมนู ใช้วิธีของคูเดอร์ริชาร์ดสัน (สุตร KR-21)",
+        .table = "kr21",
+        .countSetting = "nkr21",
+        .fullSetting = "skr21",
+        .heading = "คะแนนสอบ",
+        .column = "คะแนน",
+        .resultLine = "ค่าความเชื่อมั่น โดยใช้วิธีของ คูเดอร์ริชาร์ดสัน สูตร KR-21  มีค่าดังนี้",
+        .subscript = "tt",
+        .tableHeader1 = "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนและหาค่าสถิติ",
+        .tableHeader2 = "เพื่อหาความเชื่อมั่น โดยใช้สูตรของ คูเดอร์ริชาร์ดสัน (KR-21)",
+        .formulasHeader1 = "สูตรสถิติหาความเชื่อมั่นเครื่องมือ",
+        .formulasHeader2 = "โดยใช้สูตรของ คูเดอร์ริชาร์ดสัน (KR-21)",
+        .tableTemplate = "rekr211",
+        .formulasTemplate = "rekr212",
+        .verdicts = &kr21Verdicts(),
+        .fields = {"idno", "score"},
+        .perPage = kKr21StudentsPerPage,
+    };
+    return c;
+}
+
+std::string kr21Entry(std::int64_t idno, std::int64_t x) { return numberLine({idno, x, x * x}, {5, 4, 7}); }
+
+std::vector<std::string> kr21PageLines(const ScoreRows& rows, int page) {
+    std::vector<std::string> lines;
+    const size_t first = static_cast<size_t>(page - 1) * kKr21StudentsPerPage;
+    for (size_t k = 0; k < static_cast<size_t>(kKr21BlockLines) && first + k < rows.size(); ++k) {
+        const auto& left = rows[first + k];
+        std::string line = kr21Entry(left[0], left[1]);
+        const size_t right = first + kKr21BlockLines + k;
+        if (right < rows.size()) line += kr21Entry(rows[right][0], rows[right][1]);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void fillKr21Page(const ScoreRows& rows, int page, const PageTexts& texts, PrintBuffer& buffer,
+                  ValueArray& dta) {
+    namespace s = kr21_slot;
+    const bool last = page >= pageCount(static_cast<int>(rows.size()), kKr21StudentsPerPage);
+    buffer.write(kr21PageLines(rows, page));
+    setTexts(dta, s::TableHeader1, s::TableHeader2, s::TableFooter, texts);
+    std::int64_t x = 0, xx = 0;
+    if (last)
+        for (const auto& r : rows) {
+            x += r[1];
+            xx += r[1] * r[1];
+        }
+    dta[s::SumX] = last ? formatTotal(static_cast<double>(x)) : std::string();
+    dta[s::SumXSq] = last ? formatTotal(static_cast<double>(xx)) : std::string();
+    dta[s::LastPage] = last ? 1.0 : 0.0;
+}
+
+void handOverKr21Results(const Kr21Result& r, ValueArray& dta) {
+    dta[kr21_slot::FullScore] = formatTotal(r.k);
+    dta[kr21_slot::Students] = formatTotal(r.n);
+    dta[kr21_slot::Mean] = trimmed(formatNumber(r.mean, 8, 2));
+    dta[kr21_slot::Variance] = trimmed(formatNumber(r.variance, 8, 2));
+}
+
+void handOverKr21Conclusion(std::string_view shownRtt, std::string_view verdict, ValueArray& dta) {
+    dta[kr21_slot::Rtt] = trimmed(shownRtt);
+    dta[kr21_slot::Verdict] = trimmed(verdict);
+}
+
+void handOverKr21FormulaLines(std::string_view header1, std::string_view header2, ValueArray& dta) {
+    dta[kr21_slot::FormulasHeader1] = trimmed(header1);
+    dta[kr21_slot::FormulasHeader2] = trimmed(header2);
+}
+
+}  // namespace quelt
