@@ -68,8 +68,9 @@ void EntryScreen::build() {
 
     auto* group = new QGroupBox(QStringLiteral("กำหนดข้อมูล"));
     group->setObjectName("Lbitem2");
-    auto* fields = new QHBoxLayout(group);
-    auto addField = [&](const NumberField& f, std::vector<txtdata*>& into, bool isCount) {
+    // Row i holds count field i and full-score field i, label before each.
+    auto* fields = new QGridLayout(group);
+    auto addField = [&](const NumberField& f, std::vector<txtdata*>& into, bool isCount, int row, int column) {
         auto* label = new lbitem(f.label);
         auto* box = new txtdata;
         box->setObjectName(f.name);
@@ -89,13 +90,16 @@ void EntryScreen::build() {
         connect(box, &txtdata::left, this, [this, index, isCount] {
             guarded([&] { isCount ? countLeft(index) : fullScoreLeft(index); });
         });
-        fields->addWidget(label);
-        fields->addWidget(box);
+        fields->addWidget(label, row, column);
+        fields->addWidget(box, row, column + 1);
         into.push_back(box);
     };
-    for (const NumberField& f : spec_.counts) addField(f, countBoxes_, true);
-    for (const NumberField& f : spec_.fullScores) addField(f, fullBoxes_, false);
-    fields->addStretch();
+    // Made row by row, so that Tab goes along a row first.
+    for (size_t i = 0; i < std::max(spec_.counts.size(), spec_.fullScores.size()); ++i) {
+        if (i < spec_.counts.size()) addField(spec_.counts[i], countBoxes_, true, static_cast<int>(i), 0);
+        if (i < spec_.fullScores.size()) addField(spec_.fullScores[i], fullBoxes_, false, static_cast<int>(i), 2);
+    }
+    fields->setColumnStretch(4, 1);
     lay->addWidget(group);
 
     auto* gridRow = new QHBoxLayout;

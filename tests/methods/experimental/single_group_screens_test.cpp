@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -58,7 +59,13 @@ struct Messages {
 void whenShown(const QString& name, std::function<void(QWidget*)> step) {
     QTimer::singleShot(0, [name, step] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible()) return step(w);
+            if (w->objectName() == name && w->isVisible()) {
+                step(w);
+                // A step that failed half way leaves its screen open: close it, so the
+                // test goes on to report the failure instead of waiting.
+                if (w->isVisible()) static_cast<QDialog*>(w)->reject();
+                return;
+            }
         QFAIL(qPrintable("screen not shown: " + name));
     });
 }
