@@ -1,5 +1,6 @@
 #include "methods/chains.h"
 
+#include "methods/descriptive/boys_girls_screens.h"
 #include "methods/experimental/single_group_screens.h"
 #include "methods/experimental/two_group_screens.h"
 
@@ -8,6 +9,7 @@ namespace quelt::ui {
 void registerMethodChains() {
     registerSingleGroupChains();
     registerTwoGroupChain();
+    registerBoysGirlsChain();
 }
 
 }  // namespace quelt::ui

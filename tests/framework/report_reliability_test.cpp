@@ -78,6 +78,8 @@ class ReportReliabilityTest : public QObject {
     PageModel page(const std::string& name, const ValueArray& d, int number = 1) {
         ReportJob job;
         job.addPage(q(name), buffer_->lines(), d, number);
+        static int dumped = 0;  // TEMPDUMP
+        job.writePdf(QStringLiteral("/tmp/trel/p-%1-%2.pdf").arg(++dumped, 2, 10, QLatin1Char('0')).arg(q(name)));
         return job.pages().at(0);
     }
 

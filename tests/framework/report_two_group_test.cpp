@@ -208,6 +208,7 @@ private slots:
         const PageModel pm = laidOut({QStringLiteral("re2gr1"), buffer_->lines(), d, page});
 
         QCOMPARE(pm.textOf(QStringLiteral("header1")), q(c.printGroups[0].header1));
+        QCOMPARE(pm.textsOf(QStringLiteral("header1")).size(), size_t(1));  // the default fits one line
         QCOMPARE(pm.textOf(QStringLiteral("header2")), q(c.header2));
         QCOMPARE(pm.textOf(QStringLiteral("footer")), QStringLiteral("ผู้วิจัย ครูสมใจ"));
         QCOMPARE(pm.textOf(QStringLiteral("page")), QStringLiteral("หน้า %1").arg(page));

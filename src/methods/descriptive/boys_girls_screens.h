@@ -1,0 +1,27 @@
+#pragma once
+// The screens of the boys-and-girls comparison.
+#include "framework/results_screen.h"
+#include "methods/descriptive/boys_girls.h"
+
+namespace quelt::ui {
+
+class EntryScreen;
+
+class BoysGirlsResultsScreen : public ResultsScreen {
+    Q_OBJECT
+public:
+    explicit BoysGirlsResultsScreen(EntryScreen& entry);
+
+    const BoysGirlsResults& results() const { return results_; }
+    ResultsCopy resultsCopy() const override;
+
+private:
+    void openPrint(int kind);
+
+    BoysGirlsResults results_;
+    BoysGirlsTexts texts_;
+};
+
+void registerBoysGirlsChain();
+
+}  // namespace quelt::ui
