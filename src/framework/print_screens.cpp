@@ -97,7 +97,7 @@ void PrintScreen::build() {
     auto* form = new QGridLayout(group);
     int r = 0;
     header1_ = lineBox("Txtdata5", QStringLiteral("บรรทัดที่ 1"), spec_.header1);
-    header2_ = lineBox("Txtdata1", QStringLiteral("บรรทัดที่ 2"), kHeader2Default);
+    header2_ = lineBox("Txtdata1", QStringLiteral("บรรทัดที่ 2"), spec_.header2);
     form->addWidget(new lbitem(QStringLiteral("ข้อความหัวกระดาษ")), r, 0);
     form->addWidget(header1_, r++, 1);
     form->addWidget(header2_, r++, 1);

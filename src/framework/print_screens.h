@@ -17,6 +17,8 @@ namespace quelt::ui {
 
 enum class PrintKind { DataTable, Formulas, Summary };
 
+inline const QString kHeader2Default = QStringLiteral("รายวิชา คณิตศาสตร์ รหัสวิชา ค 015");
+
 // The pages of a data table: read when the print screen opens (or its group is chosen),
 // they answer how many pages there are and fill one page's buffer lines and slots.
 struct PagePrinter {
@@ -42,6 +44,7 @@ struct PrintSpec {
     PrintKind kind;
     QString objectName, caption, helpTopic, templateName;
     QString header1;  // default of header line 1
+    QString header2 = kHeader2Default;
     // Data table: its pages, or those of the chosen group.
     PageSource pages;
     std::vector<PrintGroup> groups;  // several: the option group `Optiongroup1`
@@ -54,8 +57,6 @@ struct PrintSpec {
     // Slots set before each report (a method code the shared templates read, say).
     std::vector<std::pair<int, Slot>> fixedSlots;
 };
-
-inline const QString kHeader2Default = QStringLiteral("รายวิชา คณิตศาสตร์ รหัสวิชา ค 015");
 
 // The page spinner `S1`: a typed page outside 1..pages becomes 1.
 class PageSpinner : public QSpinBox {

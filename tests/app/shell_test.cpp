@@ -23,6 +23,10 @@
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "framework/controls.h"
+#include "methods/descriptive/boys_girls.h"
+#include "methods/experimental/single_group.h"
+#include "methods/experimental/two_group.h"
+#include "methods/validity_reliability/reliability.h"
 
 using namespace quelt;
 using namespace quelt::ui;
@@ -229,6 +233,12 @@ private slots:
             }
         };
         for (const auto& m : menuBarDef()) walk(m.entries);
+        // Every chain's screens.
+        for (const std::string* t : {&singleGroupChain().helpTopic, &attitudeChain().helpTopic,
+                                     &twoGroupChain().helpTopic, &boysGirlsChain().helpTopic,
+                                     &kr21Chain().helpTopic})
+            topics << QString::fromStdString(*t);
+        for (const auto* c : correlationChains()) topics << QString::fromStdString(c->helpTopic);
         for (const QString& t : topics) QVERIFY2(help.contains(t), qPrintable(t));
     }
 

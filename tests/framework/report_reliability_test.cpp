@@ -78,8 +78,6 @@ class ReportReliabilityTest : public QObject {
     PageModel page(const std::string& name, const ValueArray& d, int number = 1) {
         ReportJob job;
         job.addPage(q(name), buffer_->lines(), d, number);
-        static int dumped = 0;  // TEMPDUMP
-        job.writePdf(QStringLiteral("/tmp/trel/p-%1-%2.pdf").arg(++dumped, 2, 10, QLatin1Char('0')).arg(q(name)));
         return job.pages().at(0);
     }
 
@@ -403,10 +401,8 @@ private slots:
         QCOMPARE(pm.textOf(QStringLiteral("verdict")), q(verdict));
         const QString K = QString::number(k);
         const std::pair<const char*, QString> formulas[] = {
-            {"mean", QStringLiteral("M = (ΣX)/(n)")},
-            {"mean-value", QStringLiteral("M = ") + mean},
-            {"variance", QStringLiteral("S^{2} = (nΣX^{2} − (ΣX)^{2})/(n(n − 1))")},
-            {"variance-value", QStringLiteral("S^{2} = ") + variance},
+            {"mean", QStringLiteral("M = (ΣX)/(n) = ") + mean},
+            {"variance", QStringLiteral("S^{2} = (nΣX^{2} − (ΣX)^{2})/(n(n − 1)) = ") + variance},
             {"kr21", QStringLiteral("r_{tt} = (k)/(k − 1) [1 − (M(k − M))/(kS^{2})]")},
             {"kr21-values", QStringLiteral("r_{tt} = (%1)/(%1 − 1) [1 − (%2(%1 − %2))/(%1 × %3)]").arg(K, mean, variance)},
         };
@@ -469,14 +465,11 @@ private slots:
             handOverKr21FormulaLines(longLine, longLine, d);
         }
         const PageModel pm = page(name.toStdString(), d);
-        {   // TEMPDUMP
-            ReportJob job;
-            job.addPage(name, buffer_->lines(), d, 1);
-            job.writePdf(QStringLiteral("/tmp/trel/full-%1-%2.pdf").arg(name).arg(methodCode));
-        }
+        // The text area of the five templates: A4 inside margins of 20 mm left, 15 mm right
+        // and 14 mm at the foot.
         const QRectF paper = pm.layout.fullRectPoints();
-        const QMarginsF m = pm.layout.marginsPoints();
-        const double left = m.left(), right = paper.width() - m.right(), bottom = paper.height() - m.bottom();
+        const double mm = 72 / 25.4;
+        const double left = 20 * mm, right = paper.width() - 15 * mm, bottom = paper.height() - 14 * mm;
         double lowest = 0, footer = bottom;
         for (const ReportText& t : pm.texts) {
             QVERIFY2(t.origin.x() >= left - 0.01 && t.origin.x() + t.width <= right + 0.01, qPrintable(t.text));

@@ -32,8 +32,8 @@ struct Groups {
     std::int64_t fullPre = 0, fullPost = 0;
     Scores boys, girls;
     std::int64_t full = 0;
-    std::string header;   // header lines 1 and the footer; empty: the screens' defaults
-    std::string summary;  // summary lines 2 and 3
+    std::string header;   // both header lines and the footer; empty: the screens' defaults
+    std::string summary;  // summary lines 2 and 3 as typed; empty: as the screen starts them
 };
 
 Scores steps(std::int64_t from, int n, std::int64_t by = 2) {
@@ -65,8 +65,8 @@ Groups widest() {
         return s;
     };
     Groups g;
-    g.control = {alternating(0, 1), alternating(1, 0)};
-    g.experimental = {alternating(1000, 999), alternating(999, 1000)};
+    g.control = {alternating(1000, 999), alternating(999, 1000)};
+    g.experimental = {alternating(0, 1), alternating(1, 0)};
     g.fullPre = g.fullPost = 1000;
     g.boys = alternating(0, 1);
     g.girls = alternating(500, 499);
@@ -95,16 +95,14 @@ class ReportTwoGroupTest : public QObject {
     std::unique_ptr<Table> tableT_;
     std::unique_ptr<PrintBuffer> buffer_;
 
-    std::vector<std::string> lines() { return buffer_->lines(); }
-
     // A page as the chain's screens hand it over: the data tables their last page (of the
-    // experimental group for re2gr1), the others after the results screen's button and
-    // the print screen's lines.
+    // control group for re2gr1), the others what the results screen's button and then the
+    // print screen write.
     Page page(const QString& which, const Groups& g) {
         Page p;
         p.name = which.section(QLatin1Char(' '), 0, 0);
         ValueArray& d = p.dta;
-        auto lines3 = [&](const PrintSlots& s, const std::string& header1, const std::string& header2) {
+        auto printScreen = [&](const PrintSlots& s, const std::string& header1, const std::string& header2) {
             d[s.header1] = g.header.empty() ? trimmed(header1) : g.header;
             d[s.header2] = g.header.empty() ? header2 : g.header;
             if (s.footer) d[s.footer] = g.header.empty() ? std::string("ผู้วิจัย ครูสมใจ") : g.header;
@@ -122,18 +120,18 @@ class ReportTwoGroupTest : public QObject {
                 twoGroupTexts(computeTwoGroup(g.control, g.experimental, g.fullPre, g.fullPost, *tableT_));
             if (p.name == QLatin1String("re2gr1")) {
                 std::vector<std::vector<std::int64_t>> rows;
-                for (size_t i = 0; i < g.experimental.pre.size(); ++i)
-                    rows.push_back({std::int64_t(i + 1), g.experimental.pre[i], g.experimental.post[i]});
+                for (size_t i = 0; i < g.control.pre.size(); ++i)
+                    rows.push_back({std::int64_t(i + 1), g.control.pre[i], g.control.post[i]});
                 p.number = pageCount(static_cast<int>(rows.size()));
-                const std::string h = g.header.empty() ? two.printGroups[1].header1 : g.header;
+                const std::string h = g.header.empty() ? two.printGroups[0].header1 : g.header;
                 fillTwoGroupPage(rows, p.number, {h, g.header.empty() ? two.header2 : h, g.header}, *buffer_, d);
-                p.lines = lines();
+                p.lines = buffer_->lines();
             } else if (p.name == QLatin1String("re2gr2")) {
                 handOverTwoGroupFormulas(shown, which.endsWith(QLatin1String("pre")) ? TwoGroupTest::Pre : TwoGroupTest::Post, d);
-                lines3(two.formulasSlots, twoGroupFormulasHeader1(d), two.header2);
+                printScreen(two.formulasSlots, twoGroupFormulasHeader1(d), two.header2);
             } else {
                 handOverTwoGroupSummary(shown, d);
-                lines3(two.summarySlots, two.summaryHeader1, two.header2);
+                printScreen(two.summarySlots, two.summaryHeader1, two.header2);
             }
         } else {
             const BoysGirlsTexts shown = boysGirlsTexts(computeBoysGirls(g.boys, g.girls, g.full, *tableT_));
@@ -142,13 +140,13 @@ class ReportTwoGroupTest : public QObject {
                 const std::string h = g.header.empty() ? bg.tableHeader1 : g.header;
                 fillBoysGirlsPage(g.boys, g.girls, p.number, {h, g.header.empty() ? bg.header2 : h, g.header},
                                   *buffer_, d);
-                p.lines = lines();
+                p.lines = buffer_->lines();
             } else if (p.name == QLatin1String("remewu2")) {
                 handOverBoysGirlsFormulas(shown, d);
-                lines3(bg.formulasSlots, bg.formulasHeader1, bg.header2);
+                printScreen(bg.formulasSlots, bg.formulasHeader1, bg.header2);
             } else {
                 handOverBoysGirlsSummary(shown, d);
-                lines3(bg.summarySlots, bg.summaryHeader1, bg.header2);
+                printScreen(bg.summarySlots, bg.summaryHeader1, bg.header2);
             }
         }
         return p;
@@ -208,7 +206,6 @@ private slots:
         const PageModel pm = laidOut({QStringLiteral("re2gr1"), buffer_->lines(), d, page});
 
         QCOMPARE(pm.textOf(QStringLiteral("header1")), q(c.printGroups[0].header1));
-        QCOMPARE(pm.textsOf(QStringLiteral("header1")).size(), size_t(1));  // the default fits one line
         QCOMPARE(pm.textOf(QStringLiteral("header2")), q(c.header2));
         QCOMPARE(pm.textOf(QStringLiteral("footer")), QStringLiteral("ผู้วิจัย ครูสมใจ"));
         QCOMPARE(pm.textOf(QStringLiteral("page")), QStringLiteral("หน้า %1").arg(page));
@@ -475,7 +472,8 @@ private slots:
     }
 
     // Every page keeps inside its text area with the widest values the chains hand over:
-    // nothing past the margins, nothing running into the footer.
+    // nothing past the margins, nothing running into the footer. The default header line 1
+    // stands on one line.
     void pagesFit_data() {
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("wide");
@@ -488,6 +486,8 @@ private slots:
         QFETCH(QString, page);
         QFETCH(bool, wide);
         const PageModel pm = laidOut(this->page(page, wide ? widest() : example()));
+        if (!wide)
+            QVERIFY2(pm.textsOf(QStringLiteral("header1")).size() == 1, "the default header line 1 fits one line");
         const QRectF area = pm.layout.paintRectPoints();
         double footer = area.bottom(), lowest = area.top();
         for (const ReportText& t : pm.texts)
@@ -502,16 +502,6 @@ private slots:
         for (const ReportLine& l : pm.lines)
             QVERIFY(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(l.line.p1()) &&
                     area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(l.line.p2()));
-    }
-    void scratchPdf() {
-        for (bool wide : {false, true}) {
-            ReportJob job;
-            for (const char* n : kPages) {
-                Page p = page(QString::fromLatin1(n), wide ? widest() : example());
-                job.addPage(p.name, p.lines.empty() ? std::vector<std::string>(80, std::string(250, ' ')) : p.lines, p.dta, p.number);
-            }
-            job.writePdf(wide ? "/tmp/t2/wide.pdf" : "/tmp/t2/example.pdf");
-        }
     }
 };
 

@@ -1,0 +1,152 @@
+// The reliability chains through their screens.
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/context.h"
+#include "app/errhnd.h"
+#include "app/menu.h"
+#include "app/platform.h"
+#include "data/dataset.h"
+#include "data/settings.h"
+#include "framework/controls.h"
+#include "framework/entry_screen.h"
+#include "framework/print_screens.h"
+#include "framework/report.h"
+#include "methods/validity_reliability/reliability_screens.h"
+
+using namespace quelt;
+using namespace quelt::ui;
+
+namespace {
+
+struct Messages {
+    Messages() {
+        setMessageResponder([this](const MessageRequest& r) {
+            seen.push_back(r);
+            return answer;
+        });
+    }
+    ~Messages() { setMessageResponder({}); }
+    std::vector<MessageRequest> seen;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+};
+
+EntrySpec correlationEntry(const CorrelationChain& c) {
+    EntrySpec s;
+    s.objectName = QString::fromStdString(c.prefix + "1");
+    s.tables = {"statistic", "prtemp1", c.table};
+    s.fullScores = {{"T2", "", "", c.fullSetting, 1, 1000, 4, 2}};
+    return s;
+}
+
+// The shown value after "r<sub>..</sub> =".
+QString valueOf(const QString& html) { return html.section(' ', -1); }
+
+}  // namespace
+
+class ReliabilityScreensTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    std::unique_ptr<Context> ctx_;
+
+    void setPairs(const std::string& table, const std::vector<int>& x, const std::vector<int>& y) {
+        Table t(ctx_->db, table);
+        t.resize(static_cast<int>(x.size()), "idno");
+        for (size_t i = 0; i < x.size(); ++i) {
+            t.set(static_cast<int>(i + 1), "one", Value{std::int64_t{x[i]}});
+            t.set(static_cast<int>(i + 1), "two", Value{std::int64_t{y[i]}});
+        }
+    }
+
+private slots:
+    void initTestCase() { setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR)); }
+    void init() {
+        ctx_ = std::make_unique<Context>();
+        const auto file = std::filesystem::path(dir_.filePath("quelt.db").toStdU16String());
+        std::filesystem::remove(file);
+        createDataset(file);
+        QVERIFY(ctx_->db.tryOpen(file) == Database::OpenStatus::Ok);
+        setContext(ctx_.get());
+        installErrHnd();
+    }
+    void cleanup() {
+        setFailureHandler({});
+        setContext(nullptr);
+        ctx_.reset();
+    }
+
+    void correlation_data() {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<QList<int>>("y");
+        QTest::addColumn<QString>("r");
+        QTest::addColumn<QString>("rtt");
+        QTest::addColumn<QString>("verdictStart");
+        const QList<int> twice{2, 4, 6, 8, 10};
+        QTest::newRow("test-retest, r = 1") << 202 << twice << "1.00" << "" << "สัมประสิทธิ์สหสัมพันธ์ มีค่าสูง";
+        QTest::newRow("parallel, r = -1") << 203 << QList<int>{5, 4, 3, 2, 1} << "-1.00" << ""
+                                          << "สัมประสิทธิ์สหสัมพันธ์ มีค่าต่ำ";
+        QTest::newRow("test-retest, all Y equal") << 202 << QList<int>{10, 10, 10, 10, 10} << "0.00" << ""
+                                                  << "สัมประสิทธิ์สหสัมพันธ์ มีค่าต่ำ";
+        QTest::newRow("split-half 0.40 steps up to 0.57") << 204 << QList<int>{1, 3, 4, 5, 2} << "0.40" << "0.57"
+                                                           << "";
+    }
+    void correlation() {
+        QFETCH(int, method);
+        QFETCH(QList<int>, y);
+        QFETCH(QString, r);
+        QFETCH(QString, rtt);
+        QFETCH(QString, verdictStart);
+        const CorrelationChain* chain = nullptr;
+        for (const auto* c : correlationChains())
+            if (c->code == method) chain = c;
+        setPairs(chain->table, {1, 2, 3, 4, 5}, std::vector<int>(y.begin(), y.end()));
+        EntryScreen e(correlationEntry(*chain));
+        CorrelationResultsScreen s(*chain, e);
+        QCOMPARE(valueOf(s.shown("Lbr")), r);
+        if (!rtt.isEmpty()) QCOMPARE(valueOf(s.shown("Lbrtt")), rtt);
+        QVERIFY2(s.shown("Lbverdict").startsWith(verdictStart), qPrintable(s.shown("Lbverdict")));
+        QCOMPARE(ctx_->dta.text(6), std::string("5"));
+    }
+
+    void splitHalfOfMinusOneSaysWhy() {
+        setPairs("split", {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1});
+        EntryScreen e(correlationEntry(splitHalfChain()));
+        Messages messages;
+        messages.answer = QMessageBox::Retry;
+        CorrelationResultsScreen s(splitHalfChain(), e);
+        QCOMPARE(messages.seen.size(), size_t(1));
+        QVERIFY(!s.findChild<QPushButton*>("Cd2")->isEnabled());
+    }
+
+    void kr21() {
+        Table t(ctx_->db, "kr21");
+        t.resize(5, "idno");
+        for (int i = 1; i <= 5; ++i) t.set(i, "score", Value{std::int64_t{2 * i}});
+        EntrySpec spec;
+        spec.tables = {"statistic", "prtemp1", "kr21"};
+        spec.fullScores = {{"T2", "", "", "skr21", 1, 1000, 4, 2}};
+        Settings(ctx_->db).set("skr21", std::int64_t{10});
+        EntryScreen e(spec);
+        Kr21ResultsScreen s(e);
+        QCOMPARE(valueOf(s.shown("Lbrtt")), QStringLiteral("0.84"));
+        QCOMPARE(ctx_->dta.text(7), std::string("6.00"));
+        QCOMPARE(ctx_->dta.text(8), std::string("10.00"));
+    }
+
+    void parallelFormsWithoutItsTableIsReportedAndTheProgramGoesOn() {
+        ctx_->db.exec("DROP TABLE equiva");
+        registerReliabilityChains();
+        Messages messages;
+        guarded([] { openChain(203); });
+        QCOMPARE(messages.seen.size(), size_t(1));
+        QVERIFY(messages.seen[0].text.contains("equiva"));
+        QCOMPARE(Screen::openCount(), 0);
+    }
+};
+
+QTEST_MAIN(ReliabilityScreensTest)
+#include "reliability_screens_test.moc"
