@@ -13,6 +13,7 @@
 #include "data/failure.h"
 #include "data/settings.h"
 #include "data/table.h"
+#include "support/failures.h"
 #include "test_db.h"
 
 using namespace quelt;
@@ -28,19 +29,6 @@ Scores read(Table& t) {
     const auto cols = t.readIntegers({"idno", "pre"});
     return {cols[0], cols[1]};
 }
-
-// Replaces the failure handler for one test and counts what it saw.
-struct HandlerScope {
-    explicit HandlerScope(FailureReply reply) {
-        previous = setFailureHandler([this, reply](const Failure& f) {
-            seen.push_back(f);
-            return reply;
-        });
-    }
-    ~HandlerScope() { setFailureHandler(previous); }
-    FailureHandler previous;
-    std::vector<Failure> seen;
-};
 
 }  // namespace
 
@@ -125,7 +113,7 @@ TEST(TableStore, FailuresGoToTheHandler) {
     ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
     db.exec("DROP TABLE equiva");
     {
-        HandlerScope h(FailureReply::Abandon);
+        test::FailureScope h(FailureReply::Abandon);
         EXPECT_THROW(Table(db, "equiva"), OperationAbandoned);
         ASSERT_EQ(h.seen.size(), 1u);
         EXPECT_EQ(h.seen[0].number, failno::NoSuchTable);
@@ -133,7 +121,7 @@ TEST(TableStore, FailuresGoToTheHandler) {
     }
     {
         // Retry: the operation goes on after the failing step.
-        HandlerScope h(FailureReply::Continue);
+        test::FailureScope h(FailureReply::Continue);
         Table t(db, "equiva");
         EXPECT_FALSE(t.valid());
         EXPECT_EQ(t.count(), 0);

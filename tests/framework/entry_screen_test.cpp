@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/context.h"
+#include "support/ui.h"
 #include "app/platform.h"
 #include "data/dataset.h"
 #include "data/settings.h"
@@ -13,6 +14,8 @@
 
 using namespace quelt;
 using namespace quelt::ui;
+using quelt::test::Messages;
+using quelt::test::whenShown;
 
 namespace {
 
@@ -32,23 +35,11 @@ EntrySpec fixtureSpec() {
     return s;
 }
 
-struct Messages {
-    Messages() {
-        setMessageResponder([this](const MessageRequest& r) {
-            seen.push_back(r);
-            return QMessageBox::Ok;
-        });
-    }
-    ~Messages() { setMessageResponder({}); }
-    std::vector<MessageRequest> seen;
-};
-
 }  // namespace
 
 class EntryScreenTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
-    std::unique_ptr<Context> ctx_;
+    std::unique_ptr<test::FreshProgram> ctx_;
     std::unique_ptr<EntryScreen> screen_;
 
     std::vector<std::int64_t> scores() {
@@ -75,13 +66,7 @@ class EntryScreenTest : public QObject {
 
 private slots:
     void init() {
-        ctx_ = std::make_unique<Context>();
-        const auto file = std::filesystem::path(dir_.filePath("quelt.db").toStdU16String());
-        std::filesystem::remove(file);
-        createDataset(file);
-        QVERIFY(ctx_->db.tryOpen(file) == Database::OpenStatus::Ok);
-        ctx_->folder = file.parent_path();
-        setContext(ctx_.get());
+        ctx_ = std::make_unique<test::FreshProgram>();
         Settings(ctx_->db).set("nkr21", std::int64_t{30});
         Settings(ctx_->db).set("skr21", std::int64_t{50});
         Table(ctx_->db, "kr21").resize(30, "idno");
@@ -92,7 +77,6 @@ private slots:
     }
     void cleanup() {
         screen_.reset();
-        setContext(nullptr);
         ctx_.reset();
     }
 

@@ -25,6 +25,7 @@
 #include "data/failure.h"
 #include "framework/controls.h"
 #include "framework/report.h"
+#include "support/failures.h"
 
 using namespace quelt;
 using namespace quelt::ui;
@@ -96,19 +97,6 @@ ValueArray statisticsSlots() {
 }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-// Records failures and abandons the operation, as err_hnd does for a missing template.
-struct Failures {
-    Failures() {
-        previous = setFailureHandler([this](const Failure& f) {
-            seen.push_back(f);
-            return FailureReply::Abandon;
-        });
-    }
-    ~Failures() { setFailureHandler(previous); }
-    std::vector<Failure> seen;
-    FailureHandler previous;
-};
 
 // A program folder of the test's own with one template in it.
 struct OwnTemplates {
@@ -523,7 +511,7 @@ end
         QFETCH(QString, says);
         OwnTemplates own;
         if (!text.isEmpty()) own.write(QStringLiteral("rebroken"), text);
-        Failures failures;
+        quelt::test::FailureScope failures{FailureReply::Abandon};
         ReportJob job;
         QVERIFY_THROWS_EXCEPTION(OperationAbandoned,
                                  job.addPage(QStringLiteral("rebroken"), kBlankBuffer, ValueArray{}));
@@ -542,7 +530,7 @@ end
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("quelt-report 1\ntext: x\n");
         f.close();
-        Failures failures;
+        quelt::test::FailureScope failures{FailureReply::Abandon};
         ReportJob job;
         QVERIFY_THROWS_EXCEPTION(OperationAbandoned,
                                  job.addPage(QStringLiteral("../outside"), kBlankBuffer, ValueArray{}));
@@ -669,7 +657,7 @@ end
         setPrinterNameSource([printer] { return printer; });
         ReportJob job;
         job.addPage(QStringLiteral("re1gr2"), kBlankBuffer, statisticsSlots());
-        Failures failures;
+        quelt::test::FailureScope failures{FailureReply::Abandon};
         QVERIFY_THROWS_EXCEPTION(OperationAbandoned, job.print());
         QCOMPARE(failures.seen.size(), size_t(1));
         QCOMPARE(failures.seen[0].number, failno::Printer);
@@ -700,7 +688,7 @@ end
             ValueArray d;
             job.addPage(QStringLiteral("re1gr1"), fillDataPage(cls, p, d), d, p);
         }
-        Failures failures;
+        quelt::test::FailureScope failures{FailureReply::Abandon};
         job.print();
         QVERIFY(failures.seen.empty());
         QString made;

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/context.h"
+#include "support/ui.h"
 #include "app/errhnd.h"
 #include "app/platform.h"
 #include "data/dataset.h"
@@ -20,11 +21,12 @@
 
 using namespace quelt;
 using namespace quelt::ui;
+using quelt::test::Messages;
+using quelt::test::whenShown;
 
 class BoysGirlsScreensTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
-    std::unique_ptr<Context> ctx_;
+    std::unique_ptr<test::FreshProgram> ctx_;
 
     void setScores(const std::string& table, const std::vector<int>& scores) {
         Table t(ctx_->db, table);
@@ -35,18 +37,11 @@ class BoysGirlsScreensTest : public QObject {
 private slots:
     void initTestCase() { setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR)); }
     void init() {
-        ctx_ = std::make_unique<Context>();
-        const auto file = std::filesystem::path(dir_.filePath("quelt.db").toStdU16String());
-        std::filesystem::remove(file);
-        createDataset(file);
-        QVERIFY(ctx_->db.tryOpen(file) == Database::OpenStatus::Ok);
-        setContext(ctx_.get());
-        installErrHnd();
+        ctx_ = std::make_unique<test::FreshProgram>();
     }
     void cleanup() {
         setFailureHandler({});
         setReportSink({});
-        setContext(nullptr);
         ctx_.reset();
     }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/failures.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -10,23 +12,11 @@
 #include "methods/experimental/dependent_t.h"
 
 using namespace quelt;
+using quelt::test::LetFailuresThrough;
 
 namespace {
 
 using Scores = std::vector<std::int64_t>;
-
-// Lets failures through for one test and keeps what it saw.
-struct LetFailuresThrough {
-    LetFailuresThrough() {
-        previous = setFailureHandler([this](const Failure& f) {
-            seen.push_back(f);
-            return FailureReply::Continue;
-        });
-    }
-    ~LetFailuresThrough() { setFailureHandler(previous); }
-    FailureHandler previous;
-    std::vector<Failure> seen;
-};
 
 // Two-pass textbook values, from the deviations about the means.
 struct Reference {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/failures.h"
+
 #include <algorithm>
 #include <boost/math/statistics/univariate_statistics.hpp>
 #include <cmath>
@@ -16,25 +18,13 @@
 #include "../../data/test_db.h"
 
 using namespace quelt;
+using quelt::test::LetFailuresThrough;
 
 namespace {
 
 using Scores = std::vector<std::int64_t>;
 
 const TestWording kWording{"คะแนนก่อนเรียน", "กลุ่มควบคุมและกลุ่มทดลอง"};
-
-// Lets failures through for one test and keeps what it saw.
-struct LetFailuresThrough {
-    LetFailuresThrough() {
-        previous = setFailureHandler([this](const Failure& f) {
-            seen.push_back(f);
-            return FailureReply::Continue;
-        });
-    }
-    ~LetFailuresThrough() { setFailureHandler(previous); }
-    FailureHandler previous;
-    std::vector<Failure> seen;
-};
 
 Scores range(int from, int to, int step = 1) {
     Scores s;

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "app/context.h"
+#include "support/ui.h"
 #include "app/errhnd.h"
 #include "app/platform.h"
 #include "data/dataset.h"
@@ -26,6 +27,8 @@
 
 using namespace quelt;
 using namespace quelt::ui;
+using quelt::test::Messages;
+using quelt::test::whenShown;
 
 namespace {
 
@@ -43,39 +46,11 @@ struct Sink {
     std::vector<Job> jobs;
 };
 
-struct Messages {
-    Messages() {
-        setMessageResponder([this](const MessageRequest& r) {
-            seen.push_back(r);
-            return answer;
-        });
-    }
-    ~Messages() { setMessageResponder({}); }
-    std::vector<MessageRequest> seen;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
-};
-
-// Runs `step` on the screen named `name` once it is shown by a nested run().
-void whenShown(const QString& name, std::function<void(QWidget*)> step) {
-    QTimer::singleShot(0, [name, step] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible()) {
-                step(w);
-                // A step that failed half way leaves its screen open: close it, so the
-                // test goes on to report the failure instead of waiting.
-                if (w->isVisible()) static_cast<QDialog*>(w)->reject();
-                return;
-            }
-        QFAIL(qPrintable("screen not shown: " + name));
-    });
-}
-
 }  // namespace
 
 class SingleGroupScreensTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
-    std::unique_ptr<Context> ctx_;
+    std::unique_ptr<test::FreshProgram> ctx_;
 
     void setScores(const std::string& table, const std::vector<std::pair<int, int>>& scores) {
         Table t(ctx_->db, table);
@@ -89,17 +64,9 @@ class SingleGroupScreensTest : public QObject {
 private slots:
     void initTestCase() { setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR)); }
     void init() {
-        ctx_ = std::make_unique<Context>();
-        const auto file = std::filesystem::path(dir_.filePath("quelt.db").toStdU16String());
-        std::filesystem::remove(file);
-        createDataset(file);
-        QVERIFY(ctx_->db.tryOpen(file) == Database::OpenStatus::Ok);
-        setContext(ctx_.get());
-        installErrHnd();
+        ctx_ = std::make_unique<test::FreshProgram>();
     }
     void cleanup() {
-        setFailureHandler({});
-        setContext(nullptr);
         ctx_.reset();
     }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/context.h"
+#include "support/ui.h"
 #include "app/errhnd.h"
 #include "app/platform.h"
 #include "data/dataset.h"
@@ -21,41 +22,12 @@
 
 using namespace quelt;
 using namespace quelt::ui;
-
-namespace {
-
-struct Messages {
-    Messages() {
-        setMessageResponder([this](const MessageRequest& r) {
-            seen.push_back(r);
-            return answer;
-        });
-    }
-    ~Messages() { setMessageResponder({}); }
-    std::vector<MessageRequest> seen;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
-};
-
-void whenShown(const QString& name, std::function<void(QWidget*)> step) {
-    QTimer::singleShot(0, [name, step] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible()) {
-                step(w);
-                // A step that failed half way leaves its screen open: close it, so the
-                // test goes on to report the failure instead of waiting.
-                if (w->isVisible()) static_cast<QDialog*>(w)->reject();
-                return;
-            }
-        QFAIL(qPrintable("screen not shown: " + name));
-    });
-}
-
-}  // namespace
+using quelt::test::Messages;
+using quelt::test::whenShown;
 
 class TwoGroupScreensTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
-    std::unique_ptr<Context> ctx_;
+    std::unique_ptr<test::FreshProgram> ctx_;
 
     void setGroup(const std::string& table, const std::vector<int>& pre, const std::vector<int>& pos) {
         Table t(ctx_->db, table);
@@ -76,19 +48,11 @@ class TwoGroupScreensTest : public QObject {
 private slots:
     void initTestCase() { setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR)); }
     void init() {
-        ctx_ = std::make_unique<Context>();
-        const auto file = std::filesystem::path(dir_.filePath("quelt.db").toStdU16String());
-        std::filesystem::remove(file);
-        createDataset(file);
-        QVERIFY(ctx_->db.tryOpen(file) == Database::OpenStatus::Ok);
-        setContext(ctx_.get());
-        installErrHnd();
+        ctx_ = std::make_unique<test::FreshProgram>();
         Settings(ctx_->db).set("s2fullscore1", std::int64_t{50});
         Settings(ctx_->db).set("s2fullscore2", std::int64_t{50});
     }
     void cleanup() {
-        setFailureHandler({});
-        setContext(nullptr);
         ctx_.reset();
     }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/failures.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,22 +17,11 @@
 #include "../../data/test_db.h"
 
 using namespace quelt;
+using quelt::test::LetFailuresThrough;
 
 namespace {
 
 using Scores = std::vector<std::int64_t>;
-
-struct LetFailuresThrough {
-    LetFailuresThrough() {
-        previous = setFailureHandler([this](const Failure& f) {
-            seen.push_back(f);
-            return FailureReply::Continue;
-        });
-    }
-    ~LetFailuresThrough() { setFailureHandler(previous); }
-    FailureHandler previous;
-    std::vector<Failure> seen;
-};
 
 Scores shifted(int k) { return {10 + k, 12 + k, 14 + k, 16 + k, 18 + k}; }
 const Scores kControlPre = shifted(0);

@@ -7,7 +7,7 @@
 
 #include "methods/validity_reliability/correlation.h"
 #include "methods/validity_reliability/kr21.h"
-#include "let_failures_through.h"
+#include "support/failures.h"
 
 using namespace quelt;
 

@@ -7,7 +7,7 @@
 
 #include "framework/format.h"
 #include "methods/validity_reliability/kr21.h"
-#include "let_failures_through.h"
+#include "support/failures.h"
 
 using namespace quelt;
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/context.h"
+#include "support/ui.h"
 #include "app/errhnd.h"
 #include "app/menu.h"
 #include "app/platform.h"
@@ -20,20 +21,10 @@
 
 using namespace quelt;
 using namespace quelt::ui;
+using quelt::test::Messages;
+using quelt::test::whenShown;
 
 namespace {
-
-struct Messages {
-    Messages() {
-        setMessageResponder([this](const MessageRequest& r) {
-            seen.push_back(r);
-            return answer;
-        });
-    }
-    ~Messages() { setMessageResponder({}); }
-    std::vector<MessageRequest> seen;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
-};
 
 EntrySpec correlationEntry(const CorrelationChain& c) {
     EntrySpec s;
@@ -50,8 +41,7 @@ QString valueOf(const QString& html) { return html.section(' ', -1); }
 
 class ReliabilityScreensTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
-    std::unique_ptr<Context> ctx_;
+    std::unique_ptr<test::FreshProgram> ctx_;
 
     void setPairs(const std::string& table, const std::vector<int>& x, const std::vector<int>& y) {
         Table t(ctx_->db, table);
@@ -65,17 +55,9 @@ class ReliabilityScreensTest : public QObject {
 private slots:
     void initTestCase() { setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR)); }
     void init() {
-        ctx_ = std::make_unique<Context>();
-        const auto file = std::filesystem::path(dir_.filePath("quelt.db").toStdU16String());
-        std::filesystem::remove(file);
-        createDataset(file);
-        QVERIFY(ctx_->db.tryOpen(file) == Database::OpenStatus::Ok);
-        setContext(ctx_.get());
-        installErrHnd();
+        ctx_ = std::make_unique<test::FreshProgram>();
     }
     void cleanup() {
-        setFailureHandler({});
-        setContext(nullptr);
         ctx_.reset();
     }
 

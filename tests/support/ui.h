@@ -1,0 +1,72 @@
+#pragma once
+// What the screen tests share: answering message boxes, acting on a screen that a nested
+// run() shows, and a fresh data set behind the screens.
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/context.h"
+#include "app/errhnd.h"
+#include "app/platform.h"
+#include "data/dataset.h"
+
+namespace quelt::test {
+
+// Records every message box and answers it with `answer`.
+struct Messages {
+    Messages() {
+        ui::setMessageResponder([this](const ui::MessageRequest& r) {
+            seen.push_back(r);
+            return answer;
+        });
+    }
+    ~Messages() { ui::setMessageResponder({}); }
+    QStringList texts() const {
+        QStringList t;
+        for (const auto& r : seen) t << r.text;
+        return t;
+    }
+    std::vector<ui::MessageRequest> seen;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+};
+
+// Runs `step` on the screen named `name` once a nested run() has shown it. A step that
+// fails half way leaves its screen open: it is closed, so the test reports the failure
+// instead of waiting.
+inline void whenShown(const QString& name, std::function<void(QWidget*)> step) {
+    QTimer::singleShot(0, [name, step] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible()) {
+                step(w);
+                if (w->isVisible()) static_cast<QDialog*>(w)->reject();
+                return;
+            }
+        QFAIL(qPrintable("screen not shown: " + name));
+    });
+}
+
+// A fresh delivered data set, open as the program's database, with err_hnd installed.
+struct FreshProgram : ui::Context {
+    FreshProgram() {
+        const auto file = std::filesystem::path(dir.filePath("quelt.db").toStdU16String());
+        createDataset(file);
+        if (db.tryOpen(file) != Database::OpenStatus::Ok) qFatal("fresh data set does not open");
+        folder = file.parent_path();
+        ui::setContext(this);
+        ui::installErrHnd();
+    }
+    ~FreshProgram() {
+        setFailureHandler({});
+        ui::setContext(nullptr);
+        db.close();
+    }
+    QTemporaryDir dir;
+};
+
+}  // namespace quelt::test
