@@ -88,7 +88,7 @@ void EntryScreen::build() {
             guarded([&] { dta()[slot] = static_cast<double>(boxValue(box)); });
         });
         connect(box, &txtdata::left, this, [this, index, isCount] {
-            guarded([&] { isCount ? countLeft(index) : fullScoreLeft(index); });
+            guarded([&] { fieldLeft(isCount, index); });
         });
         fields->addWidget(label, row, column);
         fields->addWidget(box, row, column + 1);
@@ -214,12 +214,14 @@ void EntryScreen::showWait(bool on) {
     if (on) wait_->repaint();
 }
 
-void EntryScreen::countLeft(int index) {
+void EntryScreen::fieldLeft(bool isCount, int index) {
     if (!defining_ || leaving_) return;
     leaving_ = true;
     struct Reset { bool& f; ~Reset() { f = false; } } reset{leaving_};
-    const NumberField& f = spec_.counts[static_cast<size_t>(index)];
-    txtdata* box = countBoxes_[static_cast<size_t>(index)];
+    const size_t i = static_cast<size_t>(index);
+    const NumberField& f = isCount ? spec_.counts[i] : spec_.fullScores[i];
+    txtdata* box = isCount ? countBoxes_[i] : fullBoxes_[i];
+    // Out of range: back to the value the field had on entry, without a word.
     const std::int64_t stored = static_cast<std::int64_t>(dta().number(f.slot));
     bool ok = false;
     std::int64_t v = boxValue(box, &ok);
@@ -229,57 +231,36 @@ void EntryScreen::countLeft(int index) {
     }
     if (v == stored && movingToAnotherField()) return;
     if (v != stored) {
+        if (!isCount)
+            showMessage({QMessageBox::Warning, QStringLiteral("ปรับคะแนนที่มากกว่าคะแนนเต็ม"),
+                         QStringLiteral("รายการที่คะแนน มากกว่า คะแนนเต็ม จะถูกปรับเป็น ศูนย์"), QMessageBox::Ok});
         showWait(true);
         struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
         dta()[f.slot] = static_cast<double>(v);
         Settings(db()).set(f.setting, v);
         for (size_t g = 0; g < spec_.grids.size(); ++g) {
-            if (spec_.grids[g].count != index) continue;
-            table(spec_.grids[g].table).resize(static_cast<int>(v), spec_.grids[g].numberField);
+            const GridSpec& grid = spec_.grids[g];
+            if (isCount) {
+                if (grid.count != index) continue;
+                table(grid.table).resize(static_cast<int>(v), grid.numberField);
+            } else {
+                std::vector<std::string> bounded;
+                for (const ScoreColumn& c : grid.columns)
+                    if (c.fullScore == index) bounded.push_back(c.field);
+                if (bounded.empty()) continue;
+                table(grid.table).zeroAbove(v, bounded);
+            }
             models_[g]->reload();
         }
     }
     endDefineMode();
-    update();
+    if (!isCount) return;  // after a full score the focus stays where it went
     for (size_t g = 0; g < spec_.grids.size(); ++g)
         if (spec_.grids[g].count == index) {
             grids_[g]->setFocus(Qt::OtherFocusReason);
             if (models_[g]->rowCount() > 0) grids_[g]->setCurrentIndex(models_[g]->index(0, 1));
             break;
         }
-}
-
-void EntryScreen::fullScoreLeft(int index) {
-    if (!defining_ || leaving_) return;
-    leaving_ = true;
-    struct Reset { bool& f; ~Reset() { f = false; } } reset{leaving_};
-    const NumberField& f = spec_.fullScores[static_cast<size_t>(index)];
-    txtdata* box = fullBoxes_[static_cast<size_t>(index)];
-    const std::int64_t stored = static_cast<std::int64_t>(dta().number(f.slot));
-    bool ok = false;
-    std::int64_t v = boxValue(box, &ok);
-    if (!ok || v < f.low || v > f.high) {
-        v = stored;
-        box->setText(QString::number(v));
-    }
-    if (v == stored && movingToAnotherField()) return;
-    if (v != stored) {
-        showMessage({QMessageBox::Warning, QStringLiteral("ปรับคะแนนที่มากกว่าคะแนนเต็ม"),
-                     QStringLiteral("รายการที่คะแนน มากกว่า คะแนนเต็ม จะถูกปรับเป็น ศูนย์"), QMessageBox::Ok});
-        showWait(true);
-        struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
-        dta()[f.slot] = static_cast<double>(v);
-        Settings(db()).set(f.setting, v);
-        for (size_t g = 0; g < spec_.grids.size(); ++g) {
-            std::vector<std::string> bounded;
-            for (const ScoreColumn& c : spec_.grids[g].columns)
-                if (c.fullScore == index) bounded.push_back(c.field);
-            if (bounded.empty()) continue;
-            table(spec_.grids[g].table).zeroAbove(v, bounded);
-            models_[g]->reload();
-        }
-    }
-    endDefineMode();
 }
 
 void EntryScreen::closeRequested() { closeChain(); }

@@ -85,8 +85,9 @@ private:
     void load();
     void enterDefineMode();
     void endDefineMode();
-    void countLeft(int index);
-    void fullScoreLeft(int index);
+    // A count field (resize its grids' tables) or a full-score field (zero the scores
+    // above it) was left.
+    void fieldLeft(bool isCount, int index);
     void showWait(bool on);
     bool movingToAnotherField() const;
     void closeChain();

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "framework/entry_screen.h"
+#include "framework/print_screens.h"
 #include "methods/experimental/two_group.h"
 
 namespace quelt::ui {
@@ -38,6 +39,34 @@ EntrySpec entrySpecOf(const Chain& c) {
     for (const auto& f : c.fullScores) s.fullScores.push_back(numberField(f));
     for (const auto& g : c.grids) s.grids.push_back(gridSpec(g, c.numberHeader));
     return s;
+}
+
+// A print screen of a chain: its name (prefix and number), caption, help, template and
+// the default of header line 1 (and of line 2, when the chain has its own).
+inline PrintSpec printSpecOf(PrintKind kind, const std::string& prefix, int number, const std::string& caption,
+                             const std::string& helpTopic, const std::string& templateName,
+                             const std::string& header1, const std::string& header2 = {}) {
+    PrintSpec s{};
+    s.kind = kind;
+    s.objectName = q(prefix + std::to_string(number));
+    s.caption = q(caption);
+    s.helpTopic = q(helpTopic);
+    s.templateName = q(templateName);
+    s.header1 = q(header1);
+    if (!header2.empty()) s.header2 = q(header2);
+    return s;
+}
+
+// Where a formulas or summary screen puts its typed lines.
+inline void applySlots(PrintSpec& s, const PrintSlots& lines) {
+    s.header1Slot = lines.header1;
+    s.header2Slot = lines.header2;
+    s.footerSlot = lines.footer;
+    s.hasFooter = lines.footer != 0;
+    for (size_t i = 0; i < 3; ++i) {
+        s.summarySlots[i] = lines.summary[i];
+        s.summaryDefaultSlots[i] = lines.summaryDefaults[i];
+    }
 }
 
 inline int keyOf(const std::string& name) {

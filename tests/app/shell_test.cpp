@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "app/context.h"
+#include "support/ui.h"
 #include "app/errhnd.h"
 #include "app/help.h"
 #include "app/mainwindow.h"
@@ -30,6 +31,7 @@
 
 using namespace quelt;
 using namespace quelt::ui;
+using quelt::test::Messages;
 
 namespace {
 
@@ -40,24 +42,6 @@ QByteArray fileHash(const QString& file) {
     f.open(QIODevice::ReadOnly);
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
-
-// Records every message box and answers it.
-struct Messages {
-    Messages() {
-        setMessageResponder([this](const MessageRequest& r) {
-            seen.push_back(r);
-            return answer;
-        });
-    }
-    ~Messages() { setMessageResponder({}); }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto& r : seen) t << r.text;
-        return t;
-    }
-    std::vector<MessageRequest> seen;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
-};
 
 // A program folder holding a fresh data set and the help file.
 struct ProgramFolder {

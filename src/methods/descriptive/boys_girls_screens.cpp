@@ -91,37 +91,20 @@ ResultsCopy BoysGirlsResultsScreen::resultsCopy() const {
 
 void BoysGirlsResultsScreen::openPrint(int kind) {
     const BoysGirlsChain& c = boysGirlsChain();
-    PrintSpec s{};
-    s.objectName = q(c.prefix + std::to_string(kind));
-    s.caption = q(c.caption);
-    s.helpTopic = q(c.helpTopic);
-    const PrintSlots* printSlots = nullptr;
+    PrintSpec s;
     if (kind == 3) {
-        s.kind = PrintKind::DataTable;
-        s.templateName = q(c.tableTemplate);
-        s.header1 = q(c.tableHeader1);
+        s = printSpecOf(PrintKind::DataTable, c.prefix, 3, c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1);
         s.pages = boysGirlsPages;
     } else if (kind == 4) {
         handOverBoysGirlsFormulas(texts_, context()->dta);
-        s.kind = PrintKind::Formulas;
-        s.templateName = q(c.formulasTemplate);
-        s.header1 = q(c.formulasHeader1);
-        printSlots = &c.formulasSlots;
+        s = printSpecOf(PrintKind::Formulas, c.prefix, 4, c.caption, c.helpTopic, c.formulasTemplate,
+                        c.formulasHeader1);
+        applySlots(s, c.formulasSlots);
     } else {
         handOverBoysGirlsSummary(texts_, context()->dta);
-        s.kind = PrintKind::Summary;
-        s.templateName = q(c.summaryTemplate);
-        s.header1 = q(c.summaryHeader1);
-        printSlots = &c.summarySlots;
-    }
-    if (printSlots) {
-        s.header1Slot = printSlots->header1;
-        s.header2Slot = printSlots->header2;
-        s.footerSlot = printSlots->footer;
-        for (int i = 0; i < 3; ++i) {
-            s.summarySlots[i] = printSlots->summary[static_cast<size_t>(i)];
-            s.summaryDefaultSlots[i] = printSlots->summaryDefaults[static_cast<size_t>(i)];
-        }
+        s = printSpecOf(PrintKind::Summary, c.prefix, 5, c.caption, c.helpTopic, c.summaryTemplate,
+                        c.summaryHeader1);
+        applySlots(s, c.summarySlots);
     }
     PrintScreen screen(s, this);
     openChild(screen);

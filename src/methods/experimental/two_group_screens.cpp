@@ -90,12 +90,7 @@ ResultsCopy TwoGroupResultsScreen::resultsCopy() const {
 
 void TwoGroupResultsScreen::openTable() {
     const TwoGroupChain& c = twoGroupChain();
-    PrintSpec s{};
-    s.kind = PrintKind::DataTable;
-    s.objectName = q(c.prefix + "3");
-    s.caption = q(c.caption);
-    s.helpTopic = q(c.helpTopic);
-    s.templateName = q(c.tableTemplate);
+    PrintSpec s = printSpecOf(PrintKind::DataTable, c.prefix, 3, c.caption, c.helpTopic, c.tableTemplate, {});
     s.groupsLabel = q(c.groupsLabel);
     for (const auto& g : c.printGroups) {
         const std::string table = g.table;
@@ -124,16 +119,9 @@ void TwoGroupResultsScreen::openFormulas(TwoGroupTest test) {
     const TwoGroupChain& c = twoGroupChain();
     ValueArray& dta = context()->dta;
     handOverTwoGroupFormulas(texts_, test, dta);
-    PrintSpec s{};
-    s.kind = PrintKind::Formulas;
-    s.objectName = q(c.prefix + "4");
-    s.caption = q(c.caption);
-    s.helpTopic = q(c.helpTopic);
-    s.templateName = q(c.formulasTemplate);
-    s.header1 = q(twoGroupFormulasHeader1(dta));
-    s.header1Slot = c.formulasSlots.header1;
-    s.header2Slot = c.formulasSlots.header2;
-    s.footerSlot = c.formulasSlots.footer;
+    PrintSpec s = printSpecOf(PrintKind::Formulas, c.prefix, 4, c.caption, c.helpTopic, c.formulasTemplate,
+                              twoGroupFormulasHeader1(dta));
+    applySlots(s, c.formulasSlots);
     PrintScreen screen(s, this);
     openChild(screen);
 }
@@ -141,19 +129,9 @@ void TwoGroupResultsScreen::openFormulas(TwoGroupTest test) {
 void TwoGroupResultsScreen::openSummary() {
     const TwoGroupChain& c = twoGroupChain();
     handOverTwoGroupSummary(texts_, context()->dta);
-    PrintSpec s{};
-    s.kind = PrintKind::Summary;
-    s.objectName = q(c.prefix + "5");
-    s.caption = q(c.caption);
-    s.helpTopic = q(c.helpTopic);
-    s.templateName = q(c.summaryTemplate);
-    s.header1 = q(c.summaryHeader1);
-    s.header1Slot = c.summarySlots.header1;
-    s.header2Slot = c.summarySlots.header2;
-    for (int i = 0; i < 3; ++i) {
-        s.summarySlots[i] = c.summarySlots.summary[static_cast<size_t>(i)];
-        s.summaryDefaultSlots[i] = c.summarySlots.summaryDefaults[static_cast<size_t>(i)];
-    }
+    PrintSpec s = printSpecOf(PrintKind::Summary, c.prefix, 5, c.caption, c.helpTopic, c.summaryTemplate,
+                              c.summaryHeader1);
+    applySlots(s, c.summarySlots);
     PrintScreen screen(s, this);
     openChild(screen);
 }

@@ -69,21 +69,6 @@ PageSource rowsPages(const std::string& table, std::vector<std::string> fields, 
     };
 }
 
-PrintSpec printSpec(PrintKind kind, const std::string& prefix, int number, const std::string& caption,
-                    const std::string& topic, const std::string& templ, const std::string& header1,
-                    const std::string& header2) {
-    PrintSpec s{};
-    s.kind = kind;
-    s.objectName = q(prefix + std::to_string(number));
-    s.caption = q(caption);
-    s.helpTopic = q(topic);
-    s.templateName = q(templ);
-    s.header1 = q(header1);
-    s.header2 = q(header2);
-    s.hasFooter = kind == PrintKind::DataTable;
-    return s;
-}
-
 }  // namespace
 
 // ---- test-retest, parallel forms, split-half ----------------------------------------
@@ -136,7 +121,7 @@ ResultsCopy CorrelationResultsScreen::resultsCopy() const {
 
 void CorrelationResultsScreen::openTable() {
     const CorrelationChain* chain = &chain_;
-    PrintSpec s = printSpec(PrintKind::DataTable, chain_.prefix, 3, chain_.caption, chain_.helpTopic,
+    PrintSpec s = printSpecOf(PrintKind::DataTable, chain_.prefix, 3, chain_.caption, chain_.helpTopic,
                             chain_.tableTemplate, chain_.tableHeader1, chain_.tableHeader2);
     s.pages = rowsPages(chain_.table, chain_.fields, chain_.perPage, correlation_slot::Rows,
                         [chain](const ScoreRows& rows, int page, bool all, const PageTexts& texts,
@@ -151,10 +136,11 @@ void CorrelationResultsScreen::openTable() {
 void CorrelationResultsScreen::openFormulas() {
     ValueArray& dta = context()->dta;
     handOverCorrelationConclusion(chain_, r_.toStdString(), verdict_.toStdString(), wholeR_.toStdString(), dta);
-    PrintSpec s = printSpec(PrintKind::Formulas, chain_.prefix, 4, chain_.caption, chain_.helpTopic,
+    PrintSpec s = printSpecOf(PrintKind::Formulas, chain_.prefix, 4, chain_.caption, chain_.helpTopic,
                             chain_.formulasTemplate, chain_.formulasHeader1, chain_.formulasHeader2);
     s.header1Slot = correlation_slot::FormulasHeader1;
     s.header2Slot = correlation_slot::FormulasHeader2;
+    s.hasFooter = false;
     if (chain_.methodCodeOnFormulas)
         s.fixedSlots = {{correlation_slot::MethodCode, Slot{static_cast<double>(chain_.methodCode)}}};
     PrintScreen screen(s, this);
@@ -196,7 +182,7 @@ ResultsCopy Kr21ResultsScreen::resultsCopy() const {
 
 void Kr21ResultsScreen::openTable() {
     const Kr21Chain& c = kr21Chain();
-    PrintSpec s = printSpec(PrintKind::DataTable, c.prefix, 3, c.caption, c.helpTopic, c.tableTemplate,
+    PrintSpec s = printSpecOf(PrintKind::DataTable, c.prefix, 3, c.caption, c.helpTopic, c.tableTemplate,
                             c.tableHeader1, c.tableHeader2);
     s.pages = rowsPages(c.table, c.fields, c.perPage, kr21_slot::Rows,
                         [](const ScoreRows& rows, int page, bool, const PageTexts& texts, PrintBuffer& buffer,
@@ -208,10 +194,11 @@ void Kr21ResultsScreen::openTable() {
 void Kr21ResultsScreen::openFormulas() {
     const Kr21Chain& c = kr21Chain();
     handOverKr21Conclusion(rtt_.toStdString(), verdict_.toStdString(), context()->dta);
-    PrintSpec s = printSpec(PrintKind::Formulas, c.prefix, 4, c.caption, c.helpTopic, c.formulasTemplate,
+    PrintSpec s = printSpecOf(PrintKind::Formulas, c.prefix, 4, c.caption, c.helpTopic, c.formulasTemplate,
                             c.formulasHeader1, c.formulasHeader2);
     s.header1Slot = kr21_slot::FormulasHeader1;
     s.header2Slot = kr21_slot::FormulasHeader2;
+    s.hasFooter = false;
     PrintScreen screen(s, this);
     openChild(screen);
 }
