@@ -35,7 +35,7 @@ std::int64_t boxValue(const txtdata* box, bool* ok = nullptr) {
 
 }  // namespace
 
-EntryScreen::EntryScreen(EntrySpec spec, QWidget* parent) : Screen(parent), spec_(std::move(spec)) {
+EntryScreen::EntryScreen(EntrySpec config, QWidget* parent) : Screen(parent), spec_(std::move(config)) {
     setObjectName(spec_.objectName);
     setWindowTitle(spec_.caption);
     Database& database = contextDb();
@@ -273,8 +273,8 @@ void EntryScreen::closeChain() {
     accept();
 }
 
-void EntryScreen::openChain(const EntrySpec& spec, std::function<void(EntryScreen&)> showResults) {
-    EntryScreen screen(spec, mainWindow());
+void EntryScreen::openChain(const EntrySpec& config, std::function<void(EntryScreen&)> showResults) {
+    EntryScreen screen(config, mainWindow());
     screen.setResults(std::move(showResults));
     if (MainWindow* w = mainWindow()) w->enatool(false);
     screen.run();

@@ -57,16 +57,16 @@ class EntryScreen : public Screen {
     Q_OBJECT
 public:
     // Opens the chain's tables; a missing table goes to err_hnd and the chain stays shut.
-    EntryScreen(EntrySpec spec, QWidget* parent = nullptr);
+    EntryScreen(EntrySpec config, QWidget* parent = nullptr);
     ~EntryScreen() override;
 
     // Opens the chain and waits until it closes: tables, toolbar, the screen, packing.
-    static void openChain(const EntrySpec& spec,
+    static void openChain(const EntrySpec& config,
                           std::function<void(EntryScreen&)> showResults);
 
     Table& table(const std::string& name);
     Database& db();
-    const EntrySpec& spec() const { return spec_; }
+    const EntrySpec& config() const { return spec_; }
     std::int64_t fullScore(int index) const;
     std::int64_t count(int index) const;
 

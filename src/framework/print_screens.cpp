@@ -41,7 +41,7 @@ QValidator::State PageSpinner::validate(QString& input, int&) const {
 
 void PageSpinner::fixup(QString& input) const { input = QStringLiteral("1"); }
 
-PrintScreen::PrintScreen(PrintSpec spec, QWidget* parent) : Screen(parent), spec_(std::move(spec)) {
+PrintScreen::PrintScreen(PrintSpec config, QWidget* parent) : Screen(parent), spec_(std::move(config)) {
     setObjectName(spec_.objectName);
     setWindowTitle(spec_.caption);
     if (!spec_.groups.empty()) {

@@ -72,7 +72,7 @@ protected:
 class PrintScreen : public Screen {
     Q_OBJECT
 public:
-    PrintScreen(PrintSpec spec, QWidget* parent = nullptr);
+    PrintScreen(PrintSpec config, QWidget* parent = nullptr);
 
     int pages() const { return pages_; }
     txtdata* header1() const { return header1_; }

@@ -516,22 +516,22 @@ private:
     };
 
     void table(const Block& b, double& y) {
-        const TableSpec& spec = b.table;
+        const TableSpec& tableDef = b.table;
         const QString font = b.font.isEmpty() ? QStringLiteral("body") : b.font;
-        const QString headFont = spec.headingFont.isEmpty() ? font : spec.headingFont;
-        const double pad = spec.padding * kMm;
+        const QString headFont = tableDef.headingFont.isEmpty() ? font : tableDef.headingFont;
+        const double pad = tableDef.padding * kMm;
         const double k = ReportFonts::kUnitsPerPoint;
-        const size_t ncol = spec.columns.size();
+        const size_t ncol = tableDef.columns.size();
 
         std::vector<double> colX(ncol + 1, 0);
         double total = 0;
-        for (const TableColumn& c : spec.columns) total += c.width * kMm;
+        for (const TableColumn& c : tableDef.columns) total += c.width * kMm;
         colX[0] = alignedX(b.align, left_, right_, total);
-        for (size_t i = 0; i < ncol; ++i) colX[i + 1] = colX[i] + spec.columns[i].width * kMm;
+        for (size_t i = 0; i < ncol; ++i) colX[i + 1] = colX[i] + tableDef.columns[i].width * kMm;
 
         auto rowHeightFor = [&](const QString& f) {
             const ReportFonts::Entry& e = fonts_.get(f);
-            return spec.rowHeight > 0 ? spec.rowHeight * kMm : e.size * 1.3 + 2 * pad;
+            return tableDef.rowHeight > 0 ? tableDef.rowHeight * kMm : e.size * 1.3 + 2 * pad;
         };
 
         std::vector<Cell> cells;
@@ -551,7 +551,7 @@ private:
                 cell.align = Qt::AlignHCenter;
                 cell.part = QStringLiteral("heading");
                 cell.heading = true;
-                const Content heading = resolve(spec.columns[i].heading);
+                const Content heading = resolve(tableDef.columns[i].heading);
                 double ch = 0;
                 for (const Content& line : splitBreaks(heading)) {
                     Box bx = box(line, headFont, 1.0, false);
@@ -575,7 +575,7 @@ private:
         double firstFixedTop = -1;
         std::map<QString, int> rowCounts;
 
-        for (const TableRowSpec& r : spec.rows) {
+        for (const TableRowSpec& r : tableDef.rows) {
             if (r.kind == TableRowSpec::Lines) {
                 int last = r.from - 1;
                 for (int n = r.from; n <= r.to; ++n)
@@ -584,7 +584,7 @@ private:
                 for (int n = r.from; n <= last; ++n) {
                     const QString& text = lineText(n);
                     for (size_t i = 0; i < ncol; ++i) {
-                        const TableColumn& col = spec.columns[i];
+                        const TableColumn& col = tableDef.columns[i];
                         Cell cell;
                         cell.column = static_cast<int>(i);
                         cell.font = font;
@@ -619,7 +619,7 @@ private:
                 Cell cell;
                 cell.column = static_cast<int>(i);
                 cell.font = rowFont;
-                cell.align = spec.columns[i].align;
+                cell.align = tableDef.columns[i].align;
                 cell.part = r.name;
                 cell.row = count;
                 for (const Content& line : splitBreaks(c)) {
@@ -668,7 +668,7 @@ private:
 
         // The frame.
         const double thin = 0.6, thick = 0.9;
-        if (spec.grid) {
+        if (tableDef.grid) {
             std::set<std::tuple<long, long, long, long>> seen;
             auto add = [&](double x1, double y1, double x2, double y2) {
                 const auto key = std::make_tuple(std::lround(x1 * 100), std::lround(y1 * 100), std::lround(x2 * 100),

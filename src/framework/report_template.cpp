@@ -449,26 +449,26 @@ std::optional<ReportTemplate> parseTemplate(const QString& source, const QString
                 continue;
             }
             if (table) {
-                TableSpec& spec = table->table;
+                TableSpec& tableDef = table->table;
                 if (k == QLatin1String("end")) {
-                    if (spec.columns.empty()) error(QStringLiteral("ตารางไม่มีคอลัมน์"));
+                    if (tableDef.columns.empty()) error(QStringLiteral("ตารางไม่มีคอลัมน์"));
                     table = nullptr;
                 } else if (k == QLatin1String("column")) {
-                    if (!spec.rows.empty()) error(QStringLiteral("column ต้องมาก่อน lines และ row"));
+                    if (!tableDef.rows.empty()) error(QStringLiteral("column ต้องมาก่อน lines และ row"));
                     TableColumn col;
                     col.width = number(d.attr(QStringLiteral("width")), 1, 1000);
                     const QString chars = d.attr(QStringLiteral("chars"));
                     if (!chars.isEmpty()) std::tie(col.first, col.last) = range(chars, 1, 250);
                     col.align = alignment(d.attr(QStringLiteral("align")), Qt::AlignRight);
                     col.heading = content(d.content);
-                    spec.columns.push_back(std::move(col));
+                    tableDef.columns.push_back(std::move(col));
                 } else if (k == QLatin1String("lines")) {
                     if (d.words.size() != 1) error(QStringLiteral("lines ต้องบอกช่วงบรรทัด เช่น lines 1-25"));
                     d.flag(d.words[0]);
                     TableRowSpec r;
                     r.kind = TableRowSpec::Lines;
                     std::tie(r.from, r.to) = range(d.words[0], 1, 80);
-                    spec.rows.push_back(std::move(r));
+                    tableDef.rows.push_back(std::move(r));
                 } else if (k == QLatin1String("row")) {
                     TableRowSpec r;
                     r.kind = TableRowSpec::Fixed;
@@ -476,12 +476,12 @@ std::optional<ReportTemplate> parseTemplate(const QString& source, const QString
                     r.font = d.attr(QStringLiteral("font"));
                     r.when = condition(d.attr(QStringLiteral("when")));
                     const QStringList cs = cells(d.content);
-                    if (cs.size() > static_cast<int>(spec.columns.size()))
+                    if (cs.size() > static_cast<int>(tableDef.columns.size()))
                         error(QStringLiteral("แถวมี %1 ช่อง แต่ตารางมี %2 คอลัมน์")
                                   .arg(cs.size())
-                                  .arg(spec.columns.size()));
+                                  .arg(tableDef.columns.size()));
                     for (const QString& c : cs) r.cells.push_back(content(c));
-                    spec.rows.push_back(std::move(r));
+                    tableDef.rows.push_back(std::move(r));
                 } else {
                     error(QStringLiteral("ในตารางใช้ได้เฉพาะ column, lines, row และ end (พบ %1)").arg(k));
                 }
@@ -601,9 +601,9 @@ const ReportFonts::Entry& ReportFonts::get(const QString& name, double scale) {
     const auto key = std::make_pair(name, static_cast<int>(std::lround(scale * 1000)));
     auto it = made_.find(key);
     if (it != made_.end()) return *it->second;
-    auto spec = specs_.find(name);
-    if (spec == specs_.end()) spec = specs_.find(QStringLiteral("body"));
-    FontSpec fs = spec != specs_.end() ? spec->second : FontSpec{{QStringLiteral("Norasi")}, 14, false, false};
+    auto found = specs_.find(name);
+    if (found == specs_.end()) found = specs_.find(QStringLiteral("body"));
+    FontSpec fs = found != specs_.end() ? found->second : FontSpec{{QStringLiteral("Norasi")}, 14, false, false};
     QFont f;
     f.setFamilies(fs.families);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(fs.size * scale * kUnitsPerPoint))));

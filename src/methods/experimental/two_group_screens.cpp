@@ -9,7 +9,7 @@
 #include "framework/entry_screen.h"
 #include "framework/format.h"
 #include "framework/print_screens.h"
-#include "methods/chain_specs.h"
+#include "methods/chain_config.h"
 
 namespace quelt::ui {
 

@@ -8,7 +8,7 @@
 #include "app/menu.h"
 #include "framework/entry_screen.h"
 #include "framework/print_screens.h"
-#include "methods/chain_specs.h"
+#include "methods/chain_config.h"
 
 namespace quelt::ui {
 namespace {

@@ -16,7 +16,7 @@
 #include "framework/entry_screen.h"
 #include "framework/print_screens.h"
 #include "framework/report.h"
-#include "methods/chain_specs.h"
+#include "methods/chain_config.h"
 #include "methods/descriptive/boys_girls_screens.h"
 
 using namespace quelt;

@@ -108,11 +108,11 @@ private slots:
         Table t(ctx_->db, "kr21");
         t.resize(5, "idno");
         for (int i = 1; i <= 5; ++i) t.set(i, "score", Value{std::int64_t{2 * i}});
-        EntrySpec spec;
-        spec.tables = {"statistic", "prtemp1", "kr21"};
-        spec.fullScores = {{"T2", "", "", "skr21", 1, 1000, 4, 2}};
+        EntrySpec entryConfig;
+        entryConfig.tables = {"statistic", "prtemp1", "kr21"};
+        entryConfig.fullScores = {{"T2", "", "", "skr21", 1, 1000, 4, 2}};
         Settings(ctx_->db).set("skr21", std::int64_t{10});
-        EntryScreen e(spec);
+        EntryScreen e(entryConfig);
         Kr21ResultsScreen s(e);
         QCOMPARE(valueOf(s.shown("Lbrtt")), QStringLiteral("0.84"));
         QCOMPARE(ctx_->dta.text(7), std::string("6.00"));

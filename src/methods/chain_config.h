@@ -26,7 +26,7 @@ inline GridSpec gridSpec(const GroupGridText& g, const std::string& numberHeader
     return s;
 }
 
-// An entry spec from a chain of the core that lists its fields and grids.
+// The entry screen of a chain of the core that lists its fields and grids.
 template <class Chain>
 EntrySpec entrySpecOf(const Chain& c) {
     EntrySpec s;
