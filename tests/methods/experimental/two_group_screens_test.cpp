@@ -74,6 +74,15 @@ private slots:
         QCOMPARE(Table(ctx_->db, "stat2gr2").readIntegers({"pre"})[0][1], 0);
         QCOMPARE(Table(ctx_->db, "stat2gr1").readIntegers({"pos"})[0][4], 44);  // post-test untouched
         QCOMPARE(messages.seen.size(), size_t(1));
+        // Closing packs both tables: the rows hidden beyond N are gone for good.
+        define(e, e.countField(1), "6");
+        QTest::keyClick(&e, Qt::Key_Escape);
+        for (const char* table : {"stat2gr1", "stat2gr2"}) {
+            Statement all(ctx_->db, std::string("SELECT count(*) FROM ") + table);
+            QVERIFY(all.step());
+            QCOMPARE(all.integer(0), std::int64_t{Table(ctx_->db, table).count()});
+        }
+        QCOMPARE(Table(ctx_->db, "stat2gr2").count(), 6);
     }
 
     void groupsOfDifferentSizes() {
