@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -224,6 +225,37 @@ private slots:
             topics << QString::fromStdString(*t);
         for (const auto* c : correlationChains()) topics << QString::fromStdString(c->helpTopic);
         for (const QString& t : topics) QVERIFY2(help.contains(t), qPrintable(t));
+    }
+
+    void helpOpensAtItsTopicBesideAnOpenScreen() {
+        setHelpFilePath(QStringLiteral(QUELT_PROGRAM_DIR "/quelthelp.hlp"));
+        AboutScreen about;
+        QWidget* viewer = nullptr;
+        QTimer::singleShot(0, &about, [&] {
+            showHelp(QStringLiteral("ฮ401"));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "helpviewer" && w->isVisible()) viewer = w;
+            QVERIFY(about.isVisible());  // the screen stays open beside the help
+            about.reject();
+        });
+        about.run();
+        QVERIFY(viewer);
+        auto* text = viewer->findChild<QTextBrowser*>("text");
+        QVERIFY(text->toPlainText().contains(QStringLiteral("ตกลง F12")));
+        viewer->close();
+        setHelpFilePath({});
+    }
+
+    void accessoriesThatAreMissingAreSaidSo() {
+        Messages messages;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", home_.path().toUtf8());  // a folder with no programs in it
+        startCalculator();
+        startCalendar();
+        qputenv("PATH", path);
+        QCOMPARE(messages.seen.size(), size_t(2));
+        QVERIFY(messages.seen[0].text.contains(QStringLiteral("เครื่องคิดเลข")));
+        QVERIFY(messages.seen[1].text.contains(QStringLiteral("ปฏิทิน")));
     }
 
     void errHndRows() {
