@@ -155,6 +155,31 @@ private slots:
         QTest::newRow("25 students, one page") << 25 << 1 << 1 << 25 << true;
         QTest::newRow("26 students, page 2") << 26 << 2 << 26 << 1 << true;
     }
+    // A full last page with the longest header and footer lines a teacher can type still
+    // ends above the footer.
+    void fullDataPageFits() {
+        auto cls = classOf(50);
+        ValueArray d;
+        auto buffer = fillDataPage(cls, 2, d);
+        const std::string longLine = [] {
+            std::string s;
+            for (int i = 0; i < 12; ++i) s += "ตารางแสดง ";  // 120 positions
+            return s;
+        }();
+        d[3] = d[4] = d[5] = longLine;
+        ReportJob job;
+        job.addPage(QStringLiteral("re1gr1"), buffer, d, 2);
+        const PageModel& pm = job.pages()[0];
+        const QRectF area = pm.layout.paintRectPoints();
+        double footer = area.bottom(), lowest = area.top();
+        for (const ReportText& t : pm.texts)
+            if (t.block == QLatin1String("footer")) footer = std::min(footer, t.box.top());
+        for (const ReportText& t : pm.texts)
+            if (t.block != QLatin1String("footer") && t.block != QLatin1String("page"))
+                lowest = std::max(lowest, t.origin.y());
+        QVERIFY2(lowest < footer, qPrintable(QStringLiteral("runs to %1, footer at %2").arg(lowest).arg(footer)));
+    }
+
     void dataTablePages() {
         QFETCH(int, students);
         QFETCH(int, page);
