@@ -11,6 +11,7 @@
 #include "framework/controls.h"
 #include "framework/pages.h"
 #include "framework/report.h"
+#include "support/report_slots.h"
 #include "methods/validity_reliability/correlation.h"
 #include "methods/validity_reliability/kr21.h"
 #include "methods/validity_reliability/reliability.h"
@@ -123,18 +124,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, methodCode);
         QFETCH(QList<int>, printed);
-        ValueArray d;
-        for (int n = 1; n <= ValueArray::kSlots; ++n) d[n] = "§" + std::to_string(n) + "§";
+        ValueArray d = test::slotMarkers();
         if (methodCode) d[correlation_slot::MethodCode] = static_cast<double>(methodCode);
         // The last page, with its sums.
         if (name == QLatin1String("retere1")) d[correlation_slot::LastPage] = 1.0;
         if (name == QLatin1String("rekr211")) d[kr21_slot::LastPage] = 1.0;
         buffer_->write({correlationLine(1, 5, 7)});
-        const QString all = allText(page(name.toStdString(), d));
-        QList<int> seen;
-        for (int n = 1; n <= ValueArray::kSlots; ++n)
-            if (all.contains(QStringLiteral("§%1§").arg(n))) seen << n;
-        QCOMPARE(seen, printed);
+        QCOMPARE(test::slotsPrinted(page(name.toStdString(), d)), printed);
     }
 
     // ---- retere1: the data table of the three correlation methods ----

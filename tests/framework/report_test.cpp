@@ -26,6 +26,7 @@
 #include "framework/controls.h"
 #include "framework/report.h"
 #include "support/failures.h"
+#include "support/report_slots.h"
 
 using namespace quelt;
 using namespace quelt::ui;
@@ -307,17 +308,11 @@ private slots:
     void templateSlots() {
         QFETCH(QString, name);
         QFETCH(QList<int>, printed);
-        ValueArray d;
-        for (int n = 1; n <= ValueArray::kSlots; ++n) d[n] = "§" + std::to_string(n) + "§";
+        ValueArray d = test::slotMarkers();
         if (name == QLatin1String("re1gr1")) d[6] = 1.0;  // the last page, with its sums
         ReportJob job;
         job.addPage(name, {dataLine(1, 5, 7)}, d, 1);
-        QString all;
-        for (const ReportText& t : job.pages()[0].texts) all += t.text;
-        QList<int> seen;
-        for (int n = 1; n <= ValueArray::kSlots; ++n)
-            if (all.contains(QStringLiteral("§%1§").arg(n))) seen << n;
-        QCOMPARE(seen, printed);
+        QCOMPARE(test::slotsPrinted(job.pages()[0]), printed);
     }
 
     // ---- re1gr2: formulas with the values put in ----

@@ -14,6 +14,7 @@
 #include "framework/format.h"
 #include "framework/pages.h"
 #include "framework/report.h"
+#include "support/report_slots.h"
 #include "methods/descriptive/boys_girls.h"
 #include "methods/experimental/two_group.h"
 
@@ -325,17 +326,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, lastPageSlot);
         QFETCH(QList<int>, printed);
-        ValueArray d;
-        for (int n = 1; n <= ValueArray::kSlots; ++n) d[n] = "§" + std::to_string(n) + "§";
+        ValueArray d = test::slotMarkers();
         if (lastPageSlot) d[lastPageSlot] = 1.0;
         ReportJob job;
         job.addPage(name, {"    1  12    144  15    225"}, d, 1);
-        QString all;
-        for (const ReportText& t : job.pages()[0].texts) all += t.text;
-        QList<int> seen;
-        for (int n = 1; n <= ValueArray::kSlots; ++n)
-            if (all.contains(QStringLiteral("§%1§").arg(n))) seen << n;
-        QCOMPARE(seen, printed);
+        QCOMPARE(test::slotsPrinted(job.pages()[0]), printed);
     }
 
     // The formulas, the values put into them and the texts around them, from what the

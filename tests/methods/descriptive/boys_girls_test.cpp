@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/slots.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "../../data/test_db.h"
 
 using namespace quelt;
+using quelt::test::expectSlots;
+using quelt::test::sentinels;
 
 namespace {
 
@@ -25,21 +29,6 @@ const Scores kGirls = {12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
 std::string rtrim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
-}
-
-ValueArray sentinels() {
-    ValueArray dta;
-    for (int s = 1; s <= ValueArray::kSlots; ++s) dta[s] = "untouched " + std::to_string(s);
-    return dta;
-}
-
-void expectSlots(const ValueArray& dta, const std::vector<std::pair<int, std::string>>& written) {
-    for (int s = 1; s <= ValueArray::kSlots; ++s) {
-        std::string want = "untouched " + std::to_string(s);
-        for (const auto& [slot, text] : written)
-            if (slot == s) want = text;
-        EXPECT_EQ(dta.text(s), want) << "slot " << s;
-    }
 }
 
 // Boys score 100 + i, girls 300 + 2i (i from 0), so every line tells whose row it holds.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/slots.h"
+
 #include "support/failures.h"
 
 #include <memory>
@@ -17,6 +19,8 @@
 #include "../../data/test_db.h"
 
 using namespace quelt;
+using quelt::test::expectSlots;
+using quelt::test::sentinels;
 using quelt::test::LetFailuresThrough;
 
 namespace {
@@ -49,21 +53,6 @@ protected:
 };
 
 // Every slot a text that no hand-off writes.
-ValueArray sentinels() {
-    ValueArray dta;
-    for (int s = 1; s <= ValueArray::kSlots; ++s) dta[s] = "untouched " + std::to_string(s);
-    return dta;
-}
-
-void expectSlots(const ValueArray& dta, const std::vector<std::pair<int, std::string>>& written) {
-    for (int s = 1; s <= ValueArray::kSlots; ++s) {
-        std::string want = "untouched " + std::to_string(s);
-        for (const auto& [slot, text] : written)
-            if (slot == s) want = text;
-        EXPECT_EQ(dta.text(s), want) << "slot " << s;
-    }
-}
-
 }  // namespace
 
 TEST_F(TwoGroup, VerdictsNoteAndConclusions) {
