@@ -220,6 +220,24 @@ private slots:
         QCOMPARE(sink.jobs[1].pages[0].templateName, QStringLiteral("re1gr3"));
     }
 
+    void f4OpensTheResultsAndEscBringsTheEntryScreenBack() {
+        EntryScreen entry(singleGroupEntrySpec(singleGroupChain()));
+        entry.setResults([](EntryScreen& e) {
+            SingleGroupResults results(singleGroupChain(), e);
+            e.openChild(results);
+        });
+        entry.show();
+        bool shown = false;
+        whenShown("fgr1_2", [&](QWidget* w) {
+            shown = true;
+            QVERIFY(!entry.isVisible());  // one screen of a chain at a time
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QTest::keyClick(&entry, Qt::Key_F4);
+        QVERIFY(shown);
+        QVERIFY(entry.isVisible());
+    }
+
     void attitudeChainHasItsOwnRangeAndTexts() {
         EntryScreen entry(singleGroupEntrySpec(attitudeChain()));
         entry.show();
