@@ -15,17 +15,9 @@ using quelt::test::TempFolder;
 
 namespace {
 
-class CriticalT : public ::testing::Test {
+class CriticalT : public test::WithTableT {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
-        table = std::make_unique<Table>(db, "table_t");
-    }
-    CriticalValues at(int df, Tail tail) { return lookupCritical(*table, df, tail); }
-
-    TempFolder dir;
-    Database db;
-    std::unique_ptr<Table> table;
+    CriticalValues at(int df, Tail tail) { return lookupCritical(*tableT, df, tail); }
 };
 
 }  // namespace

@@ -4,7 +4,13 @@
 #include <random>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "data/database.h"
 #include "data/dataset.h"
+#include "data/table.h"
 
 namespace quelt::test {
 
@@ -32,5 +38,17 @@ inline std::filesystem::path freshDataset(const TempFolder& folder) {
     createDataset(file);
     return file;
 }
+
+// A fresh data set, open, with its critical t table at hand.
+class WithTableT : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(db.tryOpen(freshDataset(dir)), Database::OpenStatus::Ok);
+        tableT = std::make_unique<Table>(db, "table_t");
+    }
+    TempFolder dir;
+    Database db;
+    std::unique_ptr<Table> tableT;
+};
 
 }  // namespace quelt::test

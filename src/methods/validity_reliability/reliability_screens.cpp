@@ -71,11 +71,32 @@ PageSource rowsPages(const std::string& table, std::vector<std::string> fields, 
 
 }  // namespace
 
+void ReliabilityResults::addCoefficient(const std::string& line, const std::string& subscript, const QString& value,
+                                        const QString& name) {
+    if (!line.empty()) body()->addWidget(richLine(withSubscript(line, subscript)));
+    auto* r = richLine(withSubscript(reliabilityTexts().valuePrefix, subscript) + " " + value.toHtmlEscaped());
+    r->setObjectName(name);
+    body()->addWidget(r);
+}
+
+QPushButton* ReliabilityResults::addVerdictAndButtons(const QString& verdict) {
+    const ReliabilityTexts& t = reliabilityTexts();
+    body()->addWidget(label(q(t.conclusionCaption)));
+    body()->addWidget(label(verdict, "Lbverdict"));
+    const auto made = addButtons({
+        {"Cd1", q(t.printTableButton), Qt::Key_F8, [this] { openTable(); }},
+        {"Cd2", q(t.printFormulasButton), Qt::Key_F9, [this] { openFormulas(); }},
+        {"Cd3", QStringLiteral("จบ Esc"), Qt::Key_Escape, [this] { reject(); }},
+    });
+    return made[1];
+}
+
 // ---- test-retest, parallel forms, split-half ----------------------------------------
 
 CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain, EntryScreen& entry)
-    : ResultsScreen(q(chain.prefix + "2"), q(chain.caption), q(chain.helpTopic), &entry), chain_(chain), entry_(entry) {
-    const ReliabilityTexts& t = reliabilityTexts();
+    : ReliabilityResults(q(chain.prefix + "2"), q(chain.caption), q(chain.helpTopic), &entry),
+      chain_(chain),
+      entry_(entry) {
     const auto cols = entry.table(chain.table).readIntegers({"one", "two"});
     const bool split = !chain.wholeResultLine.empty();
     if (split) {
@@ -90,24 +111,10 @@ CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain
     r_ = q(coefficientText(pearson_.r));
     handOverCorrelationCounts(pearson_, entry.fullScore(0), context()->dta);
 
-    body()->addWidget(richLine(withSubscript(chain.resultLine, chain.subscript)));
-    auto* r = richLine(withSubscript(t.valuePrefix, chain.subscript) + " " + r_.toHtmlEscaped());
-    r->setObjectName("Lbr");
-    body()->addWidget(r);
-    if (split) {
-        body()->addWidget(richLine(withSubscript(chain.wholeResultLine, chain.wholeSubscript)));
-        auto* whole = richLine(withSubscript(t.valuePrefix, chain.wholeSubscript) + " " + wholeR_.toHtmlEscaped());
-        whole->setObjectName("Lbrtt");
-        body()->addWidget(whole);
-    }
-    body()->addWidget(label(q(t.conclusionCaption)));
-    body()->addWidget(label(verdict_, "Lbverdict"));
-    const auto made = addButtons({
-        {"Cd1", q(t.printTableButton), Qt::Key_F8, [this] { openTable(); }},
-        {"Cd2", q(t.printFormulasButton), Qt::Key_F9, [this] { openFormulas(); }},
-        {"Cd3", QStringLiteral("จบ Esc"), Qt::Key_Escape, [this] { reject(); }},
-    });
-    if (split) made[1]->setEnabled(split_.computed);
+    addCoefficient(chain.resultLine, chain.subscript, r_, "Lbr");
+    if (split) addCoefficient(chain.wholeResultLine, chain.wholeSubscript, wholeR_, "Lbrtt");
+    QPushButton* formulas = addVerdictAndButtons(verdict_);
+    if (split) formulas->setEnabled(split_.computed);
 }
 
 ResultsCopy CorrelationResultsScreen::resultsCopy() const {
@@ -150,27 +157,18 @@ void CorrelationResultsScreen::openFormulas() {
 // ---- KR-21 --------------------------------------------------------------------------
 
 Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry)
-    : ResultsScreen(q(kr21Chain().prefix + "2"), q(kr21Chain().caption), q(kr21Chain().helpTopic), &entry),
+    : ReliabilityResults(q(kr21Chain().prefix + "2"), q(kr21Chain().caption), q(kr21Chain().helpTopic), &entry),
       entry_(entry) {
     const Kr21Chain& c = kr21Chain();
-    const ReliabilityTexts& t = reliabilityTexts();
     result_ = computeKr21(entry.table(c.table).readIntegers({"score"})[0], entry.fullScore(0));
     rtt_ = q(coefficientText(result_.rtt));
     verdict_ = q(c.verdicts->text(result_.band));
     handOverKr21Results(result_, context()->dta);
 
     body()->addWidget(label(q(c.resultLine)));
-    auto* r = richLine(withSubscript(t.valuePrefix, c.subscript) + " " + rtt_.toHtmlEscaped());
-    r->setObjectName("Lbrtt");
-    body()->addWidget(r);
-    body()->addWidget(label(q(t.conclusionCaption)));
-    body()->addWidget(label(verdict_, "Lbverdict"));
-    const auto made = addButtons({
-        {"Cd1", q(t.printTableButton), Qt::Key_F8, [this] { openTable(); }},
-        {"Cd2", q(t.printFormulasButton), Qt::Key_F9, [this] { openFormulas(); }},
-        {"Cd3", QStringLiteral("จบ Esc"), Qt::Key_Escape, [this] { reject(); }},
-    });
-    made[1]->setEnabled(result_.computed);
+    addCoefficient({}, c.subscript, rtt_, "Lbrtt");
+    QPushButton* formulas = addVerdictAndButtons(verdict_);
+    formulas->setEnabled(result_.computed);
 }
 
 ResultsCopy Kr21ResultsScreen::resultsCopy() const {

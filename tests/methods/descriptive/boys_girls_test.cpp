@@ -49,16 +49,7 @@ std::string sumText(const Scores& v, bool squares) {
     return std::to_string(s);
 }
 
-class BoysGirls : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
-        tableT = std::make_unique<Table>(db, "table_t");
-    }
-    test::TempFolder dir;
-    Database db;
-    std::unique_ptr<Table> tableT;
-};
+using BoysGirls = test::WithTableT;
 
 }  // namespace
 

@@ -41,18 +41,8 @@ std::string rtrim(std::string s) {
     return s;
 }
 
-class TwoGroup : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
-        tableT = std::make_unique<Table>(db, "table_t");
-    }
-    test::TempFolder dir;
-    Database db;
-    std::unique_ptr<Table> tableT;
-};
+using TwoGroup = test::WithTableT;
 
-// Every slot a text that no hand-off writes.
 }  // namespace
 
 TEST_F(TwoGroup, VerdictsNoteAndConclusions) {
