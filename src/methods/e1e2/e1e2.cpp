@@ -1,0 +1,285 @@
+#include "methods/e1e2/e1e2.h"
+
+#include <algorithm>
+
+#include "data/failure.h"
+#include "framework/format.h"
+
+namespace quelt {
+namespace {
+
+constexpr const char* kEfficient = " แสดงว่า แผน/สื่อ/ชุดฝึก ฯลฯ มีประสิทธิภาพดี";
+constexpr const char* kNotEfficient = " แสดงว่า แผน/สื่อ/ชุดฝึก ฯลฯ ไม่มีประสิทธิภาพ";
+constexpr double kCriterion = 80;  // E1 and E2, percent
+constexpr double kCvGood = 10, kCvModerate = 15, kEiEfficient = 0.5;
+
+const char* const kTNotComputed = "หาค่า t ไม่ได้ เพราะนักเรียนทุกคนมีผลต่างของคะแนนหลังเรียนกับก่อนเรียนเท่ากัน";
+const char* const kCvNotComputed = "หาค่า C.V. ไม่ได้ เพราะคะแนนเฉลี่ยหลังเรียนเป็น 0";
+const char* const kEiAtFull = "หาค่า E.I. ไม่ได้ เพราะคะแนนเฉลี่ยก่อนเรียนเท่ากับคะแนนเต็ม";
+const char* const kEiAboveFull = "หาค่า E.I. ไม่ได้ เพราะคะแนนเฉลี่ยก่อนเรียนสูงกว่าคะแนนเต็ม";
+const char* const kE1NotComputed = "หาค่า E1 ไม่ได้ เพราะคะแนนเต็มกิจกรรมเป็น 0";
+const char* const kE2NotComputed = "หาค่า E2 ไม่ได้ เพราะคะแนนเต็มก่อนเรียนและหลังเรียนเป็น 0";
+const char* const kCheckScores = " กรุณาตรวจสอบคะแนนและคะแนนเต็มที่ป้อนไว้";
+
+// A value whose denominator is zero: reported, then marked with its reason.
+E1E2Value notComputed(const char* reason) {
+    fail(failno::Computation, std::string(reason) + kCheckScores);
+    return {false, 0, reason};
+}
+
+E1E2Value ratio(double numerator, double denominator) { return {true, numerator / denominator, {}}; }
+
+std::string shown(const E1E2Value& v) {
+    return v.computed ? formatNumber(v.value, 8, 2) : padLeft("-", 8);
+}
+
+std::string twoDecimals(double v) { return trimmed(formatNumber(v, 8, 2)); }
+
+E1E2Line line(std::string label, std::string tooltip, std::string text, int slot, int defaultSlot = 0) {
+    return {std::move(label), std::move(tooltip), std::move(text), 120, slot, defaultSlot};
+}
+
+}  // namespace
+
+const E1E2Chain& e1e2Chain() {
+    static const std::string header2 = "แผนการสอนที่ 1 รายวิชา คณิตศาสตร์ รหัสวิชา ค 015";
+    static const std::string header = "ข้อความหัวกระดาษ", footer = "ข้อความท้ายกระดาษ";
+    static const std::string line1 = "บรรทัดที่ 1", line2 = "บรรทัดที่ 2";
+    static const std::string noPreview = "พิมพ์โดยไม่ต้องแสดงภาพก่อนพิมพ์";
+    namespace s = e1e2_slot;
+    static const E1E2Chain c{
+        .code = 206,
+        .caption = "ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ",
+        .helpTopic = "เมนู ประสิทธิภาพ แผน/สื่อ/ชุดฝึก",
+        .tables = {"statistic", "prtemp1", "table_t", "e1e2", "sume1e2"},
+        .entryName = "fe1e2_1",
+        .entryHeading = "คะแนนก่อนเรียน กิจกรรม และหลังเรียน",
+        .sectionLabel = "กำหนดข้อมูล",
+        .waitNotice = "โปรดรอสักครู่ กำลังจัดกระทำกับข้อมูล",
+        .students = {"T1", "จำนวนนักเรียน", "กำหนดได้ 5-10000 คน", "e1nstudent", 5, 10000, 5, s::Students},
+        .fullScores = {{{"T2", "คน  คะแนนเต็มก่อนเรียนและหลังเรียน", "กำหนดได้ 1-1000 คะแนน", "e1fullscore1", 1, 1000, 4, s::FullScore},
+                        {"T3", "คะแนนเต็มกิจกรรม", "กำหนดได้ 1-1000 คะแนน", "e1fullscore2", 1, 1000, 4, s::FullActivity}}},
+        .numberHeader = "คนที่",
+        .numberField = "idno",
+        .columns = {{"คะแนนก่อนเรียน", "pre", 0}, {"คะแนนกิจกรรม", "bet", 1}, {"คะแนนหลังเรียน", "pos", 0}},
+        .entryButtons = {{"Cd1", "แสดง / พิมพ์ ค่าสถิติ F4", "F4", ""},
+                         {"Cd2", "จบ Esc", "Esc", ""},
+                         {"Cd3", "กำหนดค่า F7", "F7", ""}},
+        .resultsName = "fe1e2_2",
+        .resultsHeading = "แสดง / พิมพ์ ค่าสถิติ",
+        .columnHeads = {"ตัวแปร", "คะแนนเต็ม (n)", "จำนวนนักเรียน (N)", "X", "S.D.", "t", "C.V.", "E.I."},
+        .rows = {"ก่อนเรียน", "หลังเรียน"},
+        .noteHeading = "หมายเหตุ",
+        .conclusionHeading = "สรุป",
+        .andWord = "และ",
+        .resultsButtons = {{"Cd1", "พิมพ์ตาราง F5", "F5", ""},
+                           {"Cd2", "พิมพ์ค่าสถิติ F6", "F6", ""},
+                           {"Cd3", "พิมพ์สรุป F7", "F7", ""},
+                           {"Cd4", "เก็บลงตารางสรุป F8", "F8", ""},
+                           {"Cd5", "จบ Esc", "Esc", ""}},
+        .detailsLabel = "รายละเอียดเพิ่มเติม",
+        .table = {"fe1e2_3", "พิมพ์ตารางข้อมูลและหาค่าสถิติ", {"ree1e2_1"},
+                  {line(header, line1, "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียน หลังเรียน และกิจกรรม", s::TableHeader1),
+                   line("", line2, header2, s::TableHeader2),
+                   line(footer, "", "", s::TableFooter)},
+                  {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8", ""},
+                   {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9", ""},
+                   {"Cd3", "จบ Esc", "Esc", ""}},
+                  25, s::TableRows},
+        .formulas = {"fe1e2_4", "พิมพ์สูตรสถิติและค่าสถิติ", {"ree1e2_2", "ree1e2_4"},
+                     {line(header, line1, "สูตรสถิติและการหาค่าสถิติ", s::Header1),
+                      line("", line2, header2, s::Header2),
+                      line(footer, "", "", s::FormulasFooter)},
+                     {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ (1) F5", "F5", ""},
+                      {"Cd2", "พิมพ์ (1) F6", "F6", noPreview},
+                      {"Cd3", "ภาพก่อนพิมพ์ / พิมพ์ (2)  F7", "F7", ""},
+                      {"Cd4", "พิมพ์ (2) F8", "F8", noPreview},
+                      {"Cd5", "จบ Esc", "Esc", ""}},
+                     0, 0},
+        .summary = {"fe1e2_5", "พิมพ์สรุปสถิติและการทดสอบสมมุติฐาน", {"ree1e2_3"},
+                    {line(header, line1, "ตารางแสดง ค่าสถิติเปรียบเทียบผลสัมฤทธิ์ทางการเรียนและประสิทธิภาพสื่อการสอน", s::Header1),
+                     line("", line2, header2, s::Header2),
+                     line("ข้อความสรุป", line1, "", s::Conclusion1, s::Conclusion1),
+                     line("", line2, "", s::Conclusion1 + 1, s::Conclusion1 + 1),
+                     line("", "บรรทัดที่ 3", "", s::Conclusion1 + 2, s::Conclusion1 + 2),
+                     line("", "บรรทัดที่ 4", "", s::Conclusion1 + 3, s::Conclusion1 + 3)},
+                    {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8", ""},
+                     {"Cd2", "พิมพ์ F9", "F9", noPreview},
+                     {"Cd3", "จบ Esc", "Esc", ""}},
+                    0, 0},
+    };
+    return c;
+}
+
+// ---- Results -------------------------------------------------------------------------
+
+std::string e1e2Conclusion1(const std::string& marker) {
+    if (marker == kMarker01) return "1. ผลสัมฤทธิ์ทางการเรียนหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .01";
+    if (marker == kMarker05) return "1. ผลสัมฤทธิ์ทางการเรียนหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .05";
+    return "1. ผลสัมฤทธิ์ทางการเรียนหลังเรียนและก่อนเรียน ไม่แตกต่างกัน";
+}
+
+std::string e1e2Conclusion2(double cv) {
+    if (cv < kCvGood) return "2. C.V. ต่ำกว่า  10 % แสดงว่า ระดับคุณภาพการสอน ดี";
+    if (cv <= kCvModerate) return "2. C.V. ระหว่าง 10-15 % แสดงว่า ระดับคุณภาพการสอน ปานกลาง";
+    return "2. C.V. สูงกว่า 15 % แสดงว่า ระดับคุณภาพการสอน ต้องปรับปรุง";
+}
+
+std::string e1e2Conclusion3(double ei) {
+    if (ei > kEiEfficient) return "3. E.I. สูงกว่า 0.5 แสดงว่า แผน/สื่อ/ชุดฝึก ฯลฯ มีประสิทธิภาพดี";
+    return "3. E.I. ต่ำกว่าหรือเท่ากับ 0.5 แสดงว่า แผน/สื่อ/ชุดฝึก ฯลฯไม่มีประสิทธิภาพ";
+}
+
+std::string e1e2Conclusion4(double e1, double e2) {
+    return "4. E1 / E2 = " + twoDecimals(e1) + " / " + twoDecimals(e2) +
+           (e1 >= kCriterion && e2 >= kCriterion ? kEfficient : kNotEfficient);
+}
+
+E1E2Result computeE1E2(const E1E2Scores& scores, std::int64_t full, std::int64_t fullActivity,
+                       Table& tableT) {
+    E1E2Result r;
+    r.full = full;
+    r.fullActivity = fullActivity;
+    r.dependent = computeDependentT(scores.pre, scores.pos);
+    const DependentTResult& d = r.dependent;
+    for (std::int64_t a : scores.bet) r.sumA += a;
+    const std::int64_t n = d.n;
+    if (n > 0) r.meanActivity = static_cast<double>(r.sumA) / static_cast<double>(n);
+
+    // computeDependentT has reported a t that cannot be computed already.
+    r.t = d.computed ? E1E2Value{true, d.t, {}} : E1E2Value{false, 0, kTNotComputed};
+    r.critical = lookupCritical(tableT, std::max(d.df, 1), Tail::One);
+    r.marker = r.t.computed ? decideOneTailed(d.t, r.critical) : std::string();
+    r.note = r.t.computed ? noteFor(r.marker) : std::string("หาค่า t ไม่ได้");
+
+    // The denominators are tested on the exact sums: ΣY = 0, n·F - ΣX ≤ 0.
+    r.cv = d.sumX2 == 0 ? notComputed(kCvNotComputed) : ratio(d.sd2 * 100, d.mean2);
+    const std::int64_t room = n * full - d.sumX1;
+    r.ei = room == 0  ? notComputed(kEiAtFull)
+           : room < 0 ? notComputed(kEiAboveFull)
+                      : ratio(d.mean2 - d.mean1, static_cast<double>(full) - d.mean1);
+    r.e1 = fullActivity <= 0 ? notComputed(kE1NotComputed)
+                             : ratio(r.meanActivity * 100, static_cast<double>(fullActivity));
+    r.e2 = full <= 0 ? notComputed(kE2NotComputed) : ratio(d.mean2 * 100, static_cast<double>(full));
+
+    auto because = [](const char* number, const E1E2Value& v) { return number + v.reason; };
+    r.conclusion[0] = r.t.computed ? e1e2Conclusion1(r.marker) : because("1. ", r.t);
+    r.conclusion[1] = r.cv.computed ? e1e2Conclusion2(r.cv.value) : because("2. ", r.cv);
+    r.conclusion[2] = r.ei.computed ? e1e2Conclusion3(r.ei.value) : because("3. ", r.ei);
+    r.conclusion[3] = !r.e1.computed   ? because("4. ", r.e1)
+                      : !r.e2.computed ? because("4. ", r.e2)
+                                       : e1e2Conclusion4(r.e1.value, r.e2.value);
+    return r;
+}
+
+E1E2Texts e1e2Texts(const E1E2Result& r) {
+    const DependentTResult& d = r.dependent;
+    E1E2Texts s;
+    s.full = formatNumber(static_cast<double>(r.full), 4, 0);
+    s.n = formatNumber(d.n, 5, 0);
+    s.meanPre = formatNumber(d.mean1, 8, 2);
+    s.meanPost = formatNumber(d.mean2, 8, 2);
+    s.sdPre = formatNumber(d.sd1, 8, 2);
+    s.sdPost = formatNumber(d.sd2, 8, 2);
+    s.t = shown(r.t);
+    s.cv = shown(r.cv);
+    s.ei = shown(r.ei);
+    s.marker = r.marker;
+    s.note = r.note;
+    s.label05 = r.critical.label05;
+    s.value05 = r.critical.text05;
+    s.label01 = r.critical.label01;
+    s.value01 = r.critical.text01;
+    s.criticalLine = "t " + s.label05 + " = " + s.value05 + " " + e1e2Chain().andWord + " t " +
+                     s.label01 + " = " + s.value01;
+    s.meanActivity = formatNumber(r.meanActivity, 8, 2);
+    s.e1 = shown(r.e1);
+    s.e2 = shown(r.e2);
+    s.sumD = formatTotal(static_cast<double>(d.sumD));
+    s.sumDSq = formatTotal(static_cast<double>(d.sumDSq));
+    s.fullActivity = formatTotal(static_cast<double>(r.fullActivity));
+    s.conclusion = r.conclusion;
+    return s;
+}
+
+// ---- Hand-offs -----------------------------------------------------------------------
+
+void handOverE1E2Opening(const E1E2Texts& shown, ValueArray& dta) {
+    namespace s = e1e2_slot;
+    dta[s::MeanActivity] = trimmed(shown.meanActivity);
+    dta[s::SumD] = shown.sumD;
+    dta[s::SumDSq] = shown.sumDSq;
+    dta[s::E1] = trimmed(shown.e1);
+    dta[s::E2] = trimmed(shown.e2);
+}
+
+void handOverE1E2Values(const E1E2Texts& shown, ValueArray& dta) {
+    namespace s = e1e2_slot;
+    dta[s::Full] = trimmed(shown.full);
+    dta[s::N] = trimmed(shown.n);
+    dta[s::MeanPre] = trimmed(shown.meanPre);
+    dta[s::MeanPost] = trimmed(shown.meanPost);
+    dta[s::SdPre] = trimmed(shown.sdPre);
+    dta[s::SdPost] = trimmed(shown.sdPost);
+    dta[s::Cv] = trimmed(shown.cv);
+    dta[s::Ei] = trimmed(shown.ei);
+    dta[s::T] = trimmed(shown.t);
+    dta[s::Marker] = trimmed(shown.marker);
+}
+
+void handOverE1E2Verdicts(const E1E2Texts& shown, ValueArray& dta) {
+    namespace s = e1e2_slot;
+    dta[s::Note] = shown.note;
+    dta[s::Label05] = shown.label05;
+    dta[s::Critical05] = shown.value05;
+    dta[s::Label01] = shown.label01;
+    dta[s::Critical01] = shown.value01;
+    for (int i = 0; i < 4; ++i) dta[s::Conclusion1 + i] = trimmed(shown.conclusion[static_cast<size_t>(i)]);
+}
+
+void handOverE1E2FormulaLines(const std::string& header1, const std::string& header2,
+                              const std::string& footer, std::int64_t fullActivity, ValueArray& dta) {
+    namespace s = e1e2_slot;
+    dta[s::Header1] = trimmed(header1);
+    dta[s::Header2] = trimmed(header2);
+    dta[s::FormulasFooter] = trimmed(footer);
+    dta[s::ActivityFull] = formatTotal(static_cast<double>(fullActivity));
+}
+
+void handOverE1E2SummaryLines(const std::string& header1, const std::string& header2,
+                              const std::array<std::string, 4>& conclusions, ValueArray& dta) {
+    namespace s = e1e2_slot;
+    dta[s::Header1] = trimmed(header1);
+    dta[s::Header2] = trimmed(header2);
+    for (int i = 0; i < 4; ++i) dta[s::Conclusion1 + i] = trimmed(conclusions[static_cast<size_t>(i)]);
+}
+
+// ---- The data table ------------------------------------------------------------------
+
+const DataTableLayout& e1e2Layout() {
+    namespace s = e1e2_slot;
+    static const DataTableLayout layout{
+        .fields = {"idno", "pre", "bet", "pos"},
+        .cells =
+            [](const std::vector<std::int64_t>& r) {
+                const std::int64_t x = r[1], a = r[2], y = r[3], d = y - x;
+                return std::vector<std::int64_t>{r[0], x, x * x, a, y, y * y, d, d * d};
+            },
+        .widths = {5, 4, 7, 4, 4, 7, 5, 7},
+        .perPage = 25,
+        .header1Slot = s::TableHeader1,
+        .header2Slot = s::TableHeader2,
+        .footerSlot = s::TableFooter,
+        .lastPageSlot = s::TableLastPage,
+        .totalsFirstSlot = s::TableTotals,
+    };
+    return layout;
+}
+
+void fillE1E2Page(const std::vector<std::vector<std::int64_t>>& rows, int page,
+                  const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
+    dta[e1e2_slot::TableRows] = static_cast<double>(rows.size());
+    fillDataPage(e1e2Layout(), rows, page, texts, buffer, dta);
+}
+
+}  // namespace quelt

@@ -1,0 +1,292 @@
+#include "methods/e1e2/e1e2_summary.h"
+
+#include <charconv>
+
+#include "data/failure.h"
+#include "data/schema.h"
+#include "framework/format.h"
+
+namespace quelt {
+namespace {
+
+// The fields a filing writes and zeroing clears, in the order of SummaryRow.
+const std::vector<std::string> kValueFields = {"n_score", "n_student", "mean_pre", "mean_bet",
+                                               "mean_pos", "sd_pre",    "sd_pos",   "cv",
+                                               "ei",       "t_test",    "naiya",    "e1",
+                                               "e2"};
+const std::vector<std::string> kAllFields = [] {
+    std::vector<std::string> f{"idno"};
+    f.insert(f.end(), kValueFields.begin(), kValueFields.end());
+    f.push_back("order1");
+    f.push_back("order2");
+    return f;
+}();
+const std::string kBlankMarker = "  ";
+
+// A shown value back as a number: the whole text must be one ("-" and asterisks are not).
+bool number(const std::string& shownText, double& out) {
+    const std::string t = trimmed(shownText);
+    if (t.empty()) return false;
+    const auto res = std::from_chars(t.data(), t.data() + t.size(), out);
+    return res.ec == std::errc() && res.ptr == t.data() + t.size();
+}
+
+double real(const Value& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+    if (auto* d = std::get_if<double>(&v)) return *d;
+    return 0;
+}
+
+std::int64_t whole(const Value& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    return 0;
+}
+
+std::vector<Value> valuesOf(const SummaryRow& r) {
+    return {Value{r.nScore}, Value{r.nStudent}, Value{r.meanPre}, Value{r.meanBet},
+            Value{r.meanPos}, Value{r.sdPre},   Value{r.sdPos},   Value{r.cv},
+            Value{r.ei},      Value{r.t},       Value{r.naiya},   Value{r.e1},
+            Value{r.e2}};
+}
+
+std::string money(double v) { return formatNumber(v, 8, 2); }
+std::string whole(std::int64_t v, int width) { return formatNumber(static_cast<double>(v), width, 0); }
+
+E1E2Line field(std::string label, std::string tooltip, std::string text, int width, int slot) {
+    return {std::move(label), std::move(tooltip), std::move(text), width, slot, 0};
+}
+
+}  // namespace
+
+const E1E2SummaryTexts& e1e2SummaryTexts() {
+    static const std::string header = "ข้อความหัวกระดาษ", footer = "ข้อความท้ายกระดาษ";
+    static const std::string line1 = "บรรทัดที่ 1", line2 = "บรรทัดที่ 2";
+    static const std::string subject = "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015";
+    static const std::string column1 = "ชื่อหัวข้อคอลัมน์ที่ 1";
+    static const std::vector<E1E2Button> printButtons = {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8", ""},
+                                                         {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9", ""},
+                                                         {"Cd3", "จบ Esc", "Esc", ""}};
+    namespace s = e1e2_summary_slot;
+    static const E1E2SummaryTexts t{
+        .name = "fe1e2_6",
+        .heading = "เก็บค่าสถิติ ลงตารางสรุป",
+        .valuesLabel = "ค่าสถิติ ที่จะจัดเก็บลงตาราง",
+        .activityFull = "คะแนนเต็มกิจกรรม (n)   =",
+        .activityMean = "กิจกรรม   =",
+        .e1 = "E1   =",
+        .e2 = "E2   =",
+        .storeLabel = "จัดเก็บค่าสถิติ",
+        .adviceHeading = "ข้อแนะนำ",
+        .advice = {"การหาประสิทธิภาพ ทำได้ 2 แบบ",
+                   "แบบที่ 1 มี 5 แผน สอบก่อนเรียนครั้งเดียว",
+                   "  ให้คะแนนกิจกรรมของทุกแผนรวมเป็นชุดเดียว",
+                   "  และสอบหลังเรียนครั้งเดียว",
+                   "  ให้ป้อนคะแนนทั้ง 3 ชุดที่เมนู E1/E2",
+                   "  ไม่ต้องจัดเก็บลงตารางนี้",
+                   "  เพราะมีการสอบเพียงครั้งเดียว",
+                   "แบบที่ 2 มี 5 แผน แต่ละแผนมีการสอบ",
+                   "  ก่อนเรียน กิจกรรม และสอบหลังเรียน",
+                   "  ของแผนนั้นเอง",
+                   "  ให้ป้อนคะแนนของแผนที่ 1 ที่เมนู E1/E2",
+                   "  แล้วจัดเก็บค่าสถิติลงตารางนี้",
+                   "  เป็นรายการที่ 1",
+                   "  จากนั้นออกไปป้อนคะแนนของแผนถัดไป",
+                   "  แล้วจัดเก็บเป็นรายการต่อไป",
+                   "  เมื่อจัดเก็บครบทั้ง 5 แผนแล้ว",
+                   "  จึงพิมพ์สรุปรวมด้วยปุ่มของหน้าจอนี้"},
+        .units = {"Txtdata1", "จำนวนแผน/สื่อ/ชุดฝึก ฯลฯ", "กำหนดได้ 1-36", "nsume1e2", 1, kSummaryUnits, 2, s::Units},
+        .gridHeads = {"รายการที่", "คะแนนเต็ม(n)", "จำนวนนักเรียน(N)", "ค่าเฉลี่ยก่อนเรียน", "ค่าเฉลี่ยหลังเรียน",
+                      "S.D. กอ่นเรียน", "S.D. หลังเรียน", "C.V.", "E.I.", "t", "มีนัยสำคัญ", "E1", "E2"},
+        .gridFields = {"idno", "n_score", "n_student", "mean_pre", "mean_pos", "sd_pre", "sd_pos", "cv", "ei",
+                       "t_test", "naiya", "e1", "e2"},
+        .buttons = {{"Cd6", "คลิกที่ช่องรายการที่ แล้วคลิกปุ่มคำสั่งนี้เพื่อจัดเก็บ ค่าสถิติ F12", "F12", ""},
+                    {"Cd1", "ปรับทุกรายการ ป็นศูนย์ F5", "F5", ""},
+                    {"Cd2", "พิมพ์สรุป E1/E2 - F8", "F8", ""},
+                    {"Cd3", "พิมพ์สรุป C.V. , E.I. , t - F9", "F9", ""},
+                    {"Cd4", "จบ Esc", "Esc", ""},
+                    {"Cd5", "กำหนดค่า F7", "F7", ""}},
+        .fileQuestion = "จัดเก็บข้อมูลและค่าสถิติไว้  เป็นรายการที่  ",
+        .zeroQuestion = "โปรแกรมจะปรับข้อมูลทุกรายการเป็นศูนย์ ไม่สามารถเรียกกลับคืนได้",
+        .zeroTitle = "ปรับข้อมูลเป็น ศูนย์",
+        .cannotFile = "จัดเก็บไม่ได้ เพราะค่าสถิติบางค่าของหน่วยนี้หาไม่ได้หรือยาวเกินช่อง "
+                      "กรุณาตรวจสอบคะแนนที่ป้อนไว้ แล้วหาค่าสถิติใหม่",
+        .e1e2Print = {"fe1e2_7", "พิมพ์สรุป E1 และ E2 เทียบกับเกณฑ์", {"ree1e2_5"},
+                      {field(header, line1, "ตารางแสดง การเปรียบเทียบประสิทธิภาพของแผนการสอนเป็นรายแผนกับเกณฑ์", 120, s::Header1),
+                       field("", line2, subject, 120, s::Header2),
+                       field(column1, "", "แผนการสอนที่", 20, s::Column1),
+                       field(footer, line1, "", 120, s::E1E2Footer1),
+                       field("", line2, "", 120, s::E1E2Footer2)},
+                      printButtons, 25, s::Rows},
+        .cvPrint = {"fe1e2_8", "พิมพ์สรุป C.V. , E.I. และ t", {"ree1e2_6"},
+                    {field(header, line1, "ตารางแสดง ผลการเปรียบเทียบคะแนนเฉลี่ยและผลสัมฤทธิ์ทางการเรียน", 120, s::Header1),
+                     field("", line2, subject, 120, s::Header2),
+                     field(column1, "", "แผนการ", 10, s::Column1a),
+                     field("", "", "สอนที่", 10, s::Column1b),
+                     field(footer, line1, "", 120, s::CvFooter1),
+                     field("", line2, "", 120, s::CvFooter2),
+                     field("", line2, "", 120, s::CvFurther)},
+                    printButtons, 12, s::Rows},
+        .headingHint = "แบ่งข้อความออกเป็น 2 ส่วน เช่น แผนการ และ สอนที่",
+    };
+    return t;
+}
+
+FiledUnit filedUnitFromSlots(const ValueArray& dta) {
+    namespace s = e1e2_slot;
+    FiledUnit u;
+    SummaryRow& r = u.values;
+    double full = 0, students = 0;
+    const std::pair<int, double*> values[] = {
+        {s::Full, &full},       {s::N, &students},         {s::MeanPre, &r.meanPre},
+        {s::MeanPost, &r.meanPos}, {s::SdPre, &r.sdPre},   {s::SdPost, &r.sdPos},
+        {s::Cv, &r.cv},         {s::Ei, &r.ei},            {s::T, &r.t},
+        {s::MeanActivity, &r.meanBet}, {s::E1, &r.e1},     {s::E2, &r.e2}};
+    for (const auto& [slot, target] : values)
+        if (!number(dta.text(slot), *target)) u.problem = e1e2SummaryTexts().cannotFile;
+    r.nScore = static_cast<std::int64_t>(full);
+    r.nStudent = static_cast<std::int64_t>(students);
+    r.naiya = padRight(trimmed(dta.text(s::Marker)), 2);
+    return u;
+}
+
+E1E2Summary::E1E2Summary(Database& db) : db_(db), table_(db, "sume1e2") {}
+
+std::vector<SummaryRow> E1E2Summary::rows() {
+    std::vector<SummaryRow> out;
+    for (const auto& v : table_.readAll(kAllFields)) {
+        SummaryRow r;
+        r.idno = whole(v[0]);
+        r.nScore = whole(v[1]);
+        r.nStudent = whole(v[2]);
+        double* reals[] = {&r.meanPre, &r.meanBet, &r.meanPos, &r.sdPre, &r.sdPos, &r.cv, &r.ei, &r.t};
+        for (size_t i = 0; i < 8; ++i) *reals[i] = real(v[3 + i]);
+        if (auto* s = std::get_if<std::string>(&v[11])) r.naiya = padRight(*s, 2);
+        r.e1 = real(v[12]);
+        r.e2 = real(v[13]);
+        r.order1 = whole(v[14]);
+        r.order2 = whole(v[15]);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+bool E1E2Summary::file(int record, const FiledUnit& unit) {
+    if (!unit.problem.empty()) return false;
+    const std::vector<std::int64_t> keys = table_.visibleKeys();
+    if (record < 1 || record > static_cast<int>(keys.size())) {
+        fail(failno::DataError, "ไม่พบรายการที่ " + std::to_string(record) + " ในตารางสรุป");
+        return false;
+    }
+    const std::int64_t key = keys[static_cast<size_t>(record - 1)];
+    const std::vector<Value> values = valuesOf(unit.values);
+    Transaction tx(db_);
+    for (size_t i = 0; i < kValueFields.size(); ++i) table_.setByKey(key, kValueFields[i], values[i]);
+    tx.commit();
+    return true;
+}
+
+int E1E2Summary::ensureNumberedRows() {
+    int all = 0;
+    {
+        Statement st(db_, "SELECT count(*) FROM " + sqlName(table_.name()));
+        if (st.step()) all = static_cast<int>(st.integer(0));
+    }
+    if (all >= kSummaryUnits) return 0;
+    // Hidden rows always follow the visible ones, so a pack removes only the last
+    // numbers: appending them again keeps idno in row order.
+    const int visible = table_.count();
+    table_.resize(kSummaryUnits, "idno");
+    table_.resize(visible, "idno");
+    return kSummaryUnits - all;
+}
+
+int E1E2Summary::zeroAll() {
+    Transaction tx(db_);
+    const int recreated = ensureNumberedRows();
+    std::string sql = "UPDATE " + sqlName(table_.name()) + " SET ";
+    for (size_t i = 0; i < kValueFields.size(); ++i)
+        sql += (i ? "," : "") + sqlName(kValueFields[i]) + (kValueFields[i] == "naiya" ? "=?1" : "=0");
+    Statement st(db_, sql);
+    st.bind(1, std::string_view(kBlankMarker));
+    st.run();
+    tx.commit();
+    return recreated;
+}
+
+int E1E2Summary::setUnits(int k) {
+    Transaction tx(db_);
+    const int recreated = ensureNumberedRows();
+    table_.resize(k, "idno");
+    tx.commit();
+    return recreated;
+}
+
+std::vector<std::int64_t> tiedRanks(const std::vector<double>& values) {
+    std::vector<std::int64_t> ranks;
+    ranks.reserve(values.size());
+    double previous = -1;
+    for (size_t p = 0; p < values.size(); ++p) {
+        const bool tie = p > 0 && values[p] == previous;
+        ranks.push_back(tie ? ranks.back() : static_cast<std::int64_t>(p + 1));
+        previous = values[p];
+    }
+    return ranks;
+}
+
+void E1E2Summary::rank() {
+    struct Order {
+        std::string_view index;
+        const char *value, *rank;
+    };
+    const std::string rec(kOrderColumn), del(kDeletedColumn), q = sqlName(table_.name());
+    Transaction tx(db_);
+    for (const Order& o : {Order{kSumIndex1, "e1", "order1"}, Order{kSumIndex2, "e2", "order2"}}) {
+        std::vector<std::int64_t> keys;
+        std::vector<double> values;
+        {
+            Statement walk(db_, "SELECT " + rec + "," + sqlName(o.value) + " FROM " + q + " INDEXED BY " +
+                                    sqlName(o.index) + " WHERE " + del + "=0 ORDER BY " +
+                                    sqlName(o.value) + " DESC");
+            while (walk.step()) {
+                keys.push_back(walk.integer(0));
+                values.push_back(walk.real(1));
+            }
+        }
+        const std::vector<std::int64_t> ranks = tiedRanks(values);
+        Statement set(db_, "UPDATE " + q + " SET " + sqlName(o.rank) + "=?1 WHERE " + rec + "=?2");
+        for (size_t i = 0; i < keys.size(); ++i) {
+            set.reset();
+            set.bind(1, ranks[i]).bind(2, keys[i]);
+            set.run();
+        }
+    }
+    tx.commit();
+}
+
+std::string e1e2SummaryLine(const SummaryRow& r) {
+    return whole(r.idno, 2) + money(r.meanBet) + money(r.e1) + whole(r.order1, 2) + money(r.meanPos) +
+           money(r.e2) + whole(r.order2, 2);
+}
+
+std::string cvSummaryLine(const SummaryRow& r) {
+    return whole(r.idno, 2) + whole(r.nScore, 4) + whole(r.nStudent, 5) + money(r.meanPre) +
+           money(r.meanPos) + money(r.sdPre) + money(r.sdPos) + money(r.cv) + money(r.ei) +
+           money(r.t) + padRight(r.naiya, 2);
+}
+
+void fillSummaryPage(SummaryPrint which, const std::vector<SummaryRow>& rows, int page,
+                     const std::vector<std::string>& typed, PrintBuffer& buffer, ValueArray& dta) {
+    const E1E2SummaryTexts& t = e1e2SummaryTexts();
+    const E1E2PrintScreen& screen = which == SummaryPrint::E1E2 ? t.e1e2Print : t.cvPrint;
+    std::vector<std::string> lines;
+    const size_t first = static_cast<size_t>(std::max(page - 1, 0) * screen.perPage);
+    for (size_t i = first; i < rows.size() && i < first + static_cast<size_t>(screen.perPage); ++i)
+        lines.push_back(which == SummaryPrint::E1E2 ? e1e2SummaryLine(rows[i]) : cvSummaryLine(rows[i]));
+    buffer.write(lines);
+    for (size_t i = 0; i < screen.lines.size(); ++i)
+        dta[screen.lines[i].slot] = i < typed.size() ? trimmed(typed[i]) : std::string();
+    dta[screen.rowsSlot] = static_cast<double>(rows.size());
+}
+
+}  // namespace quelt
