@@ -10,6 +10,8 @@
 #include "framework/pages.h"
 #include "methods/experimental/dependent_t.h"
 #include "methods/experimental/single_group.h"
+#include "methods/e1e2/e1e2.h"
+#include "methods/e1e2/e1e2_summary.h"
 
 using namespace quelt;
 
@@ -96,5 +98,41 @@ static void FillAll400Pages(benchmark::State& state) {
     }
 }
 BENCHMARK(FillAll400Pages)->Unit(benchmark::kMillisecond);
+
+static void E1E2Results10000(benchmark::State& state) {
+    Fixture f;
+    Table t(f.db, "e1e2");
+    t.resize(10000, "idno");
+    f.db.exec("UPDATE e1e2 SET pre=abs(random()%1000), bet=abs(random()%1000), pos=abs(random()%1000)");
+    Table tt(f.db, "table_t");
+    for (auto _ : state) {
+        const auto cols = t.readIntegers({"pre", "bet", "pos"});
+        const auto r = computeE1E2({cols[0], cols[1], cols[2]}, 1000, 1000, tt);
+        benchmark::DoNotOptimize(e1e2Texts(r));
+    }
+}
+BENCHMARK(E1E2Results10000)->Unit(benchmark::kMillisecond);
+
+// Opening both summary printouts over 36 filed units: ranking, reading the rows, filling
+// every page of each.
+static void E1E2SummaryRankAndFill36(benchmark::State& state) {
+    Fixture f;
+    E1E2Summary summary(f.db);
+    summary.setUnits(kSummaryUnits);
+    f.db.exec("UPDATE sume1e2 SET e1=abs(random()%10000)/100.0, e2=abs(random()%10000)/100.0, naiya='* '");
+    PrintBuffer buffer(f.db);
+    ValueArray dta;
+    const std::vector<std::string> typed(7, "หัวกระดาษ");
+    for (auto _ : state) {
+        summary.rank();
+        const auto rows = summary.rows();
+        for (auto [which, perPage] : {std::pair{SummaryPrint::E1E2, 25}, std::pair{SummaryPrint::Cv, 12}})
+            for (int p = 1; p <= pageCount(static_cast<int>(rows.size()), perPage); ++p) {
+                fillSummaryPage(which, rows, p, typed, buffer, dta);
+                benchmark::DoNotOptimize(buffer.lines());
+            }
+    }
+}
+BENCHMARK(E1E2SummaryRankAndFill36)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
