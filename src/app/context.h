@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "data/database.h"
-#include "framework/value_array.h"
+#include "core/value_array.h"
 
 namespace quelt::ui {
 

@@ -10,7 +10,7 @@
 #include "app/context.h"
 #include "app/errhnd.h"
 #include "data/table.h"
-#include "framework/format.h"
+#include "core/format.h"
 #include "framework/report.h"
 
 namespace quelt::ui {

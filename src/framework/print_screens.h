@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "framework/controls.h"
-#include "framework/pages.h"
+#include "core/pages.h"
 #include "framework/screen.h"
 
 namespace quelt::ui {

@@ -89,7 +89,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/value_array.h"
+#include "core/value_array.h"
 
 class QWidget;
 class QPainter;

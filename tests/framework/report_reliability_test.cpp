@@ -9,7 +9,7 @@
 
 #include "data/database.h"
 #include "framework/controls.h"
-#include "framework/pages.h"
+#include "core/pages.h"
 #include "framework/report.h"
 #include "support/report_slots.h"
 #include "methods/validity_reliability/correlation.h"

@@ -12,8 +12,8 @@
 
 #include "data/critical_t.h"
 #include "data/table.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/experimental/independent_t.h"
 #include "methods/experimental/two_group.h"
 

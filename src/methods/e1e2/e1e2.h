@@ -18,8 +18,8 @@
 
 #include "data/critical_t.h"
 #include "data/table.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/experimental/dependent_t.h"
 
 namespace quelt {

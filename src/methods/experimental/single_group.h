@@ -3,7 +3,7 @@
 // mechanism, two sets of tables, settings, ranges and texts.
 #include <string>
 
-#include "framework/pages.h"
+#include "core/pages.h"
 
 namespace quelt {
 

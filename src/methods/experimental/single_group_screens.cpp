@@ -11,7 +11,7 @@
 #include "framework/clipboard.h"
 #include "framework/controls.h"
 #include "framework/entry_screen.h"
-#include "framework/format.h"
+#include "core/format.h"
 #include "framework/print_screens.h"
 #include "methods/experimental/single_group.h"
 

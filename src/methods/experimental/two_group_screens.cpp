@@ -7,7 +7,7 @@
 #include "app/context.h"
 #include "app/menu.h"
 #include "framework/entry_screen.h"
-#include "framework/format.h"
+#include "core/format.h"
 #include "framework/print_screens.h"
 #include "methods/chain_config.h"
 

@@ -1,6 +1,6 @@
 #include "methods/validity_reliability/reliability.h"
 
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt {
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/validity_reliability/correlation.h"
 #include "methods/validity_reliability/kr21.h"
 

@@ -10,8 +10,8 @@
 #include "data/database.h"
 #include "data/failure.h"
 #include "data/table.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/descriptive/boys_girls.h"
 #include "../../data/test_db.h"
 

@@ -12,9 +12,9 @@
 #include "data/database.h"
 #include "data/failure.h"
 #include "data/table.h"
-#include "framework/format.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/format.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/experimental/two_group.h"
 #include "../../data/test_db.h"
 

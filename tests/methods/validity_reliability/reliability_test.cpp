@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/database.h"
-#include "framework/pages.h"
+#include "core/pages.h"
 #include "methods/validity_reliability/reliability.h"
 #include "../../data/test_db.h"
 

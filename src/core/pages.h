@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/database.h"
-#include "framework/value_array.h"
+#include "core/value_array.h"
 
 namespace quelt {
 
