@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 #include "app/errhnd.h"
-#include "app/help.h"
+#include "framework/help.h"
 #include "app/menu.h"
 #include "framework/controls.h"
 #include "framework/screen.h"
@@ -79,6 +79,7 @@ void BackgroundArea::paintEvent(QPaintEvent*) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     gMain = this;
+    setProgramWindow(this);
     setObjectName("quelt");
     area_ = new BackgroundArea(this);
     setCentralWidget(area_);
@@ -92,6 +93,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 MainWindow::~MainWindow() {
     if (gMain == this) {
         gMain = nullptr;
+        setProgramWindow(nullptr);
         setNoticeClearer({});
     }
 }

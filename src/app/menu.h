@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "framework/entry_screen.h"
+
 namespace quelt::ui {
 
 enum class EntryKind { Menu, Separator, Wmenu, Help, Procedure };
@@ -40,6 +42,8 @@ const std::vector<ToolDef>& toolbarDef();
 
 // Opens the first screen of a chain and waits until the chain has closed.
 void registerChain(int code, std::function<void()> open);
+// The chains of the methods, each under its code; the toolbar is off around those that ask.
+void registerChains(const std::vector<ChainOpener>& chains);
 bool chainRegistered(int code);
 void registerProcedure(const QString& name, std::function<void()> run);
 

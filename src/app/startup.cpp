@@ -7,11 +7,12 @@
 #include <QStyleOptionMenuItem>
 #include <QTemporaryFile>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "app/errhnd.h"
-#include "app/help.h"
+#include "framework/help.h"
 #include "app/mainwindow.h"
-#include "app/platform.h"
+#include "app/menu.h"
+#include "framework/platform.h"
 #include "app/screens.h"
 #include "data/schema.h"
 #include "data/settings.h"
@@ -36,8 +37,6 @@ public:
         return s;
     }
 };
-
-Context* gContext = nullptr;
 
 QString toQ(const std::filesystem::path& p) {
     const auto s = p.u8string();
@@ -106,9 +105,6 @@ bool requiredFilesPresent(Database& db) {
 }
 
 }  // namespace
-
-Context* context() { return gContext; }
-void setContext(Context* c) { gContext = c; }
 
 std::filesystem::path databaseFile(const std::filesystem::path& folder) { return folder / "quelt.db"; }
 
@@ -199,7 +195,7 @@ int runProgram() {
     }
     w.showtool(true);
     w.area()->clearText();
-    registerMethodChains();
+    registerChains(methodChains());
     w.installMenu();
     const int rc = ending() ? 0 : QApplication::exec();
     setContext(nullptr);

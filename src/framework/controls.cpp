@@ -5,8 +5,8 @@
 #include <QFocusEvent>
 #include <QIcon>
 
-#include "app/errhnd.h"
-#include "app/help.h"
+#include "framework/guarded.h"
+#include "framework/help.h"
 
 namespace quelt::ui {
 

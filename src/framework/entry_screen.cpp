@@ -9,10 +9,9 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "app/context.h"
-#include "app/errhnd.h"
-#include "app/mainwindow.h"
-#include "app/platform.h"
+#include "framework/context.h"
+#include "framework/guarded.h"
+#include "framework/platform.h"
 #include "data/failure.h"
 #include "data/settings.h"
 
@@ -266,7 +265,6 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
 void EntryScreen::closeRequested() { closeChain(); }
 
 void EntryScreen::closeChain() {
-    if (MainWindow* w = mainWindow()) w->enatool(true);
     showWait(true);
     struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
     for (const GridSpec& g : spec_.grids) table(g.table).pack();
@@ -274,11 +272,9 @@ void EntryScreen::closeChain() {
 }
 
 void EntryScreen::openChain(const EntrySpec& config, std::function<void(EntryScreen&)> showResults) {
-    EntryScreen screen(config, mainWindow());
+    EntryScreen screen(config, programWindow());
     screen.setResults(std::move(showResults));
-    if (MainWindow* w = mainWindow()) w->enatool(false);
     screen.run();
-    if (MainWindow* w = mainWindow()) w->enatool(true);
 }
 
 }  // namespace quelt::ui

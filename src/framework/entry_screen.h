@@ -53,6 +53,15 @@ struct EntrySpec {
     std::vector<GridSpec> grids;
 };
 
+// What a method hands the shell: the dispatcher code and the opener of its first screen,
+// which waits until the chain has closed. The shell turns the toolbar off around it when
+// `togglesToolbar`.
+struct ChainOpener {
+    int code;
+    std::function<void()> open;
+    bool togglesToolbar = true;
+};
+
 class EntryScreen : public Screen {
     Q_OBJECT
 public:
@@ -60,7 +69,7 @@ public:
     EntryScreen(EntrySpec config, QWidget* parent = nullptr);
     ~EntryScreen() override;
 
-    // Opens the chain and waits until it closes: tables, toolbar, the screen, packing.
+    // Opens the chain and waits until it closes: tables, the screen, packing.
     static void openChain(const EntrySpec& config,
                           std::function<void(EntryScreen&)> showResults);
 

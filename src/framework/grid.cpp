@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "app/errhnd.h"
+#include "framework/guarded.h"
 #include "data/table.h"
 
 namespace quelt::ui {

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/context.h"
-#include "app/errhnd.h"
+#include "framework/context.h"
+#include "framework/guarded.h"
 #include "data/table.h"
 #include "core/format.h"
 #include "framework/report.h"

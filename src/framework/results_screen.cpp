@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "app/errhnd.h"
+#include "framework/guarded.h"
 #include "framework/controls.h"
 
 namespace quelt::ui {

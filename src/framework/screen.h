@@ -53,6 +53,10 @@ private:
     bool centred_ = false;
 };
 
+// The window a chain's first screen sits over: the main window, once the shell has one.
+QWidget* programWindow();
+void setProgramWindow(QWidget* window);
+
 // Signals openCountChanged(int) from Screen::notifier().
 class ScreenNotifier : public QObject {
     Q_OBJECT

@@ -1,5 +1,9 @@
 #pragma once
-// Every method chain registers the opener of its entry screen here.
+// The method chains, each with its dispatcher code, for the shell to register.
+#include <vector>
+
+#include "framework/entry_screen.h"
+
 namespace quelt::ui {
-void registerMethodChains();
+std::vector<ChainOpener> methodChains();
 }

@@ -13,13 +13,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "support/ui.h"
 #include "app/errhnd.h"
-#include "app/help.h"
+#include "framework/help.h"
 #include "app/mainwindow.h"
 #include "app/menu.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "data/dataset.h"

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "support/ui.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "framework/entry_screen.h"

@@ -5,8 +5,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/context.h"
-#include "app/menu.h"
+#include "framework/context.h"
 #include "framework/entry_screen.h"
 #include "framework/print_screens.h"
 #include "methods/chain_config.h"
@@ -110,13 +109,13 @@ void BoysGirlsResultsScreen::openPrint(int kind) {
     openChild(screen);
 }
 
-void registerBoysGirlsChain() {
-    registerChain(boysGirlsChain().code, [] {
+std::vector<ChainOpener> boysGirlsChains() {
+    return {{boysGirlsChain().code, [] {
         EntryScreen::openChain(entrySpecOf(boysGirlsChain()), [](EntryScreen& entry) {
             BoysGirlsResultsScreen results(entry);
             entry.openChild(results);
         });
-    });
+    }}};
 }
 
 }  // namespace quelt::ui

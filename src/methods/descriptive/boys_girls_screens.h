@@ -1,5 +1,6 @@
 #pragma once
 // The screens of the boys-and-girls comparison.
+#include "framework/entry_screen.h"
 #include "framework/results_screen.h"
 #include "methods/descriptive/boys_girls.h"
 
@@ -22,6 +23,6 @@ private:
     BoysGirlsTexts texts_;
 };
 
-void registerBoysGirlsChain();
+std::vector<ChainOpener> boysGirlsChains();
 
 }  // namespace quelt::ui

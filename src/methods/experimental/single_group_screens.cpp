@@ -5,9 +5,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/context.h"
-#include "app/errhnd.h"
-#include "app/menu.h"
+#include "framework/context.h"
+#include "framework/guarded.h"
 #include "framework/clipboard.h"
 #include "framework/controls.h"
 #include "framework/entry_screen.h"
@@ -149,15 +148,17 @@ void SingleGroupResults::openPrint(int kind) {
     openChild(screen);
 }
 
-void registerSingleGroupChains() {
+std::vector<ChainOpener> singleGroupChains() {
+    std::vector<ChainOpener> out;
     for (const SingleGroupChain* c : {&singleGroupChain(), &attitudeChain()}) {
-        registerChain(c->code, [c] {
+        out.push_back({c->code, [c] {
             EntryScreen::openChain(singleGroupEntrySpec(*c), [c](EntryScreen& entry) {
                 SingleGroupResults results(*c, entry);
                 entry.openChild(results);
             });
-        });
+        }});
     }
+    return out;
 }
 
 }  // namespace quelt::ui

@@ -4,6 +4,7 @@
 #include "framework/results_screen.h"
 #include "methods/experimental/dependent_t.h"
 #include "data/critical_t.h"
+#include "framework/entry_screen.h"
 
 class QLabel;
 
@@ -39,7 +40,7 @@ private:
 struct EntrySpec;
 EntrySpec singleGroupEntrySpec(const SingleGroupChain& chain);
 
-// Registers the chains of codes 301 and 403.
-void registerSingleGroupChains();
+// The chains of codes 301 and 403.
+std::vector<ChainOpener> singleGroupChains();
 
 }  // namespace quelt::ui

@@ -4,8 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/context.h"
-#include "app/menu.h"
+#include "framework/context.h"
 #include "framework/entry_screen.h"
 #include "core/format.h"
 #include "framework/print_screens.h"
@@ -136,13 +135,13 @@ void TwoGroupResultsScreen::openSummary() {
     openChild(screen);
 }
 
-void registerTwoGroupChain() {
-    registerChain(twoGroupChain().code, [] {
+std::vector<ChainOpener> twoGroupChains() {
+    return {{twoGroupChain().code, [] {
         EntryScreen::openChain(entrySpecOf(twoGroupChain()), [](EntryScreen& entry) {
             TwoGroupResultsScreen results(entry);
             entry.openChild(results);
         });
-    });
+    }}};
 }
 
 }  // namespace quelt::ui

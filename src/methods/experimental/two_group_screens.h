@@ -1,5 +1,6 @@
 #pragma once
 // The screens of the control-group and experimental-group chain.
+#include "framework/entry_screen.h"
 #include "framework/results_screen.h"
 #include "methods/experimental/two_group.h"
 
@@ -26,6 +27,6 @@ private:
     TwoGroupTexts texts_;
 };
 
-void registerTwoGroupChain();
+std::vector<ChainOpener> twoGroupChains();
 
 }  // namespace quelt::ui

@@ -4,8 +4,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/context.h"
-#include "app/menu.h"
+#include "framework/context.h"
 #include "framework/entry_screen.h"
 #include "framework/print_screens.h"
 #include "methods/chain_config.h"
@@ -201,23 +200,25 @@ void Kr21ResultsScreen::openFormulas() {
     openChild(screen);
 }
 
-void registerReliabilityChains() {
+std::vector<ChainOpener> reliabilityChains() {
+    std::vector<ChainOpener> out;
     for (const CorrelationChain* c : correlationChains()) {
-        registerChain(c->code, [c] {
+        out.push_back({c->code, [c] {
             EntryScreen::openChain(reliabilityEntry(*c, {{q(c->column1), "one", 0}, {q(c->column2), "two", 0}}),
                                    [c](EntryScreen& entry) {
                                        CorrelationResultsScreen results(*c, entry);
                                        entry.openChild(results);
                                    });
-        });
+        }});
     }
-    registerChain(kr21Chain().code, [] {
+    out.push_back({kr21Chain().code, [] {
         EntryScreen::openChain(reliabilityEntry(kr21Chain(), {{q(kr21Chain().column), "score", 0}}),
                                [](EntryScreen& entry) {
                                    Kr21ResultsScreen results(entry);
                                    entry.openChild(results);
                                });
-    });
+    }});
+    return out;
 }
 
 }  // namespace quelt::ui

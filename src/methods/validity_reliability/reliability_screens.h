@@ -3,6 +3,7 @@
 // share one results screen over Pearson's r; KR-21 has its own.
 #include <QPushButton>
 
+#include "framework/entry_screen.h"
 #include "framework/results_screen.h"
 #include "methods/validity_reliability/reliability.h"
 
@@ -58,6 +59,6 @@ private:
     QString rtt_, verdict_;
 };
 
-void registerReliabilityChains();
+std::vector<ChainOpener> reliabilityChains();
 
 }  // namespace quelt::ui

@@ -6,10 +6,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "support/ui.h"
 #include "app/errhnd.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "framework/controls.h"

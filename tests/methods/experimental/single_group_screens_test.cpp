@@ -12,10 +12,10 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "support/ui.h"
 #include "app/errhnd.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "framework/controls.h"

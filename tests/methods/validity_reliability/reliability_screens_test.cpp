@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "support/ui.h"
 #include "app/errhnd.h"
 #include "app/menu.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "framework/controls.h"
@@ -121,7 +121,7 @@ private slots:
 
     void parallelFormsWithoutItsTableIsReportedAndTheProgramGoesOn() {
         ctx_->db.exec("DROP TABLE equiva");
-        registerReliabilityChains();
+        registerChains(reliabilityChains());
         Messages messages;
         guarded([] { openChain(203); });
         QCOMPARE(messages.seen.size(), size_t(1));
