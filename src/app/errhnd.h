@@ -1,4 +1,5 @@
 #pragma once
+#include "app/layer.h"
 // The global error handler `err_hnd`, the failure handler of the data layer and the
 // computations once start-up has installed it.
 #include <QString>

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/layer.h"
 // The menu bar as data, the dispatcher `wmenu` and the registry of what the menu and
 // the toolbar open: each method chain registers the opener of its entry screen under
 // its dispatcher code; the maintenance procedures register under their names.

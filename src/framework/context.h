@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // What lives from start-up to exit: the program folder, the database, the value array.
 #include <filesystem>
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // The four shared controls every screen is built from. They carry the common font and
 // look; each instance sets its own caption and tooltip.
 #include <QLabel>

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // The entry screen of a method chain, configured by data: its count and full-score
 // fields, the grids and the columns each full score bounds, the tables it opens. It
 // carries define-values mode, resizing to N rows, zeroing above a new full score, the

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // The data grid `Grid1`: a method's table shown through a model that keeps the visible
 // rows in memory and writes a cell to its row when the cell is left. A typed value
 // outside its column's range becomes the column's replacement value. A block pasted

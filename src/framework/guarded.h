@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // The guard every event handler of the program runs its work in.
 #include <functional>
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // The three kinds of print screen: the data table (pages of the method's table), the
 // formulas and the summary. Each is configured by data: its template, default texts,
 // and the slots its lines go to.

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // The report engine: runs a named report template over the print buffer's lines and the
 // value array, and previews, prints or saves the pages.
 //

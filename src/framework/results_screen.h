@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // The frame every results screen shares: the caption and title, value displays of fixed
 // width, the row of buttons with their keys, the help button, and Ctrl+C copying the
 // results as a table. Each method lays out its own statistics in `body()`.

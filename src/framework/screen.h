@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // The base of every screen: a top-level window on top of the main window, centred,
 // that sees every key before its controls and maps keys to its buttons, opens child
 // screens by hiding itself, and is counted while open (the menu greys its idle entries

@@ -1,4 +1,5 @@
 #pragma once
+#include "methods/layer.h"
 // Chains described in the core (texts as UTF-8) turned into the screens' specs.
 #include <QKeySequence>
 #include <QString>

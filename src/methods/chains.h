@@ -1,4 +1,5 @@
 #pragma once
+#include "methods/layer.h"
 // The method chains, each with its dispatcher code, for the shell to register.
 #include <vector>
 

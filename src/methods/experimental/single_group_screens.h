@@ -1,4 +1,5 @@
 #pragma once
+#include "methods/layer.h"
 // The screens of the single-group chain and of the two-variable comparison for
 // dependent samples.
 #include "framework/results_screen.h"

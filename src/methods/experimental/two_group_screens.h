@@ -1,4 +1,5 @@
 #pragma once
+#include "methods/layer.h"
 // The screens of the control-group and experimental-group chain.
 #include "framework/entry_screen.h"
 #include "framework/results_screen.h"

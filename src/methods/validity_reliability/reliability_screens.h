@@ -1,4 +1,5 @@
 #pragma once
+#include "methods/layer.h"
 // The screens of the four reliability chains: test-retest, parallel forms and split-half
 // share one results screen over Pearson's r; KR-21 has its own.
 #include <QPushButton>
