@@ -5,6 +5,7 @@
 
 #include "data/database.h"
 #include "framework/format.h"
+#include "methods/validity_reliability/ioc.h"
 
 namespace quelt {
 namespace {
@@ -221,18 +222,25 @@ ItemStatsResults computeItemStats(const ItemStatsChain& chain, const std::vector
 }
 
 void storeItemStats(Table& table, const ItemStatsChain& chain, const ItemStatsResults& results) {
+    std::vector<std::string> fields;
+    for (const ResultGroup& g : chain.results) {
+        if (g.storeCounts) fields.insert(fields.end(), g.counts.begin(), g.counts.end());
+        fields.insert(fields.end(), {g.sumField, g.meanField, g.sdField});
+    }
     Transaction tx(table.database());
     const std::vector<std::int64_t> keys = table.visibleKeys();
-    for (size_t r = 0; r < results.items.size() && r < keys.size(); ++r)
+    RowWriter writer(table, fields);
+    std::vector<Value> values;
+    for (size_t r = 0; r < results.items.size() && r < keys.size(); ++r) {
+        values.clear();
         for (size_t g = 0; g < chain.results.size() && g < results.items[r].groups.size(); ++g) {
-            const ResultGroup& group = chain.results[g];
             const ItemGroupStats& s = results.items[r].groups[g];
-            if (group.storeCounts)
-                for (size_t l = 0; l < 5; ++l) table.setByKey(keys[r], group.counts[l], s.counts[l]);
-            table.setByKey(keys[r], group.sumField, s.stats.score);
-            table.setByKey(keys[r], group.meanField, s.stats.mean);
-            table.setByKey(keys[r], group.sdField, s.stats.sd);
+            if (chain.results[g].storeCounts)
+                for (const std::int64_t c : s.counts) values.emplace_back(c);
+            values.insert(values.end(), {Value{s.stats.score}, Value{s.stats.mean}, Value{s.stats.sd}});
         }
+        writer.write(keys[r], values);
+    }
     tx.commit();
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "data/database.h"
+#include "data/failure.h"
+#include "data/schema.h"
 #include "framework/format.h"
 
 namespace quelt {
@@ -59,6 +61,31 @@ std::int64_t ioaRating(std::int64_t typed) {
 }
 
 int iocExperts(std::int64_t setting) { return setting == 5 ? 5 : 3; }
+
+RowWriter::RowWriter(Table& table, std::vector<std::string> fields) : fields_(fields.size()) {
+    if (!table.valid()) return;
+    std::string sql = "UPDATE " + sqlName(table.name()) + " SET ";
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!table.def().field(fields[i])) {
+            fail(failno::MissingReport,
+                 "โปรแกรมผิดพลาด ตาราง " + table.name() + " ไม่มีเขตข้อมูล " + fields[i]);
+            return;
+        }
+        sql += (i ? "," : "") + sqlName(fields[i]) + "=?" + std::to_string(i + 1);
+    }
+    sql += " WHERE " + sqlName(kOrderColumn) + "=?" + std::to_string(fields.size() + 1);
+    update_ = std::make_unique<Statement>(table.database(), sql);
+}
+
+RowWriter::~RowWriter() = default;
+
+void RowWriter::write(std::int64_t key, const std::vector<Value>& values) {
+    if (!update_) return;
+    update_->reset();
+    for (size_t i = 0; i < fields_ && i < values.size(); ++i) update_->bind(static_cast<int>(i + 1), values[i]);
+    update_->bind(static_cast<int>(fields_ + 1), key);
+    update_->run();
+}
 
 const IocChain& iocChain() {
     static const IocChain c = [] {
@@ -177,12 +204,10 @@ void storeIocResults(Table& iocioa, const IocResults& results) {
     Transaction tx(iocioa.database());
     const std::vector<std::int64_t> keys = iocioa.visibleKeys();
     const size_t n = std::min(keys.size(), results.items.size());
+    RowWriter writer(iocioa, {"meanioc", "meanioa", "sdioa", "srup"});
     for (size_t k = 0; k < n; ++k) {
         const IocItemResult& r = results.items[k];
-        iocioa.setByKey(keys[k], "meanioc", r.meanIoc);
-        iocioa.setByKey(keys[k], "meanioa", r.meanIoa);
-        iocioa.setByKey(keys[k], "sdioa", r.sdIoa);
-        iocioa.setByKey(keys[k], "srup", r.conclusion);
+        writer.write(keys[k], {r.meanIoc, r.meanIoa, r.sdIoa, r.conclusion});
     }
     tx.commit();
 }
