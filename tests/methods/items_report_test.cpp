@@ -26,6 +26,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // Objectives as teachers write them, each cut or padded to the 60 positions of the field.
 const char* const kObjectives[] = {
+    "นักเรียนสามารถบอกความหมายของเซตและเขียนเซตแบบแจกแจงสมาชิกได้",
     "นักเรียนสามารถหาค่าเฉลี่ยเลขคณิตของข้อมูลที่ไม่แจกแจงความถี่ได้ถูกต้อง",
     "บอกความหมายของเซต เซตว่าง เซตจำกัด และเซตอนันต์ พร้อมยกตัวอย่างได้",
     "แก้โจทย์ปัญหาการบวก ลบ คูณ หาร ระคนของจำนวนนับที่มีผลลัพธ์ไม่เกิน 100,000",

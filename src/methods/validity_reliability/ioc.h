@@ -22,8 +22,9 @@
 namespace quelt {
 
 // Positions of the objective, in the entry grid and on the printed line: a whole
-// objective as teachers write one ("นักเรียนสามารถหาค่าเฉลี่ยเลขคณิตของข้อมูลที่ไม่แจกแจงความถี่ได้"
-// takes 58). Longer text prints its first 60.
+// objective as teachers write one ("นักเรียนสามารถบอกความหมายของเซตและเขียนเซตแบบแจกแจงสมาชิกได้"
+// takes all 60), and on A4 landscape it stands in its column. Longer text prints its
+// first 60.
 inline constexpr int kObjectiveWidth = 60;
 // Positions of the conclusion: "ใช้ไม่ได้" takes 9.
 inline constexpr int kConclusionWidth = 9;
