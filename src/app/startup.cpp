@@ -11,6 +11,7 @@
 #include "app/errhnd.h"
 #include "app/help.h"
 #include "app/mainwindow.h"
+#include "app/maintenance_entries.h"
 #include "app/platform.h"
 #include "app/screens.h"
 #include "data/schema.h"
@@ -200,6 +201,7 @@ int runProgram() {
     w.showtool(true);
     w.area()->clearText();
     registerMethodChains();
+    registerMaintenanceEntries();
     w.installMenu();
     const int rc = ending() ? 0 : QApplication::exec();
     setContext(nullptr);
