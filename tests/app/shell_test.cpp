@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <sqlite3.h>
 
 #include "app/context.h"
 #include "support/ui.h"
@@ -116,6 +117,7 @@ private slots:
         QTest::newRow("required table") << "DROP TABLE te_rete" << "ขาดแฟ้มฐานข้อมูลบางแฟ้ม";
         QTest::newRow("summary index") << "DROP INDEX sume1e2nd2" << "ขาดแฟ้มฐานข้อมูลบางแฟ้ม";
         QTest::newRow("not a database") << "text" << "ไม่ใช่แฟ้มฐานข้อมูล";
+        QTest::newRow("zero bytes") << "empty" << "ว่างเปล่า (ขนาด 0 ไบต์) หรือเสียหาย";
         QTest::newRow("missing file") << "remove" << "ไม่พบแฟ้มฐานข้อมูล";
     }
     void badDataEndsStartUpAndChangesNothing() {
@@ -127,12 +129,15 @@ private slots:
             QFile f(folder.db());
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(8192, 'x'));
+        } else if (damage == "empty") {
+            QFile::resize(folder.db(), 0);
         } else if (damage == "remove") {
             QFile::remove(folder.db());
         } else {
             Database db;
             QVERIFY(db.tryOpen(fsPath(folder.db())) == Database::OpenStatus::Ok);
             db.exec(damage.toStdString());
+            db.exec("PRAGMA journal_mode=DELETE");  // as delivered: a switch to WAL would show
         }
         const QByteArray before = fileHash(folder.db());
         Messages messages;
@@ -145,7 +150,7 @@ private slots:
         QCOMPARE(messages.seen.size(), size_t(1));
         QVERIFY2(messages.seen[0].text.contains(message), qPrintable(messages.seen[0].text));
         QCOMPARE(messages.seen[0].icon, QMessageBox::Critical);
-        if (damage == "text" || damage == "remove")
+        if (damage == "text" || damage == "empty" || damage == "remove")
             QVERIFY(messages.seen[0].text.contains(folder.db()));  // names the file
         QCOMPARE(fileHash(folder.db()), before);
     }
@@ -269,6 +274,14 @@ private slots:
         QCOMPARE(messages.seen.back().title, QStringLiteral("โปรแกรมผิดพลาด"));
         err_hnd({52, "x"});
         QCOMPARE(messages.seen.back().title, QStringLiteral(" "));
+        // A data set that can no longer be written: what happened and what to do.
+        QCOMPARE(err_hnd(failureForSqlite(SQLITE_READONLY_DIRECTORY, {})), FailureReply::Abandon);
+        QCOMPARE(messages.seen.back().icon, QMessageBox::Critical);
+        QCOMPARE(messages.seen.back().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        for (const char* part : {"ไม่สามารถบันทึกข้อมูลได้", "อ่านได้อย่างเดียว", "ทำให้โฟลเดอร์ของโปรแกรมเขียนได้",
+                                 "คัดลอกโฟลเดอร์ของโปรแกรม"})
+            QVERIFY2(messages.seen.back().text.contains(QString::fromUtf8(part)), part);
+        QVERIFY(messages.seen.back().text != errorRow({108, {}}).text);
 
         // An unlisted number: number, blank, text; Retry goes on, Cancel abandons.
         messages.answer = QMessageBox::Retry;
