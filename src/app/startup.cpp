@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QTemporaryFile>
@@ -137,15 +138,21 @@ bool startup(MainWindow& w, Context& c) {
     // 2. The screen size.
     const QSize screen = screenSize();
     const ScreenRule rule = screenRule(screen);
-    if (rule.window.isValid()) w.resize(rule.window);
+    if (rule.window.isValid()) {
+        w.resize(rule.window);
+    } else {
+        // Any other screen: the window fills the screen's available area.
+        if (QScreen* s = w.screen()) w.setGeometry(s->availableGeometry());
+        w.setWindowState(w.windowState() | Qt::WindowMaximized);
+    }
     if (rule.refuse) {
         showMessage({QMessageBox::Critical, QStringLiteral("ขนาดหน้าจอไม่ถูกต้อง"),
                      QStringLiteral("ไม่สามารถทำงานได้ ต้องกำหนดขนาดหน้าจอเป็น 1024 X 768 เป็นอย่างต่ำ)"),
                      QMessageBox::Ok});
         return false;
     }
-    // 3. One pixel beyond the top left corner.
-    w.move(-1, -1);
+    // 3. One pixel beyond the top left corner (a maximized window stays where it is).
+    if (rule.window.isValid()) w.move(-1, -1);
     // 5. The database, exclusively; the file is checked before anything is written.
     Database::OpenStatus opened = Database::OpenStatus::Ok;
     if (!openDatabase(c, opened)) return false;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTest>
@@ -82,7 +83,8 @@ private slots:
         QTest::newRow("1024x768") << QSize(1024, 768) << QSize(1017, 723) << false;
         QTest::newRow("1280x600 is low but accepted") << QSize(1280, 600) << QSize(1272, 555) << false;
         QTest::newRow("1280x1024") << QSize(1280, 1024) << QSize(1272, 998) << false;
-        QTest::newRow("not in the table keeps its size") << QSize(1920, 1080) << QSize() << false;
+        QTest::newRow("1366x768 opens maximized") << QSize(1366, 768) << QSize() << false;
+        QTest::newRow("1920x1080 opens maximized") << QSize(1920, 1080) << QSize() << false;
     }
     void screenSizes() {
         QFETCH(QSize, screen);
@@ -96,7 +98,10 @@ private slots:
         Context c;
         c.folder = fsPath(folder.dir.path());
         QCOMPARE(startup(w, c), !refused);
-        QCOMPARE(w.size(), window.isValid() ? window : QSize(700, 500));
+        // A size of the table is kept exactly; any other screen is filled.
+        QCOMPARE(w.isMaximized(), !window.isValid());
+        if (window.isValid()) QCOMPARE(w.size(), window);
+        else QCOMPARE(w.geometry(), w.screen()->availableGeometry());
         if (refused) {
             QCOMPARE(messages.seen.size(), size_t(1));
             QCOMPARE(messages.seen[0].title, QStringLiteral("ขนาดหน้าจอไม่ถูกต้อง"));
@@ -107,7 +112,7 @@ private slots:
             QCOMPARE(w.windowTitle(), QStringLiteral("โปรแกรมQuelt 2.00A"));
             QCOMPARE(w.font().family(), QStringLiteral("angsanaUPC"));
             QCOMPARE(w.font().pointSize(), 14);
-            QCOMPARE(w.pos(), QPoint(-1, -1));
+            if (window.isValid()) QCOMPARE(w.pos(), QPoint(-1, -1));
         }
     }
 
