@@ -35,6 +35,7 @@
 using namespace quelt;
 using namespace quelt::ui;
 using quelt::test::Messages;
+using quelt::test::whenShown;
 
 namespace {
 
@@ -331,13 +332,15 @@ private slots:
         QCOMPARE(w.menuBar()->actions().size(), 5);
         QCOMPARE(w.menuEntry("วิธีใช้")->shortcut(), QKeySequence(Qt::Key_F1));
 
-        AboutScreen about(&w);
-        QTimer::singleShot(0, &about, [&] {
+        // Any screen greys the idle entries (the exit entry is greyed only by the shell's
+        // own screens, which this one is not).
+        Screen screen(&w);
+        screen.setObjectName("any");
+        whenShown("any", [&](QWidget*) {
             for (const QString& t : idle) QVERIFY2(!w.menuEntry(t)->isEnabled(), qPrintable(t));
             for (const QString& t : always) QVERIFY2(w.menuEntry(t)->isEnabled(), qPrintable(t));
-            QTest::keyClick(&about, Qt::Key_Escape);
         });
-        about.run();
+        screen.run();
         for (const QString& t : idle) QVERIFY(w.menuEntry(t)->isEnabled());
     }
 
@@ -377,6 +380,81 @@ private slots:
         wmenu(12345);
         QVERIFY(messages.seen.empty());
         for (const char* n : names) QVERIFY(w.toolButton(n)->isEnabled());
+    }
+
+    void shellScreensLeaveOnlyHelpOpen_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("closeKey");
+        QTest::addColumn<bool>("overAChain");
+        QTest::newRow("exit") << "fexit" << int(Qt::Key_F11) << false;
+        QTest::newRow("about") << "fprog" << int(Qt::Key_Escape) << false;
+        QTest::newRow("welcome") << "fusepas" << int(Qt::Key_F12) << false;
+        QTest::newRow("exit over an open chain") << "fexit" << int(Qt::Key_F11) << true;
+    }
+    void shellScreensLeaveOnlyHelpOpen() {
+        QFETCH(QString, screen);
+        QFETCH(int, closeKey);
+        QFETCH(bool, overAChain);
+        Messages messages;
+        setHelpFilePath(QStringLiteral(QUELT_PROGRAM_DIR "/quelthelp.hlp"));
+        MainWindow w;
+        w.installMenu();
+        w.showtool(true);
+        w.show();
+        int chainsOpened = 0;
+        registerChain(301, [&] { ++chainsOpened; });
+        const QStringList tools{"cd2", "Cd5", "cd8", "cd13", "cd14", "cd15"};
+        bool checked = false;
+        auto whileOpen = [&](QWidget* s) {
+            for (const QString& t : tools) QVERIFY2(!w.toolButton(t)->isEnabled(), qPrintable(t));
+            w.toolButton("cd8")->click();
+            QCOMPARE(chainsOpened, 0);
+            QVERIFY(!w.menuEntry("จบการทำงาน")->isEnabled());  // no second screen on top
+            QVERIFY(!w.menuEntry("โดยใช้กลุ่มเดียว")->isEnabled());
+            // Help stays at hand.
+            QVERIFY(w.menuEntry("วิธีใช้")->isEnabled());
+            QVERIFY(w.toolButton("cd16")->isEnabled());
+            w.toolButton("cd16")->click();
+            QWidget* viewer = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "helpviewer" && top->isVisible()) viewer = top;
+            QVERIFY(viewer);
+            viewer->close();
+            QVERIFY(s->isVisible());
+            checked = true;
+            QTest::keyClick(s, Qt::Key(closeKey));
+        };
+        auto open = [&] {
+            whenShown(screen, whileOpen);
+            if (screen == "fusepas") {
+                WelcomeScreen welcome(&w);
+                welcome.run();
+            } else {
+                w.menuEntry(screen == "fexit" ? "จบการทำงาน" : "เกี่ยวกับโปรแกรมQuelt")->trigger();
+            }
+        };
+        if (overAChain) {
+            registerChain(9003, [&] {
+                Screen chainScreen(&w);  // stands for a chain's entry screen
+                QTimer::singleShot(0, [&] {
+                    open();
+                    // Back on the chain: its own state holds, only help reacts.
+                    for (const QString& t : tools) QVERIFY2(!w.toolButton(t)->isEnabled(), qPrintable(t));
+                    QVERIFY(w.menuEntry("จบการทำงาน")->isEnabled());
+                    chainScreen.reject();
+                });
+                chainScreen.run();
+            });
+            wmenu(9003);
+        } else {
+            open();
+        }
+        QVERIFY(checked);
+        QVERIFY(!ending());
+        for (const QString& t : tools) QVERIFY2(w.toolButton(t)->isEnabled(), qPrintable(t));
+        QVERIFY(w.menuEntry("จบการทำงาน")->isEnabled());
+        QVERIFY(w.menuEntry("โดยใช้กลุ่มเดียว")->isEnabled());
+        setHelpFilePath({});
     }
 
     void keysPressButtonsOnlyWhileEnabledAndVisible() {
