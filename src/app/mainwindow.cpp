@@ -1,9 +1,11 @@
 #include "app/mainwindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -202,6 +204,12 @@ void MainWindow::installMenu() {
         sc->setContext(Qt::ApplicationShortcut);
         connect(sc, &QShortcut::activated, this, [bar, m] {
             bar->setActiveAction(m->menuAction());
+            // Opened from the keyboard, the menu highlights its first entry as the Down key
+            // would (a submenu stays closed), so Return acts at once.
+            if (m->isVisible() && !m->activeAction()) {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QCoreApplication::sendEvent(m, &down);
+            }
         });
     }
     updateIdleEntries();

@@ -27,6 +27,7 @@
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "framework/controls.h"
+#include "methods/chains.h"
 #include "methods/descriptive/boys_girls.h"
 #include "methods/experimental/single_group.h"
 #include "methods/experimental/two_group.h"
@@ -455,6 +456,47 @@ private slots:
         QVERIFY(w.menuEntry("จบการทำงาน")->isEnabled());
         QVERIFY(w.menuEntry("โดยใช้กลุ่มเดียว")->isEnabled());
         setHelpFilePath({});
+    }
+
+    void menuKeysHighlightTheFirstEntry_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "จัดการระบบ" << "กำหนดภาพพื้นจอภาพ";
+        QTest::newRow("Alt+B") << int(Qt::Key_B) << "ประสิทธิภาพเครื่องมือ" << "ประสิทธิภาพ แบบทดสอบ";
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << "วิจัยเชิงทดลอง" << "โดยใช้กลุ่มเดียว";
+        QTest::newRow("Alt+X") << int(Qt::Key_X) << "วิจัยเชิงบรรยาย"
+                               << "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)";
+        QTest::newRow("Alt+H") << int(Qt::Key_H) << "วิธีใช้" << "วิธีใช้";
+    }
+    void menuKeysHighlightTheFirstEntry() {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        QFETCH(QString, first);
+        test::FreshProgram program;
+        Messages messages;
+        registerMethodChains();
+        MainWindow w;
+        w.installMenu();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key(key), Qt::AltModifier);
+        auto* popup = w.menuBar()->findChild<QMenu*>(menu);
+        QVERIFY(popup && popup->isVisible());
+        QVERIFY(popup->activeAction());
+        QCOMPARE(popup->activeAction()->text().remove(QLatin1Char('&')), first);
+        QTest::qWait(50);
+        for (QMenu* sub : popup->findChildren<QMenu*>()) QVERIFY2(!sub->isVisible(), qPrintable(sub->title()));
+        if (key != Qt::Key_S) {
+            QTest::keyClick(popup, Qt::Key_Escape);
+            return;
+        }
+        // Return acts on the highlighted entry: the single-group chain opens.
+        bool opened = false;
+        whenShown("fgr1_1", [&](QWidget*) { opened = true; });
+        QTest::keyClick(popup, Qt::Key_Return);
+        QVERIFY(opened);
+        QVERIFY(messages.seen.empty());
     }
 
     void keysPressButtonsOnlyWhileEnabledAndVisible() {
