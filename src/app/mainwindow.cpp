@@ -1,9 +1,11 @@
 #include "app/mainwindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -143,10 +145,23 @@ void MainWindow::showtool(bool show) {
 
 void MainWindow::sh_tool() { showtool(!toolbarFlag_); }
 
+void MainWindow::holdOpeners(bool hold) {
+    if (hold) {
+        if (held_++ == 0) {
+            toolsBeforeHold_ = toolButton("cd2")->isEnabled();
+            enatool(false);
+        }
+    } else if (held_ > 0 && --held_ == 0) {
+        enatool(toolsBeforeHold_);
+    }
+    updateIdleEntries();
+}
+
 void MainWindow::installMenu() {
     QMenuBar* bar = menuBar();
     bar->clear();
     idleEntries_.clear();
+    openers_.clear();
     std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill = [&](QMenu* menu,
                                                                          const std::vector<MenuEntry>& es) {
         for (const MenuEntry& e : es) {
@@ -180,6 +195,7 @@ void MainWindow::installMenu() {
                 a->setShortcutContext(Qt::ApplicationShortcut);
             }
             if (e.whileIdle) idleEntries_.push_back(a);
+            else if (e.kind == EntryKind::Procedure && e.target != QLatin1String("sh_tool")) openers_.push_back(a);
         }
     };
     for (const MenuDef& def : menuBarDef()) {
@@ -190,6 +206,12 @@ void MainWindow::installMenu() {
         sc->setContext(Qt::ApplicationShortcut);
         connect(sc, &QShortcut::activated, this, [bar, m] {
             bar->setActiveAction(m->menuAction());
+            // Opened from the keyboard, the menu highlights its first entry as the Down key
+            // would (a submenu stays closed), so Return acts at once.
+            if (m->isVisible() && !m->activeAction()) {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QCoreApplication::sendEvent(m, &down);
+            }
         });
     }
     updateIdleEntries();
@@ -215,6 +237,7 @@ QAction* MainWindow::menuEntry(const QString& text) const {
 void MainWindow::updateIdleEntries() {
     const bool idle = Screen::openCount() == 0;
     for (QAction* a : idleEntries_) a->setEnabled(idle);
+    for (QAction* a : openers_) a->setEnabled(held_ == 0);
 }
 
 void MainWindow::waitpro() {

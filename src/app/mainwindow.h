@@ -52,6 +52,10 @@ public:
     void sh_tool();
     bool toolbarShown() const { return toolbarFlag_; }
 
+    // While one of the shell's own screens (welcome, exit, about) is open, nothing opens
+    // from the menu or the toolbar but help; afterwards both are as they were.
+    void holdOpeners(bool hold);
+
     // The menu bar of five menus (the main sequence installs it after the welcome).
     void installMenu();
     // The menu entry with this text (searched through submenus), for tests.
@@ -74,6 +78,9 @@ private:
     QToolBar* toolbar_ = nullptr;
     QHash<QString, QToolButton*> buttons_;
     QVector<QAction*> idleEntries_;
+    QVector<QAction*> openers_;  // always available, yet they open a screen
+    int held_ = 0;
+    bool toolsBeforeHold_ = true;
     bool toolbarFlag_ = false;
     bool closing_ = false;
 };

@@ -29,9 +29,31 @@ QString welcomePictureFor(const QString& picture1) {
     return picturePath("View1.jpg");
 }
 
+// ---- the shell's screens ------------------------------------------------------------
+
+ShellScreen::~ShellScreen() { release(); }
+
+void ShellScreen::showEvent(QShowEvent* e) {
+    Screen::showEvent(e);
+    if (!holding_ && mainWindow()) {
+        holding_ = mainWindow();
+        holding_->holdOpeners(true);
+    }
+}
+
+void ShellScreen::hideEvent(QHideEvent* e) {
+    Screen::hideEvent(e);
+    release();
+}
+
+void ShellScreen::release() {
+    if (holding_) holding_->holdOpeners(false);
+    holding_ = nullptr;
+}
+
 // ---- fusepas ------------------------------------------------------------------------
 
-WelcomeScreen::WelcomeScreen(QWidget* parent) : Screen(parent) {
+WelcomeScreen::WelcomeScreen(QWidget* parent) : ShellScreen(parent) {
     setObjectName("fusepas");
     setWindowFlags(kBare);
     setWindowTitle(QStringLiteral(" "));
@@ -81,14 +103,12 @@ void WelcomeScreen::changeEvent(QEvent* e) {
     Screen::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
         takePicture();
-        if (MainWindow* w = mainWindow()) w->enatool(false);
         setCapsLock(true);
     }
 }
 
 void WelcomeScreen::hideEvent(QHideEvent* e) {
-    Screen::hideEvent(e);
-    if (MainWindow* w = mainWindow()) w->enatool(true);
+    ShellScreen::hideEvent(e);
     setCapsLock(false);
 }
 
@@ -100,7 +120,7 @@ void WelcomeScreen::paintEvent(QPaintEvent*) {
 
 // ---- fexit --------------------------------------------------------------------------
 
-ExitScreen::ExitScreen(QWidget* parent) : Screen(parent) {
+ExitScreen::ExitScreen(QWidget* parent) : ShellScreen(parent) {
     setObjectName("fexit");
     setWindowFlags(kBare);
     setWindowTitle(QStringLiteral(" "));
@@ -125,7 +145,7 @@ ExitScreen::ExitScreen(QWidget* parent) : Screen(parent) {
 
 // ---- fprog --------------------------------------------------------------------------
 
-AboutScreen::AboutScreen(QWidget* parent) : Screen(parent) {
+AboutScreen::AboutScreen(QWidget* parent) : ShellScreen(parent) {
     setObjectName("fprog");
     setWindowTitle(QStringLiteral("เกี่ยวกับโปรแกรมQuelt"));
     auto* lay = new QGridLayout(this);

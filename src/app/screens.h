@@ -7,8 +7,26 @@
 namespace quelt::ui {
 
 class cdprint;
+class MainWindow;
 
-class WelcomeScreen : public Screen {
+// The shell's own modal screens: while one is shown, only help opens from the main
+// window's menu and toolbar.
+class ShellScreen : public Screen {
+    Q_OBJECT
+public:
+    using Screen::Screen;
+    ~ShellScreen() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void release();
+    QPointer<MainWindow> holding_;
+};
+
+class WelcomeScreen : public ShellScreen {
     Q_OBJECT
 public:
     explicit WelcomeScreen(QWidget* parent = nullptr);
@@ -25,7 +43,7 @@ private:
     QPixmap pixmap_;
 };
 
-class ExitScreen : public Screen {
+class ExitScreen : public ShellScreen {
     Q_OBJECT
 public:
     explicit ExitScreen(QWidget* parent = nullptr);
@@ -35,7 +53,7 @@ private:
     bool answer_ = true;  // yes until a button says otherwise
 };
 
-class AboutScreen : public Screen {
+class AboutScreen : public ShellScreen {
     Q_OBJECT
 public:
     explicit AboutScreen(QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QTemporaryFile>
@@ -11,10 +12,10 @@
 #include "app/errhnd.h"
 #include "framework/help.h"
 #include "app/mainwindow.h"
+#include "app/maintenance_entries.h"
 #include "app/menu.h"
 #include "framework/platform.h"
 #include "app/screens.h"
-#include "data/schema.h"
 #include "data/settings.h"
 #include "framework/controls.h"
 #include "methods/chains.h"
@@ -54,15 +55,21 @@ bool folderWritable(const std::filesystem::path& folder) {
     return probe.open();
 }
 
-// `opendata` at start-up, before err_hnd exists: every outcome but Ok is told here.
-bool openDatabase(Context& c) {
+const QString kMissingFiles = QStringLiteral("ไม่สามารถทำงานได้ ขาดแฟ้มฐานข้อมูลบางแฟ้ม");
+
+// `opendata` at start-up, before err_hnd exists: every outcome but Ok is told here, and
+// a missing required table later, where the data files are tested. Answers whether
+// start-up goes on.
+bool openDatabase(Context& c, Database::OpenStatus& status) {
     const auto file = databaseFile(c.folder);
     const QString name = toQ(file);
     const QString restore = QStringLiteral(
         " กรุณานำแฟ้มข้อมูลสำรอง (จากเมนู สำรองข้อมูล) มาวางแทนแฟ้มนี้ หรือคัดลอกแฟ้มนี้จากชุดติดตั้ง"
         "มาไว้ในโฟลเดอร์ของโปรแกรม แล้วเริ่มโปรแกรมใหม่");
-    switch (c.db.tryOpen(file)) {
-    case Database::OpenStatus::Ok: return true;
+    status = c.db.tryOpen(file);
+    switch (status) {
+    case Database::OpenStatus::Ok:
+    case Database::OpenStatus::MissingTables: return true;
     case Database::OpenStatus::Missing:
         stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ ไม่พบแฟ้มฐานข้อมูล %1.").arg(name) + restore);
         return false;
@@ -72,6 +79,11 @@ bool openDatabase(Context& c) {
     case Database::OpenStatus::NotADatabase:
         stop(kOpenTitle,
              QStringLiteral("ไม่สามารถทำงานได้ แฟ้ม %1 ไม่ใช่แฟ้มฐานข้อมูลของโปรแกรม").arg(name) + restore);
+        return false;
+    case Database::OpenStatus::Empty:
+        stop(kOpenTitle,
+             QStringLiteral("ไม่สามารถทำงานได้ แฟ้มฐานข้อมูล %1 ว่างเปล่า (ขนาด 0 ไบต์) หรือเสียหาย").arg(name) +
+                 restore);
         return false;
     case Database::OpenStatus::Corrupt:
         stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ แฟ้มฐานข้อมูล %1 เสียหาย").arg(name) + restore);
@@ -91,17 +103,6 @@ bool openDatabase(Context& c) {
         return false;
     }
     return false;
-}
-
-bool requiredFilesPresent(Database& db) {
-    for (const RequiredItem& item : requiredItems()) {
-        const bool there = item.isIndex ? db.indexExists(item.name) : db.tableExists(item.name);
-        if (!there) {
-            stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ ขาดแฟ้มฐานข้อมูลบางแฟ้ม"));
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -134,17 +135,24 @@ bool startup(MainWindow& w, Context& c) {
     // 2. The screen size.
     const QSize screen = screenSize();
     const ScreenRule rule = screenRule(screen);
-    if (rule.window.isValid()) w.resize(rule.window);
+    if (rule.window.isValid()) {
+        w.resize(rule.window);
+    } else {
+        // Any other screen: the window fills the screen's available area.
+        if (QScreen* s = w.screen()) w.setGeometry(s->availableGeometry());
+        w.setWindowState(w.windowState() | Qt::WindowMaximized);
+    }
     if (rule.refuse) {
         showMessage({QMessageBox::Critical, QStringLiteral("ขนาดหน้าจอไม่ถูกต้อง"),
                      QStringLiteral("ไม่สามารถทำงานได้ ต้องกำหนดขนาดหน้าจอเป็น 1024 X 768 เป็นอย่างต่ำ)"),
                      QMessageBox::Ok});
         return false;
     }
-    // 3. One pixel beyond the top left corner.
-    w.move(-1, -1);
-    // 5. The database, exclusively.
-    if (!openDatabase(c)) return false;
+    // 3. One pixel beyond the top left corner (a maximized window stays where it is).
+    if (rule.window.isValid()) w.move(-1, -1);
+    // 5. The database, exclusively; the file is checked before anything is written.
+    Database::OpenStatus opened = Database::OpenStatus::Ok;
+    if (!openDatabase(c, opened)) return false;
     // 6. The help file.
     const QString help = locateHelpFile(c.folder);
     setHelpFilePath(help);
@@ -155,9 +163,9 @@ bool startup(MainWindow& w, Context& c) {
                      QMessageBox::Ok});
     // 7. The value array is Context::dta; the toolbar exists, hidden.
     c.dta = ValueArray();
-    // 8. The data files.
-    if (!requiredFilesPresent(c.db)) {
-        c.db.close();
+    // 8. The data files (tested when the database was opened, refused unchanged).
+    if (opened == Database::OpenStatus::MissingTables) {
+        stop(kOpenTitle, kMissingFiles);
         return false;
     }
     // 9. The background picture.
@@ -196,6 +204,7 @@ int runProgram() {
     w.showtool(true);
     w.area()->clearText();
     registerChains(methodChains());
+    registerMaintenanceEntries();
     w.installMenu();
     const int rc = ending() ? 0 : QApplication::exec();
     setContext(nullptr);

@@ -12,7 +12,7 @@ struct Context;
 
 // The main window's size for a screen, and whether that screen is refused.
 struct ScreenRule {
-    QSize window;  // invalid: the window keeps its size
+    QSize window;  // invalid: the window opens maximized
     bool refuse;
 };
 ScreenRule screenRule(const QSize& screen);

@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cstring>
+#include <fstream>
 
 #include "data/failure.h"
+#include "data/schema.h"
 
 namespace quelt {
 namespace {
@@ -12,6 +15,79 @@ namespace {
 std::string utf8(const std::filesystem::path& p) {
     const auto s = p.u8string();
     return std::string(s.begin(), s.end());
+}
+
+using OpenStatus = Database::OpenStatus;
+
+// What an SQLite condition met while opening says about the file; `otherwise` for the
+// conditions that say nothing more precise.
+OpenStatus classify(int code, OpenStatus otherwise) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return OpenStatus::InUse;
+    case SQLITE_NOTADB: return OpenStatus::NotADatabase;
+    case SQLITE_CORRUPT: return OpenStatus::Corrupt;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return OpenStatus::Unreadable;
+    default: break;
+    }
+    switch (code) {
+    case SQLITE_IOERR_SHMOPEN:
+    case SQLITE_IOERR_SHMSIZE:
+    case SQLITE_IOERR_SHMMAP:
+    case SQLITE_IOERR_SHMLOCK: return OpenStatus::Unreadable;
+    default: return otherwise;
+    }
+}
+
+// The file as plain bytes: there, not empty, and an SQLite database by its header.
+OpenStatus fileStatus(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return OpenStatus::Missing;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return OpenStatus::Unreadable;
+    if (size == 0) return OpenStatus::Empty;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return OpenStatus::Unreadable;
+    static constexpr char kMagic[16] = "SQLite format 3";  // with its closing zero byte
+    char header[sizeof kMagic] = {};
+    in.read(header, sizeof header);
+    if (size < 100 || !in || std::memcmp(header, kMagic, sizeof kMagic) != 0) return OpenStatus::NotADatabase;
+    return OpenStatus::Ok;
+}
+
+// Soundness, then every table and index that start-up requires; reads only. `recover`
+// says that a journal of an interrupted write must first be rolled back.
+OpenStatus contentStatus(sqlite3* h, bool& recover) {
+    recover = false;
+    sqlite3_stmt* st = nullptr;
+    bool sound = false;
+    int rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
+    if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sound = t && std::string_view(t) == "ok";
+    } else {
+        rc = sqlite3_extended_errcode(h);
+    }
+    sqlite3_finalize(st);
+    if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY) {
+        recover = true;
+        return OpenStatus::Ok;
+    }
+    if (rc != SQLITE_OK) return classify(rc, OpenStatus::Corrupt);
+    if (!sound) return OpenStatus::Corrupt;
+    for (const RequiredItem& item : requiredItems()) {
+        rc = sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_schema WHERE type=?1 AND name=?2", -1, &st, nullptr);
+        if (rc != SQLITE_OK) return classify(sqlite3_extended_errcode(h), OpenStatus::Corrupt);
+        sqlite3_bind_text(st, 1, item.isIndex ? "index" : "table", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, item.name.c_str(), -1, SQLITE_TRANSIENT);
+        const bool there = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        if (!there) return OpenStatus::MissingTables;
+    }
+    return OpenStatus::Ok;
 }
 
 }  // namespace
@@ -96,55 +172,48 @@ Database::~Database() { close(); }
 
 void Database::failWith(int rc, const std::string& what) {
     int code = rc;
+    int systemErrno = 0;
     if (db_) {
         const int ext = sqlite3_extended_errcode(db_);
         if ((ext & 0xff) == (rc & 0xff)) code = ext;
+        systemErrno = sqlite3_system_errno(db_);
     }
-    Failure f = failureForSqlite(code, what);
+    Failure f = failureForSqlite(code, what, systemErrno);
     fail(f.number, std::move(f.text));
 }
 
 Database::OpenStatus Database::tryOpen(const std::filesystem::path& file) {
     close();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return OpenStatus::Missing;
+    // First the file as plain bytes, then its content on a connection that cannot write.
+    if (const OpenStatus s = fileStatus(file); s != OpenStatus::Ok) return s;
     sqlite3* h = nullptr;
-    int rc = sqlite3_open_v2(utf8(file).c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    auto classify = [&](int code) {
-        switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: return OpenStatus::InUse;
-        case SQLITE_NOTADB: return OpenStatus::NotADatabase;
-        case SQLITE_CORRUPT: return OpenStatus::Corrupt;
-        default: return OpenStatus::Unreadable;
-        }
+    bool recover = false;
+    int rc = sqlite3_open_v2(utf8(file).c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+    const OpenStatus checked = rc == SQLITE_OK ? contentStatus(h, recover) : classify(rc, OpenStatus::Unreadable);
+    sqlite3_close(h);
+    h = nullptr;
+    if (checked != OpenStatus::Ok) return checked;
+
+    rc = sqlite3_open_v2(utf8(file).c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    auto refuse = [&](OpenStatus s) {
+        sqlite3_close(h);
+        return s;
     };
-    if (rc != SQLITE_OK) {
-        sqlite3_close(h);
-        return classify(rc);
-    }
+    if (rc != SQLITE_OK) return refuse(classify(rc, OpenStatus::Unreadable));
     // Exclusive for the whole run: the lock is taken by the first access and kept.
-    const char* setup =
-        "PRAGMA locking_mode=EXCLUSIVE;"
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=FULL;"
-        "BEGIN EXCLUSIVE; COMMIT;";
-    rc = sqlite3_exec(h, setup, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close(h);
-        return classify(rc);
+    rc = sqlite3_exec(h, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return refuse(classify(rc, OpenStatus::Unreadable));
+    if (recover) {
+        // Only a writing connection rolls an interrupted write back; it is checked again
+        // once that is done, still before the file is switched to WAL.
+        const OpenStatus s = contentStatus(h, recover);
+        if (s != OpenStatus::Ok || recover) return refuse(recover ? OpenStatus::Unreadable : s);
     }
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(h, "PRAGMA quick_check", -1, &st, nullptr);
-    bool sound = rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW &&
-                 std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-    if (rc == SQLITE_OK && !sound) rc = sqlite3_errcode(h);
-    sqlite3_finalize(st);
-    if (!sound) {
-        sqlite3_close(h);
-        const auto s = classify(rc);
-        return s == OpenStatus::Unreadable ? OpenStatus::Corrupt : s;
-    }
+    rc = sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; BEGIN EXCLUSIVE; COMMIT;",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return refuse(classify(rc, OpenStatus::Unreadable));
+    // A file that may be read but not written opens read-only without a word.
+    if (sqlite3_db_readonly(h, "main") == 1) return refuse(OpenStatus::Unreadable);
     db_ = h;
     file_ = file;
     return OpenStatus::Ok;
@@ -160,8 +229,12 @@ void Database::open(const std::filesystem::path& file) {
         return fail(failno::InUse, "แฟ้มฐานข้อมูล " + name + " ถูกใช้งานอยู่");
     case OpenStatus::NotADatabase:
     case OpenStatus::Corrupt:
+    case OpenStatus::Empty:
         return fail(failno::Corrupt, "แฟ้มฐานข้อมูล " + name +
                                          " เสียหาย กรุณาเรียกใช้ข้อมูลสำรองแล้วเริ่มโปรแกรมใหม่");
+    case OpenStatus::MissingTables:
+        return fail(failno::NoSuchTable, "ขาดแฟ้มฐานข้อมูลบางแฟ้มใน " + name +
+                                             " กรุณาเรียกใช้ข้อมูลสำรองแล้วเริ่มโปรแกรมใหม่");
     case OpenStatus::Unreadable:
         return fail(failno::CannotOpen, "เปิดแฟ้มฐานข้อมูล " + name + " ไม่ได้");
     }

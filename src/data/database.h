@@ -52,14 +52,18 @@ private:
 class Database {
 public:
     // How an open went, for start-up, which reports before the error handler exists.
-    enum class OpenStatus { Ok, Missing, InUse, NotADatabase, Corrupt, Unreadable };
+    // Empty: a file of zero bytes; MissingTables: a table (or index) that start-up
+    // requires is not there.
+    enum class OpenStatus { Ok, Missing, InUse, NotADatabase, Corrupt, Unreadable, Empty, MissingTables };
 
     Database() = default;
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing database exclusively and checks that it is sound.
+    // Opens an existing database exclusively and checks that it is sound. Everything is
+    // checked before anything is written (size and header, then soundness and the
+    // required tables on a read-only connection), so a refused file stays as it was.
     OpenStatus tryOpen(const std::filesystem::path& file);
     // The same, reporting any status other than Ok through `fail`.
     void open(const std::filesystem::path& file);

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace quelt {
@@ -23,20 +24,27 @@ void fail(int number, std::string text) {
     if (reply == FailureReply::Abandon) throw OperationAbandoned(std::move(f));
 }
 
-Failure failureForSqlite(int code, const std::string& what) {
+Failure failureForSqlite(int code, const std::string& what, int systemErrno) {
     const std::string on = what.empty() ? std::string() : " (" + what + ")";
+    const bool refusedBySystem = systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS;
+    const Failure readOnly{failno::ReadOnly, "เขียนแฟ้มฐานข้อมูลไม่ได้ เพราะแฟ้มหรือโฟลเดอร์ของโปรแกรมเป็นแบบอ่านอย่างเดียว" + on};
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return {failno::InUse, "ฐานข้อมูลถูกใช้งานโดยโปรแกรมอื่นอยู่" + on};
     case SQLITE_CANTOPEN:
+        // On an open database: a journal or temporary file that may not be created.
+        if (refusedBySystem) return readOnly;
         return {failno::CannotOpen, "เปิดแฟ้มฐานข้อมูลไม่ได้" + on};
     case SQLITE_IOERR:
+        if (refusedBySystem) return readOnly;
+        [[fallthrough]];
     case SQLITE_FULL:
         return {failno::InputOutput,
                 "อ่านหรือเขียนแฟ้มข้อมูลไม่ได้ หรือเนื้อที่ในดิสก์เต็ม" + on};
     case SQLITE_READONLY:
     case SQLITE_PERM:
+        return readOnly;
     case SQLITE_AUTH:
         return {failno::FileInUse, "ไม่มีสิทธิ์เขียนแฟ้มฐานข้อมูล" + on};
     case SQLITE_CORRUPT:

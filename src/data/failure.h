@@ -57,9 +57,12 @@ inline constexpr int Corrupt = 2091;         // the data file is damaged
 inline constexpr int Computation = 1307;     // a computation cannot be carried out
 inline constexpr int Printer = 1958;         // no printer, or the printer failed
 inline constexpr int DataError = 1526;       // any other failure of the table store
+inline constexpr int ReadOnly = 1530;        // the data set cannot be written: read-only
+                                             // file or program folder, no permission
 }  // namespace failno
 
-// Maps an SQLite result code (primary or extended) to a failure number and its text.
-Failure failureForSqlite(int sqliteCode, const std::string& what);
+// Maps an SQLite result code (primary or extended) to a failure number and its text;
+// `systemErrno` is the operating system's error number behind it, 0 when unknown.
+Failure failureForSqlite(int sqliteCode, const std::string& what, int systemErrno = 0);
 
 }  // namespace quelt

@@ -6,12 +6,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <sqlite3.h>
 
 #include "framework/context.h"
 #include "support/ui.h"
@@ -25,6 +27,7 @@
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "framework/controls.h"
+#include "methods/chains.h"
 #include "methods/descriptive/boys_girls.h"
 #include "methods/experimental/single_group.h"
 #include "methods/experimental/two_group.h"
@@ -33,6 +36,7 @@
 using namespace quelt;
 using namespace quelt::ui;
 using quelt::test::Messages;
+using quelt::test::whenShown;
 
 namespace {
 
@@ -81,7 +85,8 @@ private slots:
         QTest::newRow("1024x768") << QSize(1024, 768) << QSize(1017, 723) << false;
         QTest::newRow("1280x600 is low but accepted") << QSize(1280, 600) << QSize(1272, 555) << false;
         QTest::newRow("1280x1024") << QSize(1280, 1024) << QSize(1272, 998) << false;
-        QTest::newRow("not in the table keeps its size") << QSize(1920, 1080) << QSize() << false;
+        QTest::newRow("1366x768 opens maximized") << QSize(1366, 768) << QSize() << false;
+        QTest::newRow("1920x1080 opens maximized") << QSize(1920, 1080) << QSize() << false;
     }
     void screenSizes() {
         QFETCH(QSize, screen);
@@ -95,7 +100,10 @@ private slots:
         Context c;
         c.folder = fsPath(folder.dir.path());
         QCOMPARE(startup(w, c), !refused);
-        QCOMPARE(w.size(), window.isValid() ? window : QSize(700, 500));
+        // A size of the table is kept exactly; any other screen is filled.
+        QCOMPARE(w.isMaximized(), !window.isValid());
+        if (window.isValid()) QCOMPARE(w.size(), window);
+        else QCOMPARE(w.geometry(), w.screen()->availableGeometry());
         if (refused) {
             QCOMPARE(messages.seen.size(), size_t(1));
             QCOMPARE(messages.seen[0].title, QStringLiteral("ขนาดหน้าจอไม่ถูกต้อง"));
@@ -106,7 +114,7 @@ private slots:
             QCOMPARE(w.windowTitle(), QStringLiteral("โปรแกรมQuelt 2.00A"));
             QCOMPARE(w.font().family(), QStringLiteral("angsanaUPC"));
             QCOMPARE(w.font().pointSize(), 14);
-            QCOMPARE(w.pos(), QPoint(-1, -1));
+            if (window.isValid()) QCOMPARE(w.pos(), QPoint(-1, -1));
         }
     }
 
@@ -116,6 +124,7 @@ private slots:
         QTest::newRow("required table") << "DROP TABLE te_rete" << "ขาดแฟ้มฐานข้อมูลบางแฟ้ม";
         QTest::newRow("summary index") << "DROP INDEX sume1e2nd2" << "ขาดแฟ้มฐานข้อมูลบางแฟ้ม";
         QTest::newRow("not a database") << "text" << "ไม่ใช่แฟ้มฐานข้อมูล";
+        QTest::newRow("zero bytes") << "empty" << "ว่างเปล่า (ขนาด 0 ไบต์) หรือเสียหาย";
         QTest::newRow("missing file") << "remove" << "ไม่พบแฟ้มฐานข้อมูล";
     }
     void badDataEndsStartUpAndChangesNothing() {
@@ -127,12 +136,15 @@ private slots:
             QFile f(folder.db());
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(8192, 'x'));
+        } else if (damage == "empty") {
+            QFile::resize(folder.db(), 0);
         } else if (damage == "remove") {
             QFile::remove(folder.db());
         } else {
             Database db;
             QVERIFY(db.tryOpen(fsPath(folder.db())) == Database::OpenStatus::Ok);
             db.exec(damage.toStdString());
+            db.exec("PRAGMA journal_mode=DELETE");  // as delivered: a switch to WAL would show
         }
         const QByteArray before = fileHash(folder.db());
         Messages messages;
@@ -145,7 +157,7 @@ private slots:
         QCOMPARE(messages.seen.size(), size_t(1));
         QVERIFY2(messages.seen[0].text.contains(message), qPrintable(messages.seen[0].text));
         QCOMPARE(messages.seen[0].icon, QMessageBox::Critical);
-        if (damage == "text" || damage == "remove")
+        if (damage == "text" || damage == "empty" || damage == "remove")
             QVERIFY(messages.seen[0].text.contains(folder.db()));  // names the file
         QCOMPARE(fileHash(folder.db()), before);
     }
@@ -269,6 +281,14 @@ private slots:
         QCOMPARE(messages.seen.back().title, QStringLiteral("โปรแกรมผิดพลาด"));
         err_hnd({52, "x"});
         QCOMPARE(messages.seen.back().title, QStringLiteral(" "));
+        // A data set that can no longer be written: what happened and what to do.
+        QCOMPARE(err_hnd(failureForSqlite(SQLITE_READONLY_DIRECTORY, {})), FailureReply::Abandon);
+        QCOMPARE(messages.seen.back().icon, QMessageBox::Critical);
+        QCOMPARE(messages.seen.back().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        for (const char* part : {"ไม่สามารถบันทึกข้อมูลได้", "อ่านได้อย่างเดียว", "ทำให้โฟลเดอร์ของโปรแกรมเขียนได้",
+                                 "คัดลอกโฟลเดอร์ของโปรแกรม"})
+            QVERIFY2(messages.seen.back().text.contains(QString::fromUtf8(part)), part);
+        QVERIFY(messages.seen.back().text != errorRow({108, {}}).text);
 
         // An unlisted number: number, blank, text; Retry goes on, Cancel abandons.
         messages.answer = QMessageBox::Retry;
@@ -313,13 +333,15 @@ private slots:
         QCOMPARE(w.menuBar()->actions().size(), 5);
         QCOMPARE(w.menuEntry("วิธีใช้")->shortcut(), QKeySequence(Qt::Key_F1));
 
-        AboutScreen about(&w);
-        QTimer::singleShot(0, &about, [&] {
+        // Any screen greys the idle entries (the exit entry is greyed only by the shell's
+        // own screens, which this one is not).
+        Screen screen(&w);
+        screen.setObjectName("any");
+        whenShown("any", [&](QWidget*) {
             for (const QString& t : idle) QVERIFY2(!w.menuEntry(t)->isEnabled(), qPrintable(t));
             for (const QString& t : always) QVERIFY2(w.menuEntry(t)->isEnabled(), qPrintable(t));
-            QTest::keyClick(&about, Qt::Key_Escape);
         });
-        about.run();
+        screen.run();
         for (const QString& t : idle) QVERIFY(w.menuEntry(t)->isEnabled());
     }
 
@@ -359,6 +381,122 @@ private slots:
         wmenu(12345);
         QVERIFY(messages.seen.empty());
         for (const char* n : names) QVERIFY(w.toolButton(n)->isEnabled());
+    }
+
+    void shellScreensLeaveOnlyHelpOpen_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("closeKey");
+        QTest::addColumn<bool>("overAChain");
+        QTest::newRow("exit") << "fexit" << int(Qt::Key_F11) << false;
+        QTest::newRow("about") << "fprog" << int(Qt::Key_Escape) << false;
+        QTest::newRow("welcome") << "fusepas" << int(Qt::Key_F12) << false;
+        QTest::newRow("exit over an open chain") << "fexit" << int(Qt::Key_F11) << true;
+    }
+    void shellScreensLeaveOnlyHelpOpen() {
+        QFETCH(QString, screen);
+        QFETCH(int, closeKey);
+        QFETCH(bool, overAChain);
+        Messages messages;
+        setHelpFilePath(QStringLiteral(QUELT_PROGRAM_DIR "/quelthelp.hlp"));
+        MainWindow w;
+        w.installMenu();
+        w.showtool(true);
+        w.show();
+        int chainsOpened = 0;
+        registerChain(301, [&] { ++chainsOpened; });
+        const QStringList tools{"cd2", "Cd5", "cd8", "cd13", "cd14", "cd15"};
+        bool checked = false;
+        auto whileOpen = [&](QWidget* s) {
+            for (const QString& t : tools) QVERIFY2(!w.toolButton(t)->isEnabled(), qPrintable(t));
+            w.toolButton("cd8")->click();
+            QCOMPARE(chainsOpened, 0);
+            QVERIFY(!w.menuEntry("จบการทำงาน")->isEnabled());  // no second screen on top
+            QVERIFY(!w.menuEntry("โดยใช้กลุ่มเดียว")->isEnabled());
+            // Help stays at hand.
+            QVERIFY(w.menuEntry("วิธีใช้")->isEnabled());
+            QVERIFY(w.toolButton("cd16")->isEnabled());
+            w.toolButton("cd16")->click();
+            QWidget* viewer = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->objectName() == "helpviewer" && top->isVisible()) viewer = top;
+            QVERIFY(viewer);
+            viewer->close();
+            QVERIFY(s->isVisible());
+            checked = true;
+            QTest::keyClick(s, Qt::Key(closeKey));
+        };
+        auto open = [&] {
+            whenShown(screen, whileOpen);
+            if (screen == "fusepas") {
+                WelcomeScreen welcome(&w);
+                welcome.run();
+            } else {
+                w.menuEntry(screen == "fexit" ? "จบการทำงาน" : "เกี่ยวกับโปรแกรมQuelt")->trigger();
+            }
+        };
+        if (overAChain) {
+            registerChain(9003, [&] {
+                Screen chainScreen(&w);  // stands for a chain's entry screen
+                QTimer::singleShot(0, [&] {
+                    open();
+                    // Back on the chain: its own state holds, only help reacts.
+                    for (const QString& t : tools) QVERIFY2(!w.toolButton(t)->isEnabled(), qPrintable(t));
+                    QVERIFY(w.menuEntry("จบการทำงาน")->isEnabled());
+                    chainScreen.reject();
+                });
+                chainScreen.run();
+            });
+            wmenu(9003);
+        } else {
+            open();
+        }
+        QVERIFY(checked);
+        QVERIFY(!ending());
+        for (const QString& t : tools) QVERIFY2(w.toolButton(t)->isEnabled(), qPrintable(t));
+        QVERIFY(w.menuEntry("จบการทำงาน")->isEnabled());
+        QVERIFY(w.menuEntry("โดยใช้กลุ่มเดียว")->isEnabled());
+        setHelpFilePath({});
+    }
+
+    void menuKeysHighlightTheFirstEntry_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "จัดการระบบ" << "กำหนดภาพพื้นจอภาพ";
+        QTest::newRow("Alt+B") << int(Qt::Key_B) << "ประสิทธิภาพเครื่องมือ" << "ประสิทธิภาพ แบบทดสอบ";
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << "วิจัยเชิงทดลอง" << "โดยใช้กลุ่มเดียว";
+        QTest::newRow("Alt+X") << int(Qt::Key_X) << "วิจัยเชิงบรรยาย"
+                               << "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)";
+        QTest::newRow("Alt+H") << int(Qt::Key_H) << "วิธีใช้" << "วิธีใช้";
+    }
+    void menuKeysHighlightTheFirstEntry() {
+        QFETCH(int, key);
+        QFETCH(QString, menu);
+        QFETCH(QString, first);
+        test::FreshProgram program;
+        Messages messages;
+        registerChains(methodChains());
+        MainWindow w;
+        w.installMenu();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key(key), Qt::AltModifier);
+        auto* popup = w.menuBar()->findChild<QMenu*>(menu);
+        QVERIFY(popup && popup->isVisible());
+        QVERIFY(popup->activeAction());
+        QCOMPARE(popup->activeAction()->text().remove(QLatin1Char('&')), first);
+        QTest::qWait(50);
+        for (QMenu* sub : popup->findChildren<QMenu*>()) QVERIFY2(!sub->isVisible(), qPrintable(sub->title()));
+        if (key != Qt::Key_S) {
+            QTest::keyClick(popup, Qt::Key_Escape);
+            return;
+        }
+        // Return acts on the highlighted entry: the single-group chain opens.
+        bool opened = false;
+        whenShown("fgr1_1", [&](QWidget*) { opened = true; });
+        QTest::keyClick(popup, Qt::Key_Return);
+        QVERIFY(opened);
+        QVERIFY(messages.seen.empty());
     }
 
     void keysPressButtonsOnlyWhileEnabledAndVisible() {

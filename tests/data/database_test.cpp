@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <thread>
 
 #include "data/database.h"
@@ -130,40 +133,148 @@ TEST(TableStore, FailuresGoToTheHandler) {
 }
 
 TEST(TableStore, SqliteConditionsMapToTheirRows) {
-    struct Case { int code; int number; };
+    struct Case { int code; int systemErrno; int number; };
     const Case cases[] = {
-        {SQLITE_BUSY, failno::InUse},           {SQLITE_LOCKED, failno::InUse},
-        {SQLITE_CANTOPEN, failno::CannotOpen},  {SQLITE_IOERR_WRITE, failno::InputOutput},
-        {SQLITE_FULL, failno::InputOutput},     {SQLITE_CORRUPT, failno::Corrupt},
-        {SQLITE_NOTADB, failno::Corrupt},       {SQLITE_READONLY, failno::FileInUse},
+        {SQLITE_BUSY, 0, failno::InUse},
+        {SQLITE_LOCKED, 0, failno::InUse},
+        {SQLITE_CANTOPEN, 0, failno::CannotOpen},
+        {SQLITE_CANTOPEN, ENOENT, failno::CannotOpen},
+        {SQLITE_IOERR_WRITE, 0, failno::InputOutput},
+        {SQLITE_IOERR_WRITE, EIO, failno::InputOutput},
+        {SQLITE_FULL, 0, failno::InputOutput},
+        {SQLITE_CORRUPT, 0, failno::Corrupt},
+        {SQLITE_NOTADB, 0, failno::Corrupt},
+        // A data set that can no longer be written is not "in use by another user".
+        {SQLITE_READONLY, 0, failno::ReadOnly},
+        {SQLITE_READONLY_DBMOVED, 0, failno::ReadOnly},
+        {SQLITE_READONLY_CANTLOCK, 0, failno::ReadOnly},
+        {SQLITE_PERM, 0, failno::ReadOnly},
+        {SQLITE_CANTOPEN, EACCES, failno::ReadOnly},
+        {SQLITE_CANTOPEN, EROFS, failno::ReadOnly},
+        {SQLITE_IOERR_WRITE, EROFS, failno::ReadOnly},
+        {SQLITE_IOERR_FSYNC, EPERM, failno::ReadOnly},
     };
     for (const Case& c : cases) {
-        const Failure f = failureForSqlite(c.code, {});
-        EXPECT_EQ(f.number, c.number) << "sqlite code " << c.code;
+        const Failure f = failureForSqlite(c.code, {}, c.systemErrno);
+        EXPECT_EQ(f.number, c.number) << "sqlite code " << c.code << ", errno " << c.systemErrno;
         EXPECT_FALSE(f.text.empty());
     }
 }
 
-TEST(OpenDatabase, ClassifiesWhatIsNotASoundDatabase) {
+TEST(TableStore, AWriteToADataSetThatCannotBeWrittenIsSaidSo) {
+    // SQLite refuses the write as read-only (as for a file or folder made read-only
+    // under the running program); the settings record keeps its value.
     TempFolder dir;
     Database db;
-    EXPECT_EQ(db.tryOpen(dir / "none.db"), Database::OpenStatus::Missing);
-
-    { std::ofstream(dir / "text.db") << "this is a letter, not a database\n" << std::string(5000, 'x'); }
-    EXPECT_EQ(db.tryOpen(dir / "text.db"), Database::OpenStatus::NotADatabase);
-
-    // A database whose pages were overwritten in the middle.
-    const auto file = test::freshDataset(dir);
+    ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
+    Settings s(db);
+    const auto before = s.integer("s1nstudent");
+    db.exec("PRAGMA query_only=1");
     {
-        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(4096 * 3);
-        const std::string junk(4096 * 4, '\x5a');
-        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+        test::FailureScope h(FailureReply::Abandon);
+        EXPECT_THROW(s.set("s1nstudent", before + 1), OperationAbandoned);
+        ASSERT_EQ(h.seen.size(), 1u);
+        EXPECT_EQ(h.seen[0].number, failno::ReadOnly) << h.seen[0].text;
     }
-    const auto status = db.tryOpen(file);
-    EXPECT_TRUE(status == Database::OpenStatus::Corrupt || status == Database::OpenStatus::NotADatabase)
-        << static_cast<int>(status);
-    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(s.integer("s1nstudent"), before);
+}
+
+namespace {
+
+std::string contents(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Changes the delivered data set as another tool would, leaving it in its own journal
+// mode (not WAL), so that any later write to it shows in its bytes.
+void alter(const std::filesystem::path& file, const char* sql) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+}
+
+}  // namespace
+
+TEST(OpenDatabase, RefusesWhatIsNotASoundDataSetAndLeavesItAsItWas) {
+    using S = Database::OpenStatus;
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::vector<S> expected;
+    };
+    const Case cases[] = {
+        {"zero bytes", [](auto& f) { std::ofstream(f, std::ios::binary); }, {S::Empty}},
+        {"a letter", [](auto& f) { std::ofstream(f) << "this is a letter, not a database\n" << std::string(5000, 'x'); },
+         {S::NotADatabase}},
+        {"a header and nothing more",
+         [](auto& f) { std::ofstream(f, std::ios::binary).write("SQLite format 3\0", 16); }, {S::NotADatabase}},
+        {"pages overwritten in the middle",
+         [](auto& f) {
+             createDataset(f);
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(4096 * 3);
+             const std::string junk(4096 * 4, '\x5a');
+             io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+         },
+         {S::Corrupt, S::NotADatabase}},
+        {"a required table dropped", [](auto& f) { createDataset(f); alter(f, "DROP TABLE te_rete"); },
+         {S::MissingTables}},
+        {"an index of the summary dropped", [](auto& f) { createDataset(f); alter(f, "DROP INDEX sume1e2nd1"); },
+         {S::MissingTables}},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const auto file = dir / "quelt.db";
+        c.make(file);
+        const std::string before = contents(file);
+        Database db;
+        const S status = db.tryOpen(file);
+        EXPECT_NE(std::find(c.expected.begin(), c.expected.end(), status), c.expected.end())
+            << c.name << ": status " << static_cast<int>(status);
+        EXPECT_FALSE(db.isOpen()) << c.name;
+        EXPECT_TRUE(contents(file) == before) << c.name << ": the refused file was changed";
+        EXPECT_FALSE(std::filesystem::exists(dir / "quelt.db-journal")) << c.name;
+    }
+    Database db;
+    TempFolder dir;
+    EXPECT_EQ(db.tryOpen(dir / "none.db"), S::Missing);
+    // An equiva missing is no reason to refuse: the chain that needs it says so.
+    const auto file = test::freshDataset(dir);
+    alter(file, "DROP TABLE equiva");
+    EXPECT_EQ(db.tryOpen(file), S::Ok);
+}
+
+TEST(OpenDatabase, AnInterruptedWriteOfAnotherToolIsRolledBackAndOpens) {
+    TempFolder dir;
+    const auto file = test::freshDataset(dir);
+    int before = 0;
+    {
+        Database db;
+        ASSERT_EQ(db.tryOpen(file), Database::OpenStatus::Ok);
+        before = Table(db, "stat1gr").count();
+    }
+    alter(file, "PRAGMA journal_mode=DELETE");
+    // A process that dies in the middle of a large write leaves a journal behind.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        sqlite3* h = nullptr;
+        sqlite3_open(file.c_str(), &h);
+        sqlite3_exec(h,
+                     "PRAGMA cache_size=10; BEGIN;"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000)"
+                     " INSERT INTO stat1gr(idno, pre, pos) SELECT i, 1, 1 FROM n;",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(std::filesystem::exists(dir / "quelt.db-journal"));
+    Database db;
+    ASSERT_EQ(db.tryOpen(file), Database::OpenStatus::Ok);
+    EXPECT_TRUE(db.integrityOk());
+    EXPECT_EQ(Table(db, "stat1gr").count(), before);
 }
 
 TEST(OpenDatabase, IsExclusiveWithinAndAcrossProcesses) {

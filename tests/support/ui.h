@@ -18,12 +18,15 @@
 
 namespace quelt::test {
 
-// Records every message box and answers it with `answer`.
+// Records every message box and answers it with the first of `next`, else `answer`.
 struct Messages {
     Messages() {
         ui::setMessageResponder([this](const ui::MessageRequest& r) {
             seen.push_back(r);
-            return answer;
+            if (next.empty()) return answer;
+            const auto a = next.front();
+            next.erase(next.begin());
+            return a;
         });
     }
     ~Messages() { ui::setMessageResponder({}); }
@@ -34,6 +37,7 @@ struct Messages {
     }
     std::vector<ui::MessageRequest> seen;
     QMessageBox::StandardButton answer = QMessageBox::Ok;
+    std::vector<QMessageBox::StandardButton> next;
 };
 
 // Runs `step` on the screen named `name` once a nested run() has shown it. A step that

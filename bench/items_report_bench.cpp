@@ -1,0 +1,62 @@
+// The whole IOC printout of 1,000 items, 40 pages, each filled into the print buffer as
+// F9 fills it, laid out and written to PDF.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <filesystem>
+
+#include "data/database.h"
+#include "data/dataset.h"
+#include "framework/controls.h"
+#include "core/pages.h"
+#include "framework/report.h"
+#include "methods/validity_reliability/ioc.h"
+
+using namespace quelt;
+using namespace quelt::ui;
+
+namespace {
+
+IocResults thousandItems() {
+    const char* objectives[] = {"นักเรียนสามารถหาค่าเฉลี่ยเลขคณิตของข้อมูลที่ไม่แจกแจงความถี่ได้",
+                                "บอกความหมายของเซต เซตว่าง เซตจำกัด และเซตอนันต์ได้",
+                                "แก้โจทย์ปัญหาการบวก ลบ คูณ หาร ระคนของจำนวนนับได้"};
+    std::vector<IocItem> items;
+    for (int i = 1; i <= 1000; ++i)
+        items.push_back({objectives[i % 3], i, {1, 1, i % 3 - 1, 1, 0}, {5, 4, i % 5 + 1, 4, 3}});
+    return computeIoc(items, 5);
+}
+
+}  // namespace
+
+static void IocPrintout1000ItemsToPdf(benchmark::State& state) {
+    static const IocResults results = thousandItems();
+    const IocChain& c = iocChain();
+    QTemporaryDir dir;
+    const std::filesystem::path file = dir.filePath("quelt.db").toStdString();
+    createDataset(file);
+    Database db;
+    db.tryOpen(file);
+    PrintBuffer buffer(db);
+    ValueArray dta;
+    for (auto _ : state) {
+        ReportJob job;
+        for (int p = 1; p <= iocPageCount(results); ++p) {
+            fillIocPage(results, p, {c.header1, c.header2, {}}, buffer, dta);
+            job.addPage(QStringLiteral("reioc_1"), buffer.lines(), dta, p);
+        }
+        benchmark::DoNotOptimize(job.writePdf(dir.filePath("ioc.pdf")));
+    }
+}
+BENCHMARK(IocPrintout1000ItemsToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,165 @@
+#pragma once
+// Item statistics of a five-level rating questionnaire: one group before and after
+// learning (code 401, table `be_fi`) and boys and girls (code 402, table `me_wu`). The
+// teacher types, item by item, how many persons chose each level; for every item and
+// group the weighted score, the mean rating and its S.D. follow. No test, no verdict.
+//
+// The chains' names, texts and settings as data, the tally check run before the results,
+// the zeroing of tallies above a new person count, the results of every item written back
+// in one transaction, and the printed page `rebefi1`, shared by both chains.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/settings.h"
+#include "data/table.h"
+#include "core/pages.h"
+#include "core/value_array.h"
+#include "methods/experimental/two_group.h"
+
+namespace quelt {
+
+inline constexpr int kItemStatsPerPage = 25;
+inline constexpr int kItemLineWidth = 48;
+
+// The column rule of a count cell: outside 0..10000 it becomes 0.
+inline constexpr std::int64_t kTallyLow = 0, kTallyHigh = 10000, kTallyReplacement = 0;
+std::int64_t tallyCell(std::int64_t typed);
+
+// The counts of one item and group at levels 5, 4, 3, 2, 1, in that order.
+using Tally = std::array<std::int64_t, 5>;
+
+// One item and group: n answered, score ΣX = Σ level × count, ΣX², the mean ΣX / n and the
+// sample S.D. n = 0 gives mean 0 and S.D. 0; n = 1 gives S.D. 0 (one answer does not vary).
+struct LevelStats {
+    std::int64_t n = 0, score = 0, sumSq = 0;
+    double mean = 0, sd = 0;
+};
+LevelStats computeLevelStats(const Tally& counts);
+
+// A person count of the entry screen, with the warning shown before a change zeroes the
+// tallies it bounds.
+struct PersonsField {
+    NumberFieldText field;
+    std::string zeroText, zeroTitle;
+};
+
+// Five count columns of the entry grid under their caption, bounded by one person count.
+struct TallyGroup {
+    std::string caption;
+    std::array<std::string, 5> fields;  // levels 5 to 1
+    int bound;                          // index into the chain's persons
+};
+
+// A block of the results: its counts (a tally group's, or the sum of several, stored in
+// `counts`), the fields its score, mean and S.D. are stored in, and how it prints.
+struct ResultGroup {
+    std::string caption;      // over the block in the results grid; may be empty
+    std::string scoreHeader;  // "คะแนน", "คะแนนนักเรียนชาย", ...
+    std::array<std::string, 5> counts;
+    std::vector<int> sumOf;   // tally groups added level by level; one: that group's own counts
+    bool storeCounts;         // the counts are written back (the combined block)
+    std::string sumField, meanField, sdField;
+    std::string printOption, printHeader1;  // the option of the print screen, its header line 1
+};
+
+struct ItemStatsChain {
+    int code;
+    std::string prefix;  // screen names: prefix + "1" .. prefix + "3"
+    std::string caption, helpTopic;
+    std::string table;
+    std::vector<std::string> tables;  // every table the entry screen opens
+    std::string heading, sectionLabel;
+    NumberFieldText items;              // Txtdata1, slot 1
+    std::vector<PersonsField> persons;  // 401: N; 402: boys, girls; each slot 1
+    std::string itemHeader;             // "ข้อที่"
+    std::array<std::string, 5> levelHeaders;
+    std::vector<TallyGroup> tallies;
+    std::vector<ButtonText> entryButtons;  // Cd1 F4, Cd2 Esc, Cd3 F7
+    std::string waitNotice;
+    std::string checkText, checkTitle;  // the tally check, stop icon, OK only
+
+    std::string resultsTitle, meanHeader, sdHeader;
+    std::vector<ResultGroup> results;
+    std::vector<ButtonText> resultsButtons;  // Cd1 F4, Cd2 Esc
+
+    std::string printTitle, optionsLabel;
+    std::string header2, footer;  // defaults; header line 1 follows the option
+    int headerLength;             // 120
+    std::vector<ButtonText> printButtons;  // Cd1 F8, Cd2 F9, Cd3 Esc
+    std::string templateName;              // rebefi1, for both chains
+};
+
+const ItemStatsChain& beforeAfterItemsChain();  // 401, be_fi
+const ItemStatsChain& boysGirlsItemsChain();    // 402, me_wu
+
+namespace item_slot {
+inline constexpr int Field = 1;    // a count field's value when it received the focus
+inline constexpr int Items = 5;    // the number of items, a number; print screen and each page
+inline constexpr int Header1 = 7;  // each page, trimmed
+inline constexpr int Header2 = 8;
+inline constexpr int Footer = 9;
+}  // namespace item_slot
+
+// ---- Tallies -------------------------------------------------------------------------
+
+// One visible row: its item number and the counts of each tally group.
+struct ItemTallies {
+    std::int64_t item = 0;
+    std::vector<Tally> groups;
+};
+
+std::vector<ItemTallies> readItemTallies(Table& table, const ItemStatsChain& chain);
+// The person counts from the settings record, in the order of the chain's persons.
+std::vector<std::int64_t> itemPersons(const ItemStatsChain& chain, Settings& settings);
+
+// The record number (1-based) of the first item whose counts in some tally group add up
+// to more than that group's person count; 0 when every item is within its counts.
+int firstOverTally(const ItemStatsChain& chain, const std::vector<ItemTallies>& rows,
+                   const std::vector<std::int64_t>& persons);
+
+// After person count `index` changed to `limit`: in every visible item, each tally group
+// it bounds whose counts add up to more than `limit` has all five counts set to 0. One
+// transaction. Answers the number of groups zeroed.
+int zeroTalliesAbove(Table& table, const ItemStatsChain& chain, int index, std::int64_t limit);
+
+// ---- Results -------------------------------------------------------------------------
+
+struct ItemGroupStats {
+    Tally counts{};
+    LevelStats stats;
+};
+
+struct ItemStatsRow {
+    std::int64_t item = 0;
+    std::vector<ItemGroupStats> groups;  // by the chain's result groups
+};
+
+struct ItemStatsResults {
+    std::vector<ItemStatsRow> items;  // in item order
+};
+
+ItemStatsResults computeItemStats(const ItemStatsChain& chain, const std::vector<ItemTallies>& rows);
+
+// Writes every result group's score, mean and S.D. (and the combined counts) of every
+// visible row in one transaction: a failure part-way leaves every row as it was.
+void storeItemStats(Table& table, const ItemStatsChain& chain, const ItemStatsResults& results);
+
+// What the results screen does on opening: reads, computes and writes back.
+ItemStatsResults openItemStatsResults(Table& table, const ItemStatsChain& chain);
+
+// ---- The printed page ----------------------------------------------------------------
+
+// The 48-character line of one item and result group: item 3, the five counts 5 each,
+// score 6, mean 7 and S.D. 7 with 2 decimals, numbers right-aligned.
+std::string itemStatsLine(const ItemStatsRow& row, int group);
+
+int itemStatsPageCount(const ItemStatsResults& results);
+std::vector<std::string> itemStatsPageLines(const ItemStatsResults& results, int group, int page);
+
+// Page `page` of result group `group` into the buffer (cleared first) and slots 5, 7, 8, 9.
+void fillItemStatsPage(const ItemStatsResults& results, int group, int page, const PageTexts& texts,
+                       PrintBuffer& buffer, ValueArray& dta);
+
+}  // namespace quelt

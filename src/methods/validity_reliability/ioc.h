@@ -1,0 +1,176 @@
+#pragma once
+// The IOC and IOA chain (code 201): three or five experts rate every test item for its
+// congruence with its objective (IOC: -1, 0, +1) and for its appropriateness (IOA: 1 to
+// 5). Its names, texts and settings as data, the results of every item with the values
+// they come from, their write-back to `iocioa`, and the printed page `reioc_1`.
+//
+// Only experts 1 to J count, J = 5 when `niocioa` is 5 and 3 otherwise; the ratings of
+// experts 4 and 5 stay stored while three are chosen. An item is "ใช้ได้" when its mean
+// IOC is at least 0.5, its mean IOA at least 3.5 and the S.D. of its IOA ratings at most
+// 1, all decided on the unrounded values.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/table.h"
+#include "core/pages.h"
+#include "core/value_array.h"
+#include "methods/experimental/two_group.h"
+
+namespace quelt {
+
+// Positions of the objective, in the entry grid and on the printed line: a whole
+// objective as teachers write one ("นักเรียนสามารถบอกความหมายของเซตและเขียนเซตแบบแจกแจงสมาชิกได้"
+// takes all 60), and on A4 landscape it stands in its column. Longer text prints its
+// first 60.
+inline constexpr int kObjectiveWidth = 60;
+// Positions of the conclusion: "ใช้ไม่ได้" takes 9.
+inline constexpr int kConclusionWidth = 9;
+inline constexpr int kIocPerPage = 25;
+
+// The column rules of the rating cells: a value off the scale becomes the replacement.
+inline constexpr int kIocLow = -1, kIocHigh = 1, kIocReplacement = 0;
+inline constexpr int kIoaLow = 1, kIoaHigh = 5, kIoaReplacement = 5;
+std::int64_t iocRating(std::int64_t typed);
+std::int64_t ioaRating(std::int64_t typed);
+
+// The number of experts that `niocioa` stands for: 5 for 5, 3 for any other value.
+int iocExperts(std::int64_t setting);
+
+// A column of the entry or results grid, with its range and replacement when typed into.
+struct IocColumn {
+    std::string header, field;
+    bool editable = false;
+    bool text = false;     // the objective: free text of kObjectiveWidth positions
+    int expert = 0;        // 4 or 5: shown only while five experts are chosen; else 0
+    std::int64_t low = 0, high = 0, replacement = 0;  // rating cells
+};
+
+// Captions over runs of columns: `first` and `count` index the chain's column list.
+struct IocCaption {
+    std::string text;
+    int first, count;
+};
+
+struct IocChain {
+    int code;
+    std::string entryScreen, resultsScreen;  // "fioc1_1", "fioc1_2"
+    std::string caption, helpTopic, toolTip;
+    std::vector<std::string> tables;  // every table the entry screen opens
+    std::string table;
+    std::string heading, sectionLabel;
+    NumberFieldText count;            // T1, the item count, slot 1
+    std::string countSuffix;          // after T1, before O1
+    std::string expertsSetting;       // niocioa
+    std::array<std::string, 2> expertOptions;  // "3 คน", "5 คน"
+    std::vector<IocColumn> entryColumns;
+    std::vector<IocCaption> entryCaptions;
+    std::vector<ButtonText> entryButtons;  // Cd1 F4, Cd2 Esc, Cd3 F7
+    std::string waitNotice;
+    // A row appended when the item count grows: 0 for every IOC, 5 for every IOA.
+    std::vector<std::pair<std::string, std::int64_t>> newRow;
+
+    // Results screen: it prints by itself.
+    std::string resultsTitle;
+    std::vector<IocColumn> resultColumns;  // all read-only
+    std::vector<IocCaption> resultCaptions;
+    std::string pagesLabel, pagesSuffix;       // around T9
+    std::string pageGroup, pageLabel;          // around S1
+    std::string headerLabel, header1Tooltip, header2Tooltip;
+    std::string header1, header2;              // defaults of T5 and T1
+    int headerLength;                          // 120
+    std::vector<ButtonText> resultsButtons;    // Cd1 F8, Cd2 F9, Cd3 Esc
+    std::string templateName;                  // reioc_1
+
+    std::string usable, notUsable;  // "ใช้ได้", "ใช้ไม่ได้"
+};
+
+const IocChain& iocChain();
+
+namespace ioc_slot {
+inline constexpr int Count = 1;    // T1's value when it received the focus
+inline constexpr int Header1 = 4;  // each page, trimmed
+inline constexpr int Header2 = 5;  // each page, trimmed
+inline constexpr int Items = 14;   // the number of items, counted when the results open
+}  // namespace ioc_slot
+
+// Writes the same fields of many rows of a table with one prepared statement, as
+// Table::setByKey writes one field: a results screen writes back every item on opening.
+// Run it inside the caller's Transaction. Item statistics writes its results with it too.
+class RowWriter {
+public:
+    RowWriter(Table& table, std::vector<std::string> fields);
+    ~RowWriter();
+    // `values` in the order of the fields.
+    void write(std::int64_t key, const std::vector<Value>& values);
+
+private:
+    std::unique_ptr<Statement> update_;
+    size_t fields_ = 0;
+};
+
+// ---- Results -------------------------------------------------------------------------
+
+// One row of `iocioa` as read, ratings as stored.
+struct IocItem {
+    std::string object;
+    std::int64_t item = 0;
+    std::array<std::int64_t, 5> ioc{}, ioa{};
+};
+
+// One item computed over experts 1 to `experts`. A rating off its scale (only a row
+// that never had its cells entered can hold one) counts as its column's replacement,
+// and that is what `ioc` and `ioa` hold.
+struct IocItemResult {
+    std::string object;
+    std::int64_t item = 0;
+    std::array<std::int64_t, 5> ioc{}, ioa{};
+    int experts = 3;
+    std::int64_t sumIoc = 0, sumIoa = 0, sumIoaSq = 0;
+    double meanIoc = 0, meanIoa = 0, sdIoa = 0;  // unrounded
+    bool usable = false;
+    std::string conclusion;  // "ใช้ได้" or "ใช้ไม่ได้"
+};
+
+struct IocResults {
+    int experts = 3;
+    std::vector<IocItemResult> items;  // in item order
+};
+
+IocItemResult computeIocItem(const IocItem& item, int experts);
+IocResults computeIoc(const std::vector<IocItem>& items, int experts);
+
+// The visible rows of `iocioa`, in order.
+std::vector<IocItem> readIocItems(Table& iocioa);
+
+// Writes `meanioc`, `meanioa`, `sdioa` (unrounded) and `srup` of every visible
+// row, in one transaction: a failure part-way leaves every row as it was. The results are
+// those of readIocItems over the same rows, in the same order.
+void storeIocResults(Table& iocioa, const IocResults& results);
+
+// What the results screen does on opening: reads every item, computes it over the
+// experts that `niocioa` stands for, writes the results back and puts the item count
+// into slot 14.
+IocResults openIocResults(Table& iocioa, std::int64_t niocioa, ValueArray& dta);
+
+// ---- The printed page ----------------------------------------------------------------
+
+// A printed line: the objective in kObjectiveWidth positions (padded with blanks), the
+// item number in 4, the IOC ratings in 2 each, the mean IOC in 7 with 2 decimals, the IOA
+// ratings in 1 each, the mean IOA and the S.D. in 7 with 2 decimals, the conclusion in 9.
+// With three experts the places of experts 4 and 5 are blanks. 109 positions.
+std::string iocLine(const IocItemResult& item, int experts);
+inline constexpr int kIocLineWidth = kObjectiveWidth + 4 + 5 * 2 + 7 + 5 * 1 + 7 + 7 + kConclusionWidth;
+
+int iocPageCount(const IocResults& results);
+// Lines of page `page` (1-based): items (page - 1)·25 + 1 to page·25.
+std::vector<std::string> iocPageLines(const IocResults& results, int page);
+
+// Page `page` into the buffer (cleared first) and slots 4, 5 (the header lines, trimmed)
+// and 14 (the item count).
+void fillIocPage(const IocResults& results, int page, const PageTexts& texts, PrintBuffer& buffer,
+                 ValueArray& dta);
+
+}  // namespace quelt

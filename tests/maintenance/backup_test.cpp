@@ -1,0 +1,429 @@
+// Backup and restore of the data set, the folder rules of the two screens, packing the
+// E1/E2 summary and closing and opening the database again.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include "data/failure.h"
+#include "data/fixed_paths.h"
+#include "data/opendata.h"
+#include "data/settings.h"
+#include "data/table.h"
+#include "maintenance/backup.h"
+#include "maintenance/folders.h"
+#include "maintenance/pack.h"
+#include "support/failures.h"
+#include "data/test_db.h"
+
+using namespace quelt;
+using namespace quelt::maintenance;
+using quelt::test::TempFolder;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Rows in every table a backup holds: the data set's fingerprint.
+using Counts = std::map<std::string, std::int64_t>;
+
+Counts countsOf(Database& db, const std::string& schema = "main") {
+    Counts out;
+    for (const TableDef* t : backupTables()) {
+        Statement st(db, "SELECT count(*) FROM " + sqlName(schema) + "." + sqlName(t->name));
+        out[t->name] = st.step() ? st.integer(0) : -1;
+    }
+    return out;
+}
+
+// Every method table brought to `n` rows, and a marker in the settings.
+void grow(Database& db, int n, const std::string& mark) {
+    for (const TableDef* t : restoreTables()) {
+        const char* number = t->field("idno") ? "idno" : t->field("item") ? "item" : nullptr;
+        if (number && t->name != "sume1e2") Table(db, t->name).resize(n, number);
+    }
+    Settings(db).set("picture2", mark);
+}
+
+// A backup file opened on its own, as someone who carries it elsewhere would.
+struct BackupFile {
+    explicit BackupFile(const fs::path& folder) {
+        EXPECT_EQ(db.tryOpen(backupFile(folder)), Database::OpenStatus::Ok);
+    }
+    Database db;
+};
+
+Counts backupCounts(const fs::path& folder) {
+    BackupFile bak(folder);
+    return countsOf(bak.db);
+}
+
+struct Program : ::testing::Test {
+    void SetUp() override {
+        file = test::freshDataset(dir);
+        ASSERT_EQ(db.tryOpen(file), Database::OpenStatus::Ok);
+        fs::create_directories(backups);
+    }
+    void setVersion(const fs::path& folder, double v) {
+        sqlite3* h = nullptr;
+        sqlite3_open(backupFile(folder).c_str(), &h);
+        const std::string sql = "UPDATE open_quelt SET version=" + std::to_string(v);
+        sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+    }
+    TempFolder dir;
+    fs::path file;
+    fs::path backups = dir / "backups";
+    Database db;
+};
+
+pid_t startChild(const std::function<void()>& work) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        try {
+            work();
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(0);
+    }
+    return pid;
+}
+
+// How long `work` takes in a child process that runs to its end.
+std::chrono::microseconds timeInChild(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    waitpid(startChild(work), &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+}
+
+// Runs `work` in a child process and kills it with SIGKILL after `delay`.
+void killAfter(std::chrono::microseconds delay, const std::function<void()>& work) {
+    const pid_t pid = startChild(work);
+    std::this_thread::sleep_for(delay);
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+}  // namespace
+
+TEST_F(Program, BackupHoldsTheBackedUpTablesWholeAndNothingElse) {
+    Table sum(db, "sume1e2");
+    sum.remove(5);  // a marked row is part of the table
+    ASSERT_TRUE(writeBackup(db, backups));
+    EXPECT_FALSE(fs::exists(fs::path(backupFile(backups)) += ".tmp"));
+    EXPECT_TRUE(holdsBackup(backups));
+    EXPECT_FALSE(holdsBackup(dir.path()));  // the program folder holds quelt.db, no backup
+
+    BackupFile bak(backups);
+    EXPECT_TRUE(bak.db.integrityOk());
+    EXPECT_EQ(countsOf(bak.db), countsOf(db));
+    for (const char* never : {"prtemp1", "table_t", "back_quelt"}) EXPECT_FALSE(bak.db.tableExists(never)) << never;
+    EXPECT_TRUE(bak.db.indexExists(kSumIndex1));
+    EXPECT_TRUE(bak.db.indexExists(kSumIndex2));
+    Statement marked(bak.db, "SELECT count(*) FROM sume1e2 WHERE _del<>0");
+    ASSERT_TRUE(marked.step());
+    EXPECT_EQ(marked.integer(0), 1);
+    Statement version(bak.db, "SELECT version FROM open_quelt");
+    ASSERT_TRUE(version.step());
+    EXPECT_DOUBLE_EQ(version.real(0), 2.00);
+}
+
+TEST_F(Program, BackupWithoutTheMarkerIsNotMadeAndThePreviousStays) {
+    ASSERT_TRUE(writeBackup(db, backups));
+    const Counts before = backupCounts(backups);
+    db.exec("DROP TABLE open_quelt");
+    grow(db, 50, "changed");
+    test::FailureScope failures(FailureReply::Continue);
+    EXPECT_FALSE(writeBackup(db, backups));
+    ASSERT_EQ(failures.seen.size(), 1u);
+    EXPECT_EQ(failures.seen[0].number, failno::NoSuchTable);
+    EXPECT_EQ(backupCounts(backups), before);
+}
+
+TEST_F(Program, AFullDiskDuringABackupLeavesThePreviousBackupWhole) {
+    ASSERT_TRUE(writeBackup(db, backups));
+    const Counts old = countsOf(db);
+    grow(db, 5000, "new");
+    db.close();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{256 * 1024, 256 * 1024};  // far less than the data set
+        setrlimit(RLIMIT_FSIZE, &small);
+        Database child;
+        if (child.tryOpen(file) != Database::OpenStatus::Ok) _exit(3);
+        try {
+            _exit(writeBackup(child, backups) ? 1 : 0);
+        } catch (const OperationAbandoned& e) {
+            _exit(e.failure().number == failno::InputOutput ? 0 : 4);
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(fs::path(backupFile(backups)) += ".tmp"));
+    BackupFile bak(backups);
+    EXPECT_TRUE(bak.db.integrityOk());
+    EXPECT_EQ(countsOf(bak.db), old);
+}
+
+TEST_F(Program, AKilledBackupLeavesTheOldOrTheNewBackupNeverAMix) {
+    ASSERT_TRUE(writeBackup(db, backups));
+    const Counts old = countsOf(db);
+    const fs::path oldCopy = dir / "old.db";
+    fs::copy_file(backupFile(backups), oldCopy);
+    grow(db, 10000, "new");
+    const Counts fresh = countsOf(db);
+    db.close();
+    auto backUp = [&] {
+        Database child;
+        if (child.tryOpen(file) != Database::OpenStatus::Ok) _exit(3);
+        opendata(child);
+        writeBackup(child, backups);
+    };
+    const auto whole = timeInChild(backUp);
+    constexpr int kTries = 12;
+    for (int i = 0; i < kTries; ++i) {
+        fs::copy_file(oldCopy, backupFile(backups), fs::copy_options::overwrite_existing);
+        const auto delay = whole * i / kTries;
+        killAfter(delay, backUp);
+        BackupFile bak(backups);
+        ASSERT_TRUE(bak.db.integrityOk()) << "kill after " << delay.count() << " us";
+        const Counts now = countsOf(bak.db);
+        EXPECT_TRUE(now == old || now == fresh) << "kill after " << delay.count() << " us";
+        Database program;
+        ASSERT_EQ(program.tryOpen(file), Database::OpenStatus::Ok);
+        EXPECT_TRUE(program.integrityOk());
+        EXPECT_EQ(countsOf(program), fresh);
+    }
+    // The temporary file of a killed backup never counts, and the next backup clears it.
+    ASSERT_TRUE(db.tryOpen(file) == Database::OpenStatus::Ok);
+    ASSERT_TRUE(writeBackup(db, backups));
+    EXPECT_FALSE(fs::exists(fs::path(backupFile(backups)) += ".tmp"));
+}
+
+TEST_F(Program, AKilledRestoreLeavesTheOldOrTheRestoredRowsNeverAMix) {
+    ASSERT_TRUE(writeBackup(db, backups));
+    const Counts restored = countsOf(db);
+    grow(db, 10000, "present");
+    const Counts present = countsOf(db);
+    db.close();
+    const fs::path presentCopy = dir / "present.db";
+    fs::copy_file(file, presentCopy);
+    const fs::path safety = safetyFolder(dir.path());
+    auto restore = [&] {
+        Database child;
+        if (child.tryOpen(file) != Database::OpenStatus::Ok) _exit(3);
+        if (!restoreBackup(child, backups, safety).restored) _exit(4);
+    };
+    const auto whole = timeInChild(restore);
+    constexpr int kTries = 12;
+    for (int i = 0; i < kTries; ++i) {
+        fs::remove(fs::path(file) += "-wal");
+        fs::copy_file(presentCopy, file, fs::copy_options::overwrite_existing);
+        const auto delay = whole * i / kTries;
+        killAfter(delay, restore);
+        Database program;
+        ASSERT_EQ(program.tryOpen(file), Database::OpenStatus::Ok) << "kill after " << delay.count() << " us";
+        ASSERT_TRUE(program.integrityOk());
+        const Counts now = countsOf(program);
+        EXPECT_TRUE(now == present || now == restored) << "kill after " << delay.count() << " us";
+        const std::string mark = Settings(program).text("picture2");
+        EXPECT_EQ(mark == "present", now == present);
+    }
+}
+
+TEST_F(Program, RestoreReplacesEveryTableInOneGoAndKeepsThePresentDataAside) {
+    Settings(db).set("picture2", "from the backup");
+    ASSERT_TRUE(writeBackup(db, backups));
+    const Counts backedUp = countsOf(db);
+    grow(db, 40, "present");
+    const Counts present = countsOf(db);
+
+    const RestoreOutcome r = restoreBackup(db, backups, safetyFolder(dir.path()));
+    EXPECT_EQ(r.verdict, Verdict::Restore);
+    EXPECT_TRUE(r.restored);
+    EXPECT_TRUE(r.kept.empty());
+    EXPECT_EQ(countsOf(db), backedUp);
+    EXPECT_EQ(Settings(db).text("picture2"), "from the backup");
+    {
+        Statement marker(db, "SELECT version FROM back_quelt");
+        ASSERT_TRUE(marker.step());
+        EXPECT_DOUBLE_EQ(marker.real(0), 2.00);
+    }
+    EXPECT_EQ(Table(db, "table_t").count(), 121);  // never part of a backup
+
+    // The data set before the restore comes back from the safety folder, and restoring
+    // that folder keeps, in turn, what it replaced.
+    const fs::path safety = safetyFolder(dir.path());
+    EXPECT_EQ(backupCounts(safety), present);
+    ASSERT_TRUE(restoreBackup(db, safety, safety).restored);
+    EXPECT_EQ(countsOf(db), present);
+    EXPECT_EQ(Settings(db).text("picture2"), "present");
+    EXPECT_EQ(backupCounts(safety), backedUp);
+}
+
+TEST(Version, DecidesWhatIsRestored) {
+    struct Case {
+        double version;
+        Verdict verdict;
+    };
+    for (const Case& c : {Case{2.00, Verdict::Restore}, Case{2.99, Verdict::Restore}, Case{2.5, Verdict::Restore},
+                          Case{3.00, Verdict::TooNew}, Case{4.1, Verdict::TooNew}, Case{1.99, Verdict::TooOld},
+                          Case{0, Verdict::TooOld}, Case{std::nan(""), Verdict::TooOld}})
+        EXPECT_EQ(judgeVersion(c.version), c.verdict) << c.version;
+}
+
+TEST_F(Program, AVersionNotReadChangesNoTableButIsKeptAsBackQuelt) {
+    ASSERT_TRUE(writeBackup(db, backups));
+    grow(db, 40, "present");
+    const Counts present = countsOf(db);
+    for (double v : {3.00, 1.99}) {
+        setVersion(backups, v);
+        const RestoreOutcome r = restoreBackup(db, backups, safetyFolder(dir.path()));
+        EXPECT_NE(r.verdict, Verdict::Restore) << v;
+        EXPECT_FALSE(r.restored);
+        EXPECT_NEAR(r.version, v, 1e-9);
+        EXPECT_EQ(countsOf(db), present);
+        Statement marker(db, "SELECT version FROM back_quelt");
+        ASSERT_TRUE(marker.step());
+        EXPECT_NEAR(marker.real(0), v, 1e-9);
+    }
+    EXPECT_FALSE(fs::exists(safetyFolder(dir.path())));
+}
+
+TEST_F(Program, ATableMissingFromTheBackupIsKeptOnRetryAndCancelRestoresNothing) {
+    ASSERT_TRUE(writeBackup(db, backups));
+    {
+        BackupFile bak(backups);
+        bak.db.exec("DROP TABLE te_rete");
+    }
+    const Counts backedUp = countsOf(db);
+    grow(db, 40, "present");
+    const Counts present = countsOf(db);
+
+    {
+        test::FailureScope cancel(FailureReply::Abandon);
+        EXPECT_THROW(restoreBackup(db, backups, safetyFolder(dir.path())), OperationAbandoned);
+        ASSERT_EQ(cancel.seen.size(), 1u);
+        EXPECT_EQ(cancel.seen[0].number, failno::NoSuchTable);
+    }
+    EXPECT_EQ(countsOf(db), present);
+
+    test::FailureScope retry(FailureReply::Continue);
+    const RestoreOutcome r = restoreBackup(db, backups, safetyFolder(dir.path()));
+    EXPECT_TRUE(r.restored);
+    EXPECT_EQ(r.kept, std::vector<std::string>{"te_rete"});
+    Counts expected = backedUp;
+    expected["te_rete"] = present.at("te_rete");
+    EXPECT_EQ(countsOf(db), expected);
+}
+
+TEST_F(Program, PackRemovesTheMarkedSummaryRowsAndBothIndexesOrderTheRest) {
+    Table(db, "sume1e2").resize(5, "idno");
+    db.exec("UPDATE sume1e2 SET e1=(_rec*37)%100, e2=(_rec*53)%100");
+    opendata(db);
+    packSummary(db);
+    Statement all(db, "SELECT count(*), sum(_del) FROM sume1e2");
+    ASSERT_TRUE(all.step());
+    EXPECT_EQ(all.integer(0), 5);
+    EXPECT_EQ(all.integer(1), 0);
+    EXPECT_EQ(Table(db, "sume1e2").readIntegers({"idno"})[0], (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
+    // Raising the number of units now appends blank rows: the old ones are gone.
+    Table(db, "sume1e2").resize(7, "idno");
+    Statement sixth(db, "SELECT e1 FROM sume1e2 WHERE idno=6");
+    ASSERT_TRUE(sixth.step());
+    EXPECT_EQ(sixth.real(0), 0.0);
+    for (auto [index, column] : {std::pair{kSumIndex1, "e1"}, std::pair{kSumIndex2, "e2"}}) {
+        Statement plan(db, "EXPLAIN QUERY PLAN SELECT idno FROM sume1e2 INDEXED BY " + sqlName(index) + " ORDER BY " +
+                               column + " DESC");
+        EXPECT_TRUE(plan.step()) << index;
+    }
+    EXPECT_TRUE(db.integrityOk());
+}
+
+TEST_F(Program, OpendataOpensTheSameFileAgainExclusively) {
+    Settings(db).set("picture1", "kept");
+    opendata(db);
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_EQ(Settings(db).text("picture1"), "kept");
+    Database second;
+    EXPECT_EQ(second.tryOpen(file), Database::OpenStatus::InUse);
+}
+
+// ---- folder rules -------------------------------------------------------------------
+
+struct Folders : ::testing::Test {
+    void SetUp() override {
+        const char* h = std::getenv("HOME");
+        savedHome = h ? h : "";
+        setenv("HOME", home.path().c_str(), 1);
+    }
+    void TearDown() override { setenv("HOME", savedHome.c_str(), 1); }
+    std::string text(const fs::path& p) { return paths::folderText(p); }
+    TempFolder home;
+    std::string savedHome;
+};
+
+TEST_F(Folders, OpeningShowsTheLastFolderWhileItExistsElseTheDefault) {
+    fs::create_directories(home / "last");
+    EXPECT_EQ(openingFolder(text(home / "last")), text(home / "last"));
+    EXPECT_EQ(openingFolder(text(home / "gone")), text(home / "BAK_QUELT_200A"));
+    EXPECT_EQ(openingFolder("   "), text(home / "BAK_QUELT_200A"));
+    EXPECT_EQ(defaultFolder(), text(home / "BAK_QUELT_200A"));
+    EXPECT_TRUE(isDefaultFolder(text(home / "BAK_QUELT_200A")));
+}
+
+TEST_F(Folders, DriveRootsAndTheProgramFolderAreRefused) {
+    EXPECT_TRUE(isDriveRoot("/"));
+    EXPECT_TRUE(isDriveRoot(text(home.path())));
+    EXPECT_FALSE(isDriveRoot(text(home / "BAK")));
+
+    const fs::path program = home / "QUELT";
+    fs::create_directories(program / "BAK");
+    fs::create_directories(home / "QUELTX");
+    EXPECT_TRUE(holdsProgramFolder(text(program), program));
+    EXPECT_TRUE(holdsProgramFolder(text(home.path()), program));
+    EXPECT_TRUE(holdsProgramFolder("/", program));
+    EXPECT_TRUE(holdsProgramFolder(text(program / "BAK" / ".."), program));
+    EXPECT_FALSE(holdsProgramFolder(text(program / "BAK"), program));
+    EXPECT_FALSE(holdsProgramFolder(text(home / "QUELTX"), program));
+    EXPECT_FALSE(holdsProgramFolder(text(home / "QUEL"), program));
+}
+
+TEST(Subfolder, NamesAndLengths) {
+    const std::string shown = "/" + std::string(40, 'a') + "/";  // 42 characters
+    struct Case {
+        std::string name;
+        Subfolder::Check check;
+    };
+    const std::string fits(99 - shown.size(), 'b'), tooLong(100 - shown.size(), 'b');
+    for (const Case& c : {Case{"  ", Subfolder::Blank}, Case{"ปี2567", Subfolder::Ok}, Case{fits, Subfolder::Ok},
+                          Case{tooLong, Subfolder::TooLong}, Case{".", Subfolder::BadName},
+                          Case{"..", Subfolder::BadName}, Case{"a/b", Subfolder::BadName},
+                          Case{"a\\b", Subfolder::BadName}, Case{" ../x ", Subfolder::BadName}})
+        EXPECT_EQ(subfolder(shown, c.name).check, c.check) << c.name;
+    EXPECT_EQ(subfolder(shown, " ปี2567 ").path, shown + "ปี2567");
+    // Thai letters count one each, their marks included.
+    EXPECT_EQ(subfolder(shown, std::string(56, 'x') + "ปี").check, Subfolder::TooLong);
+    EXPECT_EQ(subfolder(shown, std::string(55, 'x') + "ปี").check, Subfolder::Ok);
+}
+
+TEST(WritableFolder, AReadOnlyFolderIsToldApart) {
+    TempFolder dir;
+    EXPECT_TRUE(folderWritable(paths::folderText(dir.path())));
+    EXPECT_FALSE(folderWritable(paths::folderText(dir / "missing")));
+    EXPECT_TRUE(fs::is_empty(dir.path()));  // the probe leaves nothing behind
+}
