@@ -52,4 +52,8 @@ std::string noteFor(const std::string& marker) {
     return {};
 }
 
+std::string criticalLine(const CriticalValues& c, const std::string& t) {
+    return t + c.label05 + " = " + c.text05 + " และ " + t + c.label01 + " = " + c.text01;
+}
+
 }  // namespace quelt

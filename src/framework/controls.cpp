@@ -1,5 +1,7 @@
 #include "framework/controls.h"
 
+#include <QKeySequence>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
@@ -67,6 +69,11 @@ QPushButton* makeHelpButton(const QString& topic, bool withTooltip, QWidget* par
     if (withTooltip) b->setToolTip(QStringLiteral("วิธีใช้"));
     QObject::connect(b, &QPushButton::clicked, b, [topic] { guarded([&] { showHelp(topic); }); });
     return b;
+}
+
+int keyOf(const std::string& name) {
+    const QKeySequence k(QString::fromStdString(name));
+    return k.isEmpty() ? 0 : k[0].key();
 }
 
 }  // namespace quelt::ui

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <string>
 
 namespace quelt::ui {
 
@@ -44,6 +45,9 @@ class cdprint : public QPushButton {
 public:
     explicit cdprint(const QString& text = {}, QWidget* parent = nullptr);
 };
+
+// The key of a key name in a chain's description ("F6", "Esc"); 0 for none.
+int keyOf(const std::string& name);
 
 // The picture button that opens help at a topic.
 QPushButton* makeHelpButton(const QString& topic, bool withTooltip, QWidget* parent);

@@ -32,11 +32,15 @@ std::int64_t boxValue(const txtdata* box, bool* ok = nullptr) {
     return box->text().trimmed().toLongLong(ok);
 }
 
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QString headerOf(const chain::Column& c) { return c.group.empty() ? q(c.header) : q(c.group) + "\n" + q(c.header); }
+
 }  // namespace
 
-EntryScreen::EntryScreen(EntrySpec config, QWidget* parent) : Screen(parent), spec_(std::move(config)) {
-    setObjectName(spec_.objectName);
-    setWindowTitle(spec_.caption);
+EntryScreen::EntryScreen(chain::Entry config, QWidget* parent) : Screen(parent), spec_(std::move(config)) {
+    setObjectName(q(spec_.objectName));
+    setWindowTitle(q(spec_.caption));
     Database& database = contextDb();
     for (const std::string& name : spec_.tables) tables_[name] = std::make_unique<Table>(database, name);
     build();
@@ -61,19 +65,19 @@ std::int64_t EntryScreen::count(int index) const { return boxValue(countBoxes_[s
 
 void EntryScreen::build() {
     auto* lay = new QVBoxLayout(this);
-    auto* heading = new lbtitle(spec_.heading);
+    auto* heading = new lbtitle(q(spec_.heading));
     heading->setObjectName("Lbitem1");
     lay->addWidget(heading);
 
-    auto* group = new QGroupBox(QStringLiteral("กำหนดข้อมูล"));
+    auto* group = new QGroupBox(q(spec_.section));
     group->setObjectName("Lbitem2");
     // Row i holds count field i and full-score field i, label before each.
     auto* fields = new QGridLayout(group);
-    auto addField = [&](const NumberField& f, std::vector<txtdata*>& into, bool isCount, int row, int column) {
-        auto* label = new lbitem(f.label);
+    auto addField = [&](const chain::NumberField& f, std::vector<txtdata*>& into, bool isCount, int row, int column) {
+        auto* label = new lbitem(q(f.label));
         auto* box = new txtdata;
-        box->setObjectName(f.name);
-        box->setToolTip(f.tooltip);
+        box->setObjectName(q(f.name));
+        box->setToolTip(q(f.tooltip));
         box->setMaxLength(f.digits);
         box->setAutoSkip(true);
         box->setAlignment(Qt::AlignRight);
@@ -102,28 +106,34 @@ void EntryScreen::build() {
     lay->addWidget(group);
 
     auto* gridRow = new QHBoxLayout;
-    for (const GridSpec& g : spec_.grids) {
+    for (const chain::Grid& g : spec_.grids) {
         std::vector<GridColumn> columns;
-        columns.push_back({g.numberHeader, g.numberField, [] { return std::int64_t{0}; },
+        columns.push_back({q(g.numberHeader), g.numberField, [] { return std::int64_t{0}; },
                            [] { return std::int64_t{0}; }, 0, true});
-        for (const ScoreColumn& c : g.columns) {
+        for (const chain::Column& c : g.columns) {
             const int full = c.fullScore;
-            columns.push_back({c.header, c.field, [] { return std::int64_t{0}; },
-                               [this, full] { return fullScore(full); }, 0, false});
+            const std::int64_t low = c.low, high = c.high;
+            columns.push_back({headerOf(c), c.field, [low] { return low; },
+                               [this, full, high] { return full >= 0 ? fullScore(full) : high; }, c.replacement,
+                               c.kind == chain::ColumnKind::Decimal});
         }
         auto* view = new GridView;
-        view->setObjectName(g.name);
+        view->setObjectName(q(g.name));
         auto* model = new GridModel(table(g.table), std::move(columns), view);
         view->setGridModel(model);
         view->horizontalHeader()->setMinimumSectionSize(60);
-        for (int c = 0; c < model->columnCount(); ++c)
-            view->setColumnWidth(c, view->fontMetrics().horizontalAdvance(model->column(c).header) + 24);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const int positions = c == 0 ? 0 : g.columns[static_cast<size_t>(c - 1)].width;
+            const int byHeader = view->fontMetrics().horizontalAdvance(model->column(c).header) + 24;
+            view->setColumnWidth(
+                c, std::max(byHeader, view->fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12));
+        }
         view->setMinimumHeight(320);
-        if (g.label.isEmpty()) {
+        if (g.label.empty()) {
             gridRow->addWidget(view);
         } else {
             auto* column = new QVBoxLayout;
-            column->addWidget(new lbitem(g.label));
+            column->addWidget(new lbitem(q(g.label)));
             column->addWidget(view);
             gridRow->addLayout(column);
         }
@@ -138,22 +148,24 @@ void EntryScreen::build() {
     lay->addWidget(wait_);
 
     auto* buttons = new QHBoxLayout;
-    show_ = new cdprint(QStringLiteral("แสดง / พิมพ์ ค่าสถิติ F4"));
-    show_->setObjectName("Cd1");
-    end_ = new cdprint(QStringLiteral("จบ Esc"));
-    end_->setObjectName("Cd2");
-    define_ = new cdprint(QStringLiteral("กำหนดค่า F7"));
-    define_->setObjectName("Cd3");
+    auto button = [](const chain::Button& b) {
+        auto* made = new cdprint(q(b.caption));
+        made->setObjectName(q(b.name));
+        return made;
+    };
+    show_ = button(spec_.show);
+    end_ = button(spec_.end);
+    define_ = button(spec_.define);
     buttons->addWidget(define_);
     buttons->addStretch();
     buttons->addWidget(show_);
     buttons->addWidget(end_);
-    buttons->addWidget(makeHelpButton(spec_.helpTopic, false, this));
+    buttons->addWidget(makeHelpButton(q(spec_.helpTopic), false, this));
     lay->addLayout(buttons);
 
-    mapKey(Qt::Key_F4, show_);
-    mapKey(Qt::Key_Escape, end_);
-    mapKey(Qt::Key_F7, define_);
+    mapKey(keyOf(spec_.show.key), show_);
+    mapKey(keyOf(spec_.end.key), end_);
+    mapKey(keyOf(spec_.define.key), define_);
     connect(define_, &QPushButton::clicked, this, [this] { guarded([this] { enterDefineMode(); }); });
     connect(end_, &QPushButton::clicked, this, [this] { guarded([this] { closeChain(); }); });
     connect(show_, &QPushButton::clicked, this, [this] {
@@ -169,6 +181,17 @@ void EntryScreen::load() {
         countBoxes_[i]->setText(QString::number(settings.integer(spec_.counts[i].setting)));
     for (size_t i = 0; i < spec_.fullScores.size(); ++i)
         fullBoxes_[i]->setText(QString::number(settings.integer(spec_.fullScores[i].setting)));
+    showColumns();
+}
+
+void EntryScreen::showColumns() {
+    Settings settings(db());
+    for (size_t g = 0; g < spec_.grids.size(); ++g)
+        for (size_t c = 0; c < spec_.grids[g].columns.size(); ++c) {
+            const chain::Column& column = spec_.grids[g].columns[c];
+            if (column.shownBy.empty()) continue;
+            grids_[g]->setColumnHidden(static_cast<int>(c + 1), settings.integer(column.shownBy) < column.shownFrom);
+        }
 }
 
 void EntryScreen::enterDefineMode() {
@@ -218,7 +241,7 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     leaving_ = true;
     struct Reset { bool& f; ~Reset() { f = false; } } reset{leaving_};
     const size_t i = static_cast<size_t>(index);
-    const NumberField& f = isCount ? spec_.counts[i] : spec_.fullScores[i];
+    const chain::NumberField& f = isCount ? spec_.counts[i] : spec_.fullScores[i];
     txtdata* box = isCount ? countBoxes_[i] : fullBoxes_[i];
     // Out of range: back to the value the field had on entry, without a word.
     const std::int64_t stored = static_cast<std::int64_t>(dta().number(f.slot));
@@ -238,19 +261,20 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
         dta()[f.slot] = static_cast<double>(v);
         Settings(db()).set(f.setting, v);
         for (size_t g = 0; g < spec_.grids.size(); ++g) {
-            const GridSpec& grid = spec_.grids[g];
+            const chain::Grid& grid = spec_.grids[g];
             if (isCount) {
                 if (grid.count != index) continue;
                 table(grid.table).resize(static_cast<int>(v), grid.numberField);
             } else {
                 std::vector<std::string> bounded;
-                for (const ScoreColumn& c : grid.columns)
+                for (const chain::Column& c : grid.columns)
                     if (c.fullScore == index) bounded.push_back(c.field);
                 if (bounded.empty()) continue;
                 table(grid.table).zeroAbove(v, bounded);
             }
             models_[g]->reload();
         }
+        showColumns();
     }
     endDefineMode();
     if (!isCount) return;  // after a full score the focus stays where it went
@@ -267,11 +291,12 @@ void EntryScreen::closeRequested() { closeChain(); }
 void EntryScreen::closeChain() {
     showWait(true);
     struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
-    for (const GridSpec& g : spec_.grids) table(g.table).pack();
+    if (spec_.lifecycle.packsOnClose)
+        for (const chain::Grid& g : spec_.grids) table(g.table).pack();
     accept();
 }
 
-void EntryScreen::openChain(const EntrySpec& config, std::function<void(EntryScreen&)> showResults) {
+void EntryScreen::openChain(const chain::Entry& config, std::function<void(EntryScreen&)> showResults) {
     EntryScreen screen(config, programWindow());
     screen.setResults(std::move(showResults));
     screen.run();

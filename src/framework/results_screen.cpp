@@ -7,16 +7,22 @@
 
 #include "framework/guarded.h"
 #include "framework/controls.h"
+#include "framework/print_screens.h"
 
 namespace quelt::ui {
 
-ResultsScreen::ResultsScreen(const QString& objectName, const QString& caption, const QString& helpTopic,
-                             QWidget* parent)
-    : Screen(parent), helpTopic_(helpTopic) {
-    setObjectName(objectName);
-    setWindowTitle(caption);
+ResultsScreen::ResultsScreen(const std::string& objectName, const std::string& caption, const std::string& helpTopic,
+                             const std::string& title, QWidget* parent)
+    : Screen(parent), helpTopic_(QString::fromStdString(helpTopic)) {
+    setObjectName(QString::fromStdString(objectName));
+    setWindowTitle(QString::fromStdString(caption));
     body_ = new QVBoxLayout(this);
-    body_->addWidget(new lbtitle(QStringLiteral("แสดง / พิมพ์ ค่าสถิติ")));
+    body_->addWidget(new lbtitle(QString::fromStdString(title)));
+}
+
+void ResultsScreen::openPrint(const chain::PrintScreen& screen) {
+    PrintScreen print(screen, this);
+    openChild(print);
 }
 
 QString ResultsScreen::shown(const QString& name) const {
@@ -63,12 +69,14 @@ std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsBut
     auto* row = new QHBoxLayout;
     std::vector<QPushButton*> out;
     for (const ResultsButton& b : buttons) {
-        auto* button = new cdprint(b.caption);
-        button->setObjectName(b.name);
-        mapKey(b.key, button);
+        auto* button = new cdprint(QString::fromStdString(b.button.caption));
+        button->setObjectName(QString::fromStdString(b.button.name));
+        const int key = keyOf(b.button.key);
+        mapKey(key, button);
+        button->setEnabled(b.enabled);
         const auto action = b.action;
         connect(button, &QPushButton::clicked, this, [action] { guarded(action); });
-        if (b.key == Qt::Key_Escape) row->addStretch();
+        if (key == Qt::Key_Escape) row->addStretch();
         row->addWidget(button);
         out.push_back(button);
     }

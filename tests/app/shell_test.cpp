@@ -232,7 +232,7 @@ private slots:
         for (const auto& m : menuBarDef()) walk(m.entries);
         // Every chain's screens.
         for (const std::string* t : {&singleGroupChain().helpTopic, &attitudeChain().helpTopic,
-                                     &twoGroupChain().helpTopic, &boysGirlsChain().helpTopic,
+                                     &twoGroupChain().entry.helpTopic, &boysGirlsChain().entry.helpTopic,
                                      &kr21Chain().helpTopic})
             topics << QString::fromStdString(*t);
         for (const auto* c : correlationChains()) topics << QString::fromStdString(c->helpTopic);

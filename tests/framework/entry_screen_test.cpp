@@ -19,8 +19,8 @@ using quelt::test::whenShown;
 
 namespace {
 
-EntrySpec fixtureSpec() {
-    EntrySpec s;
+chain::Entry fixtureSpec() {
+    chain::Entry s;
     s.objectName = "ffix_1";
     s.caption = "fixture";
     s.heading = "fixture";
@@ -28,9 +28,9 @@ EntrySpec fixtureSpec() {
     s.tables = {"statistic", "prtemp1", "kr21"};
     s.counts = {{"Txtdata1", "จำนวนนักเรียน", "กำหนดได้ 5-10000 คน", "nkr21", 5, 10000, 5, 1}};
     s.fullScores = {{"Txtdata2", "คน  คะแนนเต็ม", "กำหนดได้ 1-1000 คะแนน", "skr21", 1, 1000, 4, 2}};
-    GridSpec g;
+    chain::Grid g;
     g.table = "kr21";
-    g.columns = {{"คะแนน", "score", 0}};
+    g.columns = {chain::scoreColumn("คะแนน", "score", 0)};
     s.grids = {g};
     return s;
 }

@@ -18,8 +18,6 @@ public:
     ResultsCopy resultsCopy() const override;
 
 private:
-    void openPrint(int kind);
-
     BoysGirlsResults results_;
     BoysGirlsTexts texts_;
 };

@@ -5,17 +5,15 @@
 #include <QVBoxLayout>
 
 #include "framework/context.h"
-#include "framework/entry_screen.h"
-#include "core/format.h"
-#include "framework/print_screens.h"
-#include "methods/chain_config.h"
 
 namespace quelt::ui {
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
 
 TwoGroupResultsScreen::TwoGroupResultsScreen(EntryScreen& entry)
-    : ResultsScreen(q(twoGroupChain().prefix + "2"), q(twoGroupChain().caption), q(twoGroupChain().helpTopic),
-                    &entry),
-      entry_(entry) {
+    : ResultsScreen(twoGroupChain().prefix + "2", twoGroupChain().entry.caption, twoGroupChain().entry.helpTopic,
+                    twoGroupChain().resultsTitle, &entry) {
     const TwoGroupChain& c = twoGroupChain();
     auto scores = [&](const std::string& table) {
         const auto cols = entry.table(table).readIntegers({"pre", "pos"});
@@ -53,19 +51,25 @@ TwoGroupResultsScreen::TwoGroupResultsScreen(EntryScreen& entry)
     for (int i = 0; i < 3; ++i)
         body()->addWidget(label(q(texts_.conclusion[static_cast<size_t>(i)]), QStringLiteral("Lbconclusion%1").arg(i + 1)));
 
-    std::vector<ResultsButton> buttons;
-    const std::function<void()> actions[] = {
-        [this] { openTable(); }, [this] { openFormulas(TwoGroupTest::Pre); },
-        [this] { openFormulas(TwoGroupTest::Post); }, [this] { openSummary(); }, [this] { reject(); }};
-    for (size_t i = 0; i < c.resultsButtons.size(); ++i) {
-        const ButtonText& b = c.resultsButtons[i];
-        buttons.push_back({q(b.name), q(b.caption), keyOf(b.key), actions[i]});
-    }
-    const auto made = addButtons(buttons);
+    using chain::PrintKind;
+    ValueArray& dta = context()->dta;
+    auto formulas = [this, &dta](TwoGroupTest test) {
+        handOverTwoGroupFormulas(texts_, test, dta);
+        openPrint(twoGroupPrint(PrintKind::Formulas, dta));
+    };
     // A test whose t could not be computed has no formulas to print; the summary needs both.
-    made[1]->setEnabled(results_.pre.computed);
-    made[2]->setEnabled(results_.post.computed);
-    made[3]->setEnabled(results_.pre.computed && results_.post.computed);
+    addButtons({
+        {c.printTable, [this, &dta] { openPrint(twoGroupPrint(PrintKind::DataTable, dta)); }},
+        {c.printPre, [formulas] { formulas(TwoGroupTest::Pre); }, results_.pre.computed},
+        {c.printPost, [formulas] { formulas(TwoGroupTest::Post); }, results_.post.computed},
+        {c.printSummary,
+         [this, &dta] {
+             handOverTwoGroupSummary(texts_, dta);
+             openPrint(twoGroupPrint(PrintKind::Summary, dta));
+         },
+         results_.pre.computed && results_.post.computed},
+        {c.end, [this] { reject(); }},
+    });
 }
 
 ResultsCopy TwoGroupResultsScreen::resultsCopy() const {
@@ -87,61 +91,8 @@ ResultsCopy TwoGroupResultsScreen::resultsCopy() const {
     return copy;
 }
 
-void TwoGroupResultsScreen::openTable() {
-    const TwoGroupChain& c = twoGroupChain();
-    PrintSpec s = printSpecOf(PrintKind::DataTable, c.prefix, 3, c.caption, c.helpTopic, c.tableTemplate, {});
-    s.groupsLabel = q(c.groupsLabel);
-    for (const auto& g : c.printGroups) {
-        const std::string table = g.table;
-        s.groups.push_back({q(g.label),
-                            [table] {
-                                Context* ctx = context();
-                                const auto cols = Table(ctx->db, table).readIntegers(twoGroupLayout().fields);
-                                auto rows = std::make_shared<std::vector<std::vector<std::int64_t>>>();
-                                for (size_t r = 0; r < (cols.empty() ? 0 : cols[0].size()); ++r)
-                                    rows->push_back({cols[0][r], cols[1][r], cols[2][r]});
-                                ctx->dta[twoGroupChain().countSlot] = static_cast<double>(rows->size());
-                                PagePrinter p;
-                                p.pages = pageCount(static_cast<int>(rows->size()));
-                                p.fill = [rows](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
-                                    fillTwoGroupPage(*rows, page, texts, buffer, dta);
-                                };
-                                return p;
-                            },
-                            q(g.header1)});
-    }
-    PrintScreen screen(s, this);
-    openChild(screen);
-}
-
-void TwoGroupResultsScreen::openFormulas(TwoGroupTest test) {
-    const TwoGroupChain& c = twoGroupChain();
-    ValueArray& dta = context()->dta;
-    handOverTwoGroupFormulas(texts_, test, dta);
-    PrintSpec s = printSpecOf(PrintKind::Formulas, c.prefix, 4, c.caption, c.helpTopic, c.formulasTemplate,
-                              twoGroupFormulasHeader1(dta));
-    applySlots(s, c.formulasSlots);
-    PrintScreen screen(s, this);
-    openChild(screen);
-}
-
-void TwoGroupResultsScreen::openSummary() {
-    const TwoGroupChain& c = twoGroupChain();
-    handOverTwoGroupSummary(texts_, context()->dta);
-    PrintSpec s = printSpecOf(PrintKind::Summary, c.prefix, 5, c.caption, c.helpTopic, c.summaryTemplate,
-                              c.summaryHeader1);
-    applySlots(s, c.summarySlots);
-    PrintScreen screen(s, this);
-    openChild(screen);
-}
-
 std::vector<ChainOpener> twoGroupChains() {
-    return {{twoGroupChain().code, [] {
-        EntryScreen::openChain(entrySpecOf(twoGroupChain()), [](EntryScreen& entry) {
-            TwoGroupResultsScreen results(entry);
-            entry.openChild(results);
-        });
-    }}};
+    return {EntryScreen::opener<TwoGroupResultsScreen>(twoGroupChain().code, twoGroupChain().entry)};
 }
 
 }  // namespace quelt::ui

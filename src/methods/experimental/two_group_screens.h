@@ -19,11 +19,6 @@ public:
     ResultsCopy resultsCopy() const override;
 
 private:
-    void openTable();
-    void openFormulas(TwoGroupTest test);
-    void openSummary();
-
-    EntryScreen& entry_;
     TwoGroupResults results_;
     TwoGroupTexts texts_;
 };

@@ -39,7 +39,6 @@ private:
     void openFormulas() override;
 
     const CorrelationChain& chain_;
-    EntryScreen& entry_;
     PearsonResult pearson_;
     SplitHalfResult split_;
     QString r_, wholeR_, verdict_;
@@ -55,7 +54,6 @@ private:
     void openTable() override;
     void openFormulas() override;
 
-    EntryScreen& entry_;
     Kr21Result result_;
     QString rtt_, verdict_;
 };

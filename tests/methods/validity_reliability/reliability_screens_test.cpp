@@ -26,9 +26,9 @@ using quelt::test::whenShown;
 
 namespace {
 
-EntrySpec correlationEntry(const CorrelationChain& c) {
-    EntrySpec s;
-    s.objectName = QString::fromStdString(c.prefix + "1");
+chain::Entry correlationFixture(const CorrelationChain& c) {
+    chain::Entry s;
+    s.objectName = c.prefix + "1";
     s.tables = {"statistic", "prtemp1", c.table};
     s.fullScores = {{"T2", "", "", c.fullSetting, 1, 1000, 4, 2}};
     return s;
@@ -86,7 +86,7 @@ private slots:
         for (const auto* c : correlationChains())
             if (c->code == method) chain = c;
         setPairs(chain->table, {1, 2, 3, 4, 5}, std::vector<int>(y.begin(), y.end()));
-        EntryScreen e(correlationEntry(*chain));
+        EntryScreen e(correlationFixture(*chain));
         CorrelationResultsScreen s(*chain, e);
         QCOMPARE(valueOf(s.shown("Lbr")), r);
         if (!rtt.isEmpty()) QCOMPARE(valueOf(s.shown("Lbrtt")), rtt);
@@ -96,7 +96,7 @@ private slots:
 
     void splitHalfOfMinusOneSaysWhy() {
         setPairs("split", {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1});
-        EntryScreen e(correlationEntry(splitHalfChain()));
+        EntryScreen e(correlationFixture(splitHalfChain()));
         Messages messages;
         messages.answer = QMessageBox::Retry;
         CorrelationResultsScreen s(splitHalfChain(), e);
@@ -108,7 +108,7 @@ private slots:
         Table t(ctx_->db, "kr21");
         t.resize(5, "idno");
         for (int i = 1; i <= 5; ++i) t.set(i, "score", Value{std::int64_t{2 * i}});
-        EntrySpec entryConfig;
+        chain::Entry entryConfig;
         entryConfig.tables = {"statistic", "prtemp1", "kr21"};
         entryConfig.fullScores = {{"T2", "", "", "skr21", 1, 1000, 4, 2}};
         Settings(ctx_->db).set("skr21", std::int64_t{10});
