@@ -180,6 +180,7 @@ void Database::failWith(int rc, const std::string& what) {
     }
     Failure f = failureForSqlite(code, what, systemErrno);
     fail(f.number, std::move(f.text));
+    ++passed_;
 }
 
 Database::OpenStatus Database::tryOpen(const std::filesystem::path& file) {
@@ -303,7 +304,7 @@ Database::ScratchWrites::~ScratchWrites() {
 
 // ---- Transaction --------------------------------------------------------------------
 
-Transaction::Transaction(Database& db) : db_(db) {
+Transaction::Transaction(Database& db) : db_(db), passedAtStart_(db.failuresPassed()) {
     static std::atomic<unsigned> counter{0};
     name_ = "q" + std::to_string(++counter);
     db_.exec("SAVEPOINT " + name_);
@@ -316,6 +317,14 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
+    if (db_.failuresPassed() != passedAtStart_) {
+        const std::string sql = "ROLLBACK TO " + name_ + "; RELEASE " + name_;
+        sqlite3_exec(db_.handle(), sql.c_str(), nullptr, nullptr, nullptr);
+        done_ = true;
+        Failure f{failno::NotSaved, kNotSavedText};
+        fail(f.number, f.text);
+        throw OperationAbandoned(std::move(f));
+    }
     db_.exec("RELEASE " + name_);
     done_ = true;
 }

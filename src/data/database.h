@@ -92,15 +92,22 @@ public:
     sqlite3* handle() { return db_; }
     // Reports the last failure of this connection through `fail`.
     void failWith(int rc, const std::string& what);
+    // Failures of this connection that the handler let go on (Retry): a transaction open
+    // across one of them holds a half-made change and is not committed.
+    std::uint64_t failuresPassed() const { return passed_; }
 
 private:
     void configure();
     sqlite3* db_ = nullptr;
+    std::uint64_t passed_ = 0;
     std::filesystem::path file_;
 };
 
 // A multi-step write: commits when commit() is called, rolls back otherwise.
-// Nested transactions become savepoints of the outer one.
+// Nested transactions become savepoints of the outer one. When a write inside it failed
+// and the handler let the operation go on, commit() rolls everything back instead and
+// reports that nothing of the change was kept (failno::NotSaved), so a Retry never
+// leaves a change half made.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -112,6 +119,7 @@ public:
 private:
     Database& db_;
     std::string name_;
+    std::uint64_t passedAtStart_;
     bool done_ = false;
 };
 
