@@ -29,6 +29,19 @@ std::string shortened(const std::string& s, size_t max) {
     return s.substr(0, end) + "...";
 }
 
+// Text a message box can show as it is: UTF-8 without control characters.
+bool showable(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > s.size() || (len == 1 && (c < 0x20 || c == 0x7f))) return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string shownValue(const Value& v) {
@@ -38,7 +51,8 @@ std::string shownValue(const Value& v) {
         std::snprintf(buf, sizeof buf, "%.6g", *d);
         return buf;
     }
-    if (const auto* s = std::get_if<std::string>(&v)) return "\"" + shortened(*s, 30) + "\"";
+    if (const auto* s = std::get_if<std::string>(&v))
+        return showable(*s) ? "\"" + shortened(*s, 30) + "\"" : "ข้อมูลที่อ่านไม่ได้";
     return "ว่าง";
 }
 

@@ -33,8 +33,8 @@ struct CheckedScores {
 // operation go on, the answer is not ok.
 CheckedScores readCheckedScores(Table& table, const std::vector<ScoreRange>& columns);
 
-// The value as the messages show it: a whole number, a decimal, a quoted text, or
-// "ว่าง" (nothing).
+// The value as the messages show it: a whole number, a decimal, a quoted text,
+// "ข้อมูลที่อ่านไม่ได้" (bytes that are no text) or "ว่าง" (nothing).
 std::string shownValue(const Value& v);
 
 }  // namespace quelt
