@@ -100,7 +100,9 @@ private slots:
             QVERIFY2(t.origin.x() >= area.left() - eps && t.origin.x() + t.width <= area.right() + eps,
                      qPrintable("past the side: " + what));
             if (t.block == QLatin1String("page")) {
-                QVERIFY2(t.origin.y() <= area.top() && paper.contains(t.box), qPrintable("header: " + what));
+                // In the top margin, yet where printers still print (a quarter inch in).
+                const QRectF printable = paper.adjusted(18, 18, -18, -18);
+                QVERIFY2(t.origin.y() <= area.top() && printable.contains(t.box), qPrintable("header: " + what));
                 continue;
             }
             const double bottom = t.block == QLatin1String("footer") ? area.bottom() : footerTop;
