@@ -55,6 +55,7 @@ inline constexpr int FolderExists = 1961;    // the folder to be created exists 
 inline constexpr int InUse2 = 2005;          // another user is using the data file
 inline constexpr int Corrupt = 2091;         // the data file is damaged
 inline constexpr int Computation = 1307;     // a computation cannot be carried out
+inline constexpr int ValueOutOfRange = 1310; // a stored value outside its column's range
 inline constexpr int Printer = 1958;         // no printer, or the printer failed
 inline constexpr int DataError = 1526;       // any other failure of the table store
 inline constexpr int ReadOnly = 1530;        // the data set cannot be written: read-only

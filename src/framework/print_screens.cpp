@@ -26,6 +26,7 @@ txtdata* lineBox(const QString& name, const QString& tooltip, const QString& val
     b->setMaxLength(120);
     if (!tooltip.isEmpty()) b->setToolTip(tooltip);
     b->setText(value);
+    b->setCursorPosition(0);  // a long default shows from its start
     b->setMinimumWidth(520);
     return b;
 }
@@ -76,6 +77,7 @@ void PrintScreen::chooseGroup(int index) {
     if (index < 0 || index >= static_cast<int>(spec_.groups.size())) return;
     const PrintGroup& g = spec_.groups[static_cast<size_t>(index)];
     header1_->setText(g.header1);
+    header1_->setCursorPosition(0);
     printer_ = g.pages();
     pages_ = printer_.pages;
     pageCount_->setText(QString::number(pages_));

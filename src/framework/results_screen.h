@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "framework/checked_scores.h"
 #include "framework/clipboard.h"
 #include "framework/screen.h"
 
@@ -16,6 +17,12 @@ class QPushButton;
 namespace quelt::ui {
 
 class lbitem;
+class EntryScreen;
+
+// The score columns of one of the entry screen's tables, each checked against the full
+// score that bounds it on the entry screen (failure ValueOutOfRange), before anything is
+// computed from them.
+CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const std::vector<std::string>& fields);
 
 struct ResultsButton {
     QString name, caption;
@@ -37,7 +44,23 @@ protected:
     QVBoxLayout* body() const { return body_; }
     // A right-aligned value display wide enough for `width` positions.
     lbitem* value(const QString& name, const QString& text, int width);
-    lbitem* label(const QString& text, const QString& name = {});
+    // A caption on one line: a table's row name, a heading, a marker.
+    lbitem* caption(const QString& text, const QString& name = {});
+    // The marker beside a t value, on one line.
+    lbitem* marker(const QString& text, const QString& name);
+    // A sentence the computation gives (a verdict, a note, a conclusion, the critical
+    // values), wrapped at the screen's width.
+    lbitem* sentence(const QString& text, const QString& name);
+
+    // The one rule for a value that cannot be computed: the displays, markers and
+    // sentences named in `cleared` stay empty, so no verdict is shown; the sentence `why`
+    // stands in `reasonLabel` (where the verdict or conclusion would be); the buttons named
+    // in `printouts` are disabled, so nothing of it is printed.
+    void showNotComputed(const QString& why, const QString& reasonLabel, const QStringList& cleared,
+                         const QStringList& printouts);
+    // Nothing could be computed (the scores read back are not valid): every value display
+    // and computed sentence empty, `why` in `reasonLabel`, every print button disabled.
+    void showNothingComputed(const QString& why, const QString& reasonLabel);
     // A table of labels: headings in row 0.
     QGridLayout* table(const QStringList& headings);
     // The buttons, left to right, each pressed by its key; then the help button.
@@ -47,6 +70,8 @@ protected:
 private:
     QVBoxLayout* body_;
     QString helpTopic_;
+    QStringList computed_;  // value displays and computed sentences, by name
+    QStringList prints_;    // the buttons that print
 };
 
 }  // namespace quelt::ui

@@ -36,31 +36,34 @@ BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry)
     : ResultsScreen(q(boysGirlsChain().prefix + "2"), q(boysGirlsChain().caption), q(boysGirlsChain().helpTopic),
                     &entry) {
     const BoysGirlsChain& c = boysGirlsChain();
-    results_ = computeBoysGirls(entry.table("mewu1").readIntegers({"score"})[0],
-                                entry.table("mewu2").readIntegers({"score"})[0], entry.fullScore(0),
-                                entry.table("table_t"));
-    texts_ = boysGirlsTexts(results_);
+    const CheckedScores boys = checkedScores(entry, "mewu1", {"score"});
+    const CheckedScores girls = boys.ok ? checkedScores(entry, "mewu2", {"score"}) : CheckedScores{};
+    const bool valid = boys.ok && girls.ok;
+    if (valid) {
+        results_ = computeBoysGirls(boys.columns[0], girls.columns[0], entry.fullScore(0), entry.table("table_t"));
+        texts_ = boysGirlsTexts(results_);
+    }
 
     QStringList heads;
     for (const auto& h : c.columnHeads) heads << q(h);
     QGridLayout* t = table(heads);
-    t->addWidget(label(q(c.groupRows[0])), 1, 0);
+    t->addWidget(caption(q(c.groupRows[0])), 1, 0);
     t->addWidget(value("Lbn1", q(texts_.nBoys), 5), 1, 1);
     t->addWidget(value("Lbfull1", q(texts_.full), 3), 1, 2);
     t->addWidget(value("Lbmean1", q(texts_.meanBoys), 8), 1, 3);
     t->addWidget(value("Lbsd1", q(texts_.sdBoys), 8), 1, 4);
     t->addWidget(value("Lbt", q(texts_.t), 8), 1, 5);
-    t->addWidget(label(q(texts_.marker), "Lbmarker"), 1, 6);
-    t->addWidget(label(q(c.groupRows[1])), 2, 0);
+    t->addWidget(marker(q(texts_.marker), "Lbmarker"), 1, 6);
+    t->addWidget(caption(q(c.groupRows[1])), 2, 0);
     t->addWidget(value("Lbn2", q(texts_.nGirls), 5), 2, 1);
     t->addWidget(value("Lbfull2", q(texts_.full), 3), 2, 2);
     t->addWidget(value("Lbmean2", q(texts_.meanGirls), 8), 2, 3);
     t->addWidget(value("Lbsd2", q(texts_.sdGirls), 8), 2, 4);
-    body()->addWidget(label(q(texts_.criticalLine), "Lbcritical"));
-    body()->addWidget(label(q(c.noteHeading)));
-    body()->addWidget(label(q(texts_.note), "Lbnote"));
-    body()->addWidget(label(q(c.conclusionHeading)));
-    body()->addWidget(label(q(texts_.conclusion), "Lbconclusion"));
+    body()->addWidget(sentence(q(texts_.criticalLine), "Lbcritical"));
+    body()->addWidget(caption(q(c.noteHeading)));
+    body()->addWidget(sentence(q(texts_.note), "Lbnote"));
+    body()->addWidget(caption(q(c.conclusionHeading)));
+    body()->addWidget(sentence(q(texts_.conclusion), "Lbconclusion"));
 
     std::vector<ResultsButton> buttons;
     const std::function<void()> actions[] = {[this] { openPrint(3); }, [this] { openPrint(4); },
@@ -69,9 +72,12 @@ BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry)
         const ButtonText& b = c.resultsButtons[i];
         buttons.push_back({q(b.name), q(b.caption), keyOf(b.key), actions[i]});
     }
-    const auto made = addButtons(buttons);
-    made[1]->setEnabled(results_.t.computed);
-    made[2]->setEnabled(results_.t.computed);
+    addButtons(buttons);
+    if (!valid)
+        showNothingComputed(q(boys.ok ? girls.why : boys.why), "Lbconclusion");
+    else if (!results_.t.computed)
+        showNotComputed(q(texts_.conclusion), "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"},
+                        {q(c.resultsButtons[1].name), q(c.resultsButtons[2].name)});
 }
 
 ResultsCopy BoysGirlsResultsScreen::resultsCopy() const {

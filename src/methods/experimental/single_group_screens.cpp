@@ -43,23 +43,24 @@ SingleGroupResults::SingleGroupResults(const SingleGroupChain& chain, EntryScree
       entry_(entry) {
     ValueArray& dta = context()->dta;
 
-    // Every visible row once; then t, its critical values and the verdict.
-    const auto cols = entry.table(chain.table).readIntegers({"pre", "pos"});
-    result_ = computeDependentT(cols[0], cols[1]);
+    // Every visible row once, checked; then t, its critical values and the verdict.
+    const CheckedScores scores = checkedScores(entry, chain.table, {"pre", "pos"});
+    if (scores.ok) {
+        result_ = computeDependentT(scores.columns[0], scores.columns[1]);
+        critical_ = lookupCritical(entry.table("table_t"), std::max(result_.df, 1), Tail::One);
+        marker_ = result_.computed ? decideOneTailed(result_.t, critical_) : std::string();
+        conclusion_ = q(result_.computed ? chain.conclusionFor(marker_) : result_.why);
+        note_ = q(noteFor(marker_));
+        dta[17] = formatTotal(static_cast<double>(result_.sumD));
+        dta[18] = formatTotal(static_cast<double>(result_.sumDSq));
+    }
     const int full = static_cast<int>(entry.fullScore(0));
-    critical_ = lookupCritical(entry.table("table_t"), std::max(result_.df, 1), Tail::One);
-    marker_ = result_.computed ? decideOneTailed(result_.t, critical_) : std::string();
-    conclusion_ = result_.computed ? q(chain.conclusionFor(marker_))
-                                   : QStringLiteral("หาค่า t ไม่ได้ เพราะนักเรียนทุกคนมีผลต่างของคะแนนเท่ากัน");
-    note_ = q(noteFor(marker_));
-    dta[17] = formatTotal(static_cast<double>(result_.sumD));
-    dta[18] = formatTotal(static_cast<double>(result_.sumDSq));
 
     QGridLayout* t = table({"ตัวแปร", "คะแนนเต็ม (n)", "จำนวนนักเรียน (N)", "X", "S.D.", "t"});
     const QString fullText = q(formatNumber(full, 4, 0));
     const QString nText = q(formatNumber(result_.n, 5, 0));
-    t->addWidget(label(QStringLiteral("ก่อนเรียน")), 1, 0);
-    t->addWidget(label(QStringLiteral("หลังเรียน")), 2, 0);
+    t->addWidget(caption(QStringLiteral("ก่อนเรียน")), 1, 0);
+    t->addWidget(caption(QStringLiteral("หลังเรียน")), 2, 0);
     t->addWidget(value("Lbfull1", fullText, 4), 1, 1);
     t->addWidget(value("Lbfull2", fullText, 4), 2, 1);
     t->addWidget(value("Lbn1", nText, 5), 1, 2);
@@ -69,26 +70,27 @@ SingleGroupResults::SingleGroupResults(const SingleGroupChain& chain, EntryScree
     t->addWidget(value("Lbsd1", q(formatNumber(result_.sd1, 8, 2)), 8), 1, 4);
     t->addWidget(value("Lbsd2", q(formatNumber(result_.sd2, 8, 2)), 8), 2, 4);
     t->addWidget(value("Lbt", result_.computed ? q(formatNumber(result_.t, 8, 2)) : QString(), 8), 1, 5);
-    t->addWidget(label(q(marker_), "Lbmarker"), 1, 6);
+    t->addWidget(marker(q(marker_), "Lbmarker"), 1, 6);
 
-    body()->addWidget(label(QStringLiteral("หมายเหตุ")));
-    body()->addWidget(label(note_, "Lbnote"));
-    body()->addWidget(label(QStringLiteral("t%1 = %2 และ t%3 = %4")
-                                .arg(q(critical_.label05), q(critical_.text05), q(critical_.label01),
-                                     q(critical_.text01)),
-                            "Lbcritical"));
-    body()->addWidget(label(QStringLiteral("สรุป")));
-    body()->addWidget(label(conclusion_, "Lbconclusion"));
+    body()->addWidget(caption(QStringLiteral("หมายเหตุ")));
+    body()->addWidget(sentence(note_, "Lbnote"));
+    body()->addWidget(sentence(QStringLiteral("t%1 = %2 และ t%3 = %4")
+                                 .arg(q(critical_.label05), q(critical_.text05), q(critical_.label01),
+                                      q(critical_.text01)),
+                             "Lbcritical"));
+    body()->addWidget(caption(QStringLiteral("สรุป")));
+    body()->addWidget(sentence(conclusion_, "Lbconclusion"));
 
-    const auto buttons = addButtons({
+    addButtons({
         {"Cd1", QStringLiteral("พิมพ์ตาราง F7"), Qt::Key_F7, [this] { openPrint(3); }},
         {"Cd2", QStringLiteral("พิมพ์ค่าสถิติ F8"), Qt::Key_F8, [this] { openPrint(4); }},
         {"Cd3", QStringLiteral("พิมพ์สรุป F9"), Qt::Key_F9, [this] { openPrint(5); }},
         {"Cd4", QStringLiteral("จบ Esc"), Qt::Key_Escape, [this] { reject(); }},
     });
-    // Without t there are no formulas or summary to print.
-    buttons[1]->setEnabled(result_.computed);
-    buttons[2]->setEnabled(result_.computed);
+    if (!scores.ok)
+        showNothingComputed(q(scores.why), "Lbconclusion");
+    else if (!result_.computed)
+        showNotComputed(conclusion_, "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"}, {"Cd2", "Cd3"});
 }
 
 ResultsCopy SingleGroupResults::resultsCopy() const {
