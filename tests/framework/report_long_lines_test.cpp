@@ -18,6 +18,7 @@ struct TemplateCase {
     std::vector<int> typed;                  // slots of the typed lines
     std::vector<std::pair<int, int>> flags;  // slots that choose what the page shows
     bool dataPage;                           // buffer lines 1-25 hold a full page
+    std::vector<std::pair<int, int>> shorter = {};  // typed lines that take fewer: slot, most
 };
 
 // One row per template of reports/; the test fails for a template without one.
@@ -39,6 +40,14 @@ const std::vector<TemplateCase> kTemplates = {
     {"resplit2", {7, 8}, {}, false},
     {"rekr211", {11, 12, 16}, {{15, 1}}, true},
     {"rekr212", {3, 4}, {}, false},
+    {"ree1e2_1", {5, 7, 8}, {{6, 1}}, true},
+    {"ree1e2_2", {28, 29, 19}, {}, false},
+    {"ree1e2_3", {28, 29, 19, 20, 21, 22}, {}, false},
+    {"ree1e2_4", {28, 29, 19}, {}, false},
+    {"ree1e2_5", {4, 5, 7, 8}, {}, true, {{6, 20}}},
+    {"ree1e2_6", {4, 5, 8, 9, 10}, {}, true, {{6, 10}, {7, 10}}},
+    {"reioc_1", {4, 5}, {}, true},
+    {"rebefi1", {7, 8, 9}, {}, true},
 };
 
 const QString kLongest(120, QLatin1Char('W'));
@@ -76,6 +85,11 @@ private slots:
         for (int s = 1; s <= ValueArray::kSlots; ++s) dta[s] = std::string("88888888");
         for (const auto& [slot, v] : c.flags) dta[slot] = static_cast<double>(v);
         for (int s : c.typed) dta[s] = kLongest.toStdString();
+        int typedChars = 120 * static_cast<int>(c.typed.size());
+        for (const auto& [slot, most] : c.shorter) {
+            dta[slot] = std::string(static_cast<size_t>(most), 'W');
+            typedChars += most;
+        }
         std::vector<std::string> lines(80, std::string(250, ' '));
         if (c.dataPage)
             for (int i = 0; i < 25; ++i) lines[static_cast<size_t>(i)] = std::string(60, '8');
@@ -119,7 +133,7 @@ private slots:
         for (const ReportFormula& f : page.formulas)
             QVERIFY2(area.contains(f.box) && f.box.bottom() <= footerTop + eps, qPrintable(f.block));
         // Every typed character is on the page: wrapped, not cut.
-        QCOMPARE(ws, 120 * static_cast<int>(c.typed.size()));
+        QCOMPARE(ws, typedChars);
     }
 };
 
