@@ -189,6 +189,8 @@ void Database::create(const std::filesystem::path& file) {
 
 void Database::close() {
     if (!db_) return;
+    prepared_.clear();  // a statement left open would keep the file locked
+    unprepared_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -201,6 +203,19 @@ void Database::exec(std::string_view sql) {
     const std::string s(sql);
     const int rc = sqlite3_exec(db_, s.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) failWith(rc, {});
+}
+
+Statement& Database::prepared(const std::string& sql) {
+    if (auto it = prepared_.find(sql); it != prepared_.end()) {
+        it->second->reset();
+        return *it->second;
+    }
+    auto st = std::make_unique<Statement>(*this, sql);
+    if (!st->ok()) {
+        unprepared_ = std::move(st);
+        return *unprepared_;
+    }
+    return *prepared_.emplace(sql, std::move(st)).first->second;
 }
 
 bool Database::tableExists(std::string_view name) {
@@ -245,6 +260,29 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.exec("RELEASE " + name_);
     done_ = true;
+}
+
+// ---- WholeWrite ---------------------------------------------------------------------
+
+WholeWrite::Watch::Watch()
+    : previous(setFailureHandler([this](const Failure& f) {
+          failed = true;
+          return previous ? previous(f) : FailureReply::Abandon;
+      })) {}
+
+WholeWrite::Watch::~Watch() { setFailureHandler(std::move(previous)); }
+
+WholeWrite::WholeWrite(Database& db)
+    : db_(db), outermost_(db.isOpen() && sqlite3_get_autocommit(db.handle()) != 0), tx_(db) {}
+
+bool WholeWrite::commit() {
+    if (watch_.failed) return false;  // the savepoint is rolled back when tx_ goes
+    tx_.commit();
+    if (!watch_.failed) return true;
+    // The commit itself failed and was let go on: a transaction still open is undone.
+    if (outermost_ && db_.isOpen() && sqlite3_get_autocommit(db_.handle()) == 0)
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 }  // namespace quelt

@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
+
+#include "data/failure.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,6 +42,8 @@ public:
     bool step();
     void run() { while (step()) {} }
     void reset();
+    // False when the statement could not be prepared (the failure has been reported).
+    bool ok() const { return stmt_ != nullptr; }
 
     std::int64_t integer(int column) const;
     double real(int column) const;
@@ -85,6 +91,12 @@ public:
         Database& db_;
     };
 
+    // A statement kept prepared for the life of the connection, found by its text: the
+    // table layer's reads and writes of one field of one table, made once per run
+    // instead of once per cell. It comes reset; a caller that stops before the end of
+    // its rows resets it again, so that no read stays open.
+    Statement& prepared(const std::string& sql);
+
     sqlite3* handle() { return db_; }
     // Reports the last failure of this connection through `fail`.
     void failWith(int rc, const std::string& what);
@@ -92,6 +104,8 @@ public:
 private:
     void configure();
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> prepared_;
+    std::unique_ptr<Statement> unprepared_;  // the last one that failed, never kept
     std::filesystem::path file_;
 };
 
@@ -109,6 +123,35 @@ private:
     Database& db_;
     std::string name_;
     bool done_ = false;
+};
+
+// A multi-step write that is all or nothing also when a failure's handler lets the
+// operation go on (Retry): once any failure has been reported during the write, commit()
+// undoes the whole write instead, so no step is left out of what is kept.
+class WholeWrite {
+public:
+    explicit WholeWrite(Database& db);
+    ~WholeWrite() = default;  // rolls back unless committed, then stops watching
+    WholeWrite(const WholeWrite&) = delete;
+    WholeWrite& operator=(const WholeWrite&) = delete;
+    // Answers whether the write was kept.
+    bool commit();
+    bool failed() const { return watch_.failed; }
+
+private:
+    // Notes every failure reported while it lives and passes it on to the handler.
+    struct Watch {
+        Watch();
+        ~Watch();
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+        FailureHandler previous;
+        bool failed = false;
+    };
+    Database& db_;
+    Watch watch_;
+    bool outermost_;
+    Transaction tx_;
 };
 
 }  // namespace quelt
