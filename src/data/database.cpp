@@ -266,23 +266,10 @@ void Transaction::commit() {
 
 WholeWrite::Watch::Watch()
     : previous(setFailureHandler([this](const Failure& f) {
-          failed = true;
-          return previous ? previous(f) : FailureReply::Abandon;
+          if (previous) previous(f);
+          return FailureReply::Abandon;
       })) {}
 
 WholeWrite::Watch::~Watch() { setFailureHandler(std::move(previous)); }
-
-WholeWrite::WholeWrite(Database& db)
-    : db_(db), outermost_(db.isOpen() && sqlite3_get_autocommit(db.handle()) != 0), tx_(db) {}
-
-bool WholeWrite::commit() {
-    if (watch_.failed) return false;  // the savepoint is rolled back when tx_ goes
-    tx_.commit();
-    if (!watch_.failed) return true;
-    // The commit itself failed and was let go on: a transaction still open is undone.
-    if (outermost_ && db_.isOpen() && sqlite3_get_autocommit(db_.handle()) == 0)
-        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
-}
 
 }  // namespace quelt

@@ -125,32 +125,27 @@ private:
     bool done_ = false;
 };
 
-// A multi-step write that is all or nothing also when a failure's handler lets the
-// operation go on (Retry): once any failure has been reported during the write, commit()
-// undoes the whole write instead, so no step is left out of what is kept.
+// A multi-step write that is all or nothing also when the failure's handler would let
+// the operation go on (Retry): SQLite may already have undone the write (a full disk),
+// and the steps after the failure would then be kept one by one. So a failure during
+// the write is shown as always and then abandons the whole write.
 class WholeWrite {
 public:
-    explicit WholeWrite(Database& db);
-    ~WholeWrite() = default;  // rolls back unless committed, then stops watching
+    explicit WholeWrite(Database& db) : tx_(db) {}
     WholeWrite(const WholeWrite&) = delete;
     WholeWrite& operator=(const WholeWrite&) = delete;
-    // Answers whether the write was kept.
-    bool commit();
-    bool failed() const { return watch_.failed; }
+    void commit() { tx_.commit(); }
 
 private:
-    // Notes every failure reported while it lives and passes it on to the handler.
+    // Passes each failure on to the handler, then abandons the write.
     struct Watch {
         Watch();
         ~Watch();
         Watch(const Watch&) = delete;
         Watch& operator=(const Watch&) = delete;
         FailureHandler previous;
-        bool failed = false;
     };
-    Database& db_;
-    Watch watch_;
-    bool outermost_;
+    Watch watch_;  // made before the transaction begins, so its failure is caught too
     Transaction tx_;
 };
 
