@@ -24,12 +24,19 @@ lbtitle::lbtitle(const QString& text, QWidget* parent) : QLabel(text, parent) {
 }
 
 Entry judgeEntry(const QString& text, std::int64_t low, std::int64_t high) {
-    static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
     const QString t = text.trimmed();
-    if (!whole.match(t).hasMatch()) return {};
-    bool ok = false;
-    const qlonglong v = t.toLongLong(&ok);
-    if (!ok || v < low || v > high) return {Entry::OutOfRange};  // !ok: beyond 64 bits
+    const bool negative = t.startsWith(u'-');
+    if (t.size() == (negative ? 1 : 0)) return {};
+    std::int64_t v = 0;
+    bool huge = false;
+    for (qsizetype i = negative ? 1 : 0; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9') return {};
+        if (v > (INT64_MAX - 9) / 10) huge = true;  // beyond any range, still a number
+        else v = v * 10 + (c - u'0');
+    }
+    if (negative) v = -v;
+    if (huge || v < low || v > high) return {Entry::OutOfRange};
     return {Entry::Number, v};
 }
 
