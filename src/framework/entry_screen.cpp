@@ -1,6 +1,7 @@
 #include "framework/entry_screen.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -163,6 +164,7 @@ void EntryScreen::build() {
         guarded([this] {
             for (GridView* g : grids_) g->finishEditing();  // the results count the cell being typed
             if (results_) results_(*this);
+            focusGrid();  // back from the results, ready for typing
         });
     });
 }
@@ -243,13 +245,23 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
         }
     }
     endDefineMode();
-    if (!isCount) return;  // after a full score the focus stays where it went
-    for (size_t g = 0; g < spec_.grids.size(); ++g)
-        if (spec_.grids[g].count == index) {
-            grids_[g]->setFocus(Qt::OtherFocusReason);
-            if (models_[g]->rowCount() > 0) grids_[g]->setCurrentIndex(models_[g]->index(0, 1));
-            break;
-        }
+    // The grid the field sizes or bounds takes the focus, ready for typing: after a new
+    // count on its first row, after a full score on the row it was on.
+    for (size_t g = 0; g < spec_.grids.size(); ++g) {
+        const GridSpec& grid = spec_.grids[g];
+        const bool bounded = std::any_of(grid.columns.begin(), grid.columns.end(),
+                                         [index](const ScoreColumn& c) { return c.fullScore == index; });
+        if (isCount ? grid.count != index : !bounded) continue;
+        grids_[g]->setFocus(Qt::OtherFocusReason);
+        if (isCount) grids_[g]->setCurrentIndex(grids_[g]->firstEditable(0));
+        break;
+    }
+}
+
+void EntryScreen::focusGrid() {
+    for (GridView* g : grids_)
+        if (g->hasFocus() || g->isAncestorOf(QApplication::focusWidget())) return;
+    if (!grids_.empty()) grids_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {

@@ -92,6 +92,8 @@ private:
     // transaction; answers whether it was kept.
     bool applyChange(bool isCount, int index, std::int64_t value);
     void showWait(bool on);
+    // Gives the first grid the focus unless a grid has it.
+    void focusGrid();
     bool movingToAnotherField() const;
     void closeChain();
 

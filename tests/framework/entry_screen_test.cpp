@@ -346,11 +346,21 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), grid());
         QCOMPARE(grid()->currentIndex(), cell(8, 1));
 
-        // After define-values mode.
+        // After define-values mode, the grid has the focus on the row it was on.
         Messages messages;
+        grid()->setCurrentIndex(cell(8, 2));
         define(screen_->fullScoreField(0), "45");
-        grid()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), grid());
         QCOMPARE(grid()->currentIndex(), cell(8, 1));
+
+        // Back from the results opened with the focus on a button.
+        screen_->findChild<QPushButton*>("Cd3")->setFocus();
+        QTest::keyClick(screen_.get(), Qt::Key_F4);
+        QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), grid());
+        type(grid(), "8");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(pre()[8], 8);
     }
 
     // Pasted cells follow the typed rule; a trailing line break adds no line; what does
