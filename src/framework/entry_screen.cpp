@@ -1,12 +1,11 @@
 #include "framework/entry_screen.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "app/context.h"
@@ -75,11 +74,8 @@ void EntryScreen::build() {
         auto* box = new txtdata;
         box->setObjectName(f.name);
         box->setToolTip(f.tooltip);
-        box->setMaxLength(f.digits);
-        box->setAutoSkip(true);
+        box->setWholeNumber(f.digits, false);
         box->setAlignment(Qt::AlignRight);
-        box->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("\\d{0,%1}").arg(f.digits)), box));
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(f.digits + 2, '0')) + 12);
         box->setEnabled(false);
         const int index = static_cast<int>(into.size());
@@ -109,11 +105,17 @@ void EntryScreen::build() {
                            [] { return std::int64_t{0}; }, 0, true});
         for (const ScoreColumn& c : g.columns) {
             const int full = c.fullScore;
+            // A score holds as many digits as its full score can have.
             columns.push_back({c.header, c.field, [] { return std::int64_t{0}; },
-                               [this, full] { return fullScore(full); }, 0, false});
+                               [this, full] { return fullScore(full); }, 0, false,
+                               static_cast<size_t>(full) < spec_.fullScores.size()
+                                   ? spec_.fullScores[static_cast<size_t>(full)].digits
+                                   : 4});
         }
         auto* view = new GridView;
         view->setObjectName(g.name);
+        if (static_cast<size_t>(g.count) < spec_.counts.size())
+            view->setRowsSetBy(spec_.counts[static_cast<size_t>(g.count)].label.trimmed());
         auto* model = new GridModel(table(g.table), std::move(columns), view);
         view->setGridModel(model);
         view->horizontalHeader()->setMinimumSectionSize(60);
@@ -132,6 +134,7 @@ void EntryScreen::build() {
         models_.push_back(model);
     }
     lay->addLayout(gridRow, 1);
+    if (!grids_.empty()) grids_.front()->setFocus();  // ready for typing on opening
 
     wait_ = new lbitem(kWait);
     wait_->setObjectName("Lbitem3");
@@ -159,7 +162,9 @@ void EntryScreen::build() {
     connect(end_, &QPushButton::clicked, this, [this] { guarded([this] { closeChain(); }); });
     connect(show_, &QPushButton::clicked, this, [this] {
         guarded([this] {
+            for (GridView* g : grids_) g->finishEditing();  // the results count the cell being typed
             if (results_) results_(*this);
+            focusGrid();  // back from the results, ready for typing
         });
     });
 }
@@ -221,14 +226,11 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     const size_t i = static_cast<size_t>(index);
     const NumberField& f = isCount ? spec_.counts[i] : spec_.fullScores[i];
     txtdata* box = isCount ? countBoxes_[i] : fullBoxes_[i];
-    // Out of range: back to the value the field had on entry, without a word.
+    // Out of range or not a number: back to the value the field had on entry, without a word.
     const std::int64_t stored = static_cast<std::int64_t>(dta().number(f.slot));
-    bool ok = false;
-    std::int64_t v = boxValue(box, &ok);
-    if (!ok || v < f.low || v > f.high) {
-        v = stored;
-        box->setText(QString::number(v));
-    }
+    const Entry typed = box->entry(f.low, f.high);
+    const std::int64_t v = typed.kind == Entry::Number ? typed.value : stored;
+    box->setText(QString::number(v));
     if (v == stored && movingToAnotherField()) return;
     if (v != stored) {
         if (!isCount)
@@ -236,36 +238,60 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
                          QStringLiteral("รายการที่คะแนน มากกว่า คะแนนเต็ม จะถูกปรับเป็น ศูนย์"), QMessageBox::Ok});
         showWait(true);
         struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
-        dta()[f.slot] = static_cast<double>(v);
-        Settings(db()).set(f.setting, v);
-        for (size_t g = 0; g < spec_.grids.size(); ++g) {
-            const GridSpec& grid = spec_.grids[g];
+        if (applyChange(isCount, index, v)) {
+            dta()[f.slot] = static_cast<double>(v);
+        } else {
+            box->setText(QString::number(stored));  // nothing was kept: show what is stored
+        }
+    }
+    endDefineMode();
+    // The grid the field sizes or bounds takes the focus, ready for typing: after a new
+    // count on its first row, after a full score on the row it was on.
+    for (size_t g = 0; g < spec_.grids.size(); ++g) {
+        const GridSpec& grid = spec_.grids[g];
+        const bool bounded = std::any_of(grid.columns.begin(), grid.columns.end(),
+                                         [index](const ScoreColumn& c) { return c.fullScore == index; });
+        if (isCount ? grid.count != index : !bounded) continue;
+        grids_[g]->setFocus(Qt::OtherFocusReason);
+        if (isCount) grids_[g]->setCurrentIndex(grids_[g]->firstEditable(0));
+        break;
+    }
+}
+
+void EntryScreen::focusGrid() {
+    for (GridView* g : grids_)
+        if (g->hasFocus() || g->isAncestorOf(QApplication::focusWidget())) return;
+    if (!grids_.empty()) grids_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
+    const NumberField& f = isCount ? spec_.counts[static_cast<size_t>(index)] : spec_.fullScores[static_cast<size_t>(index)];
+    bool kept = false;
+    guarded([&] {
+        // The settings field and the table change it causes are kept together or not at all.
+        WholeWrite change(db());
+        Settings(db()).set(f.setting, value);
+        for (const GridSpec& grid : spec_.grids) {
             if (isCount) {
-                if (grid.count != index) continue;
-                table(grid.table).resize(static_cast<int>(v), grid.numberField);
+                if (grid.count == index) table(grid.table).resize(static_cast<int>(value), grid.numberField);
             } else {
                 std::vector<std::string> bounded;
                 for (const ScoreColumn& c : grid.columns)
                     if (c.fullScore == index) bounded.push_back(c.field);
-                if (bounded.empty()) continue;
-                table(grid.table).zeroAbove(v, bounded);
+                if (!bounded.empty()) table(grid.table).zeroAbove(value, bounded);
             }
-            models_[g]->reload();
         }
-    }
-    endDefineMode();
-    if (!isCount) return;  // after a full score the focus stays where it went
-    for (size_t g = 0; g < spec_.grids.size(); ++g)
-        if (spec_.grids[g].count == index) {
-            grids_[g]->setFocus(Qt::OtherFocusReason);
-            if (models_[g]->rowCount() > 0) grids_[g]->setCurrentIndex(models_[g]->index(0, 1));
-            break;
-        }
+        change.commit();
+        kept = true;
+    });
+    for (GridModel* m : models_) m->reload();
+    return kept;
 }
 
 void EntryScreen::closeRequested() { closeChain(); }
 
 void EntryScreen::closeChain() {
+    for (GridView* g : grids_) g->finishEditing();
     if (MainWindow* w = mainWindow()) w->enatool(true);
     showWait(true);
     struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
