@@ -180,6 +180,7 @@ void Database::failWith(int rc, const std::string& what) {
     }
     Failure f = failureForSqlite(code, what, systemErrno);
     fail(f.number, std::move(f.text));
+    ++passed_;
 }
 
 Database::OpenStatus Database::tryOpen(const std::filesystem::path& file) {
@@ -262,6 +263,8 @@ void Database::create(const std::filesystem::path& file) {
 
 void Database::close() {
     if (!db_) return;
+    prepared_.clear();  // a statement left open would keep the file locked
+    unprepared_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -274,6 +277,19 @@ void Database::exec(std::string_view sql) {
     const std::string s(sql);
     const int rc = sqlite3_exec(db_, s.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) failWith(rc, {});
+}
+
+Statement& Database::prepared(const std::string& sql) {
+    if (auto it = prepared_.find(sql); it != prepared_.end()) {
+        it->second->reset();
+        return *it->second;
+    }
+    auto st = std::make_unique<Statement>(*this, sql);
+    if (!st->ok()) {
+        unprepared_ = std::move(st);
+        return *unprepared_;
+    }
+    return *prepared_.emplace(sql, std::move(st)).first->second;
 }
 
 bool Database::tableExists(std::string_view name) {
@@ -303,7 +319,7 @@ Database::ScratchWrites::~ScratchWrites() {
 
 // ---- Transaction --------------------------------------------------------------------
 
-Transaction::Transaction(Database& db) : db_(db) {
+Transaction::Transaction(Database& db) : db_(db), passedAtStart_(db.failuresPassed()) {
     static std::atomic<unsigned> counter{0};
     name_ = "q" + std::to_string(++counter);
     db_.exec("SAVEPOINT " + name_);
@@ -316,8 +332,26 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
+    if (db_.failuresPassed() != passedAtStart_) {
+        const std::string sql = "ROLLBACK TO " + name_ + "; RELEASE " + name_;
+        sqlite3_exec(db_.handle(), sql.c_str(), nullptr, nullptr, nullptr);
+        done_ = true;
+        Failure f{failno::NotSaved, kNotSavedText};
+        fail(f.number, f.text);
+        throw OperationAbandoned(std::move(f));
+    }
     db_.exec("RELEASE " + name_);
     done_ = true;
 }
+
+// ---- WholeWrite ---------------------------------------------------------------------
+
+WholeWrite::Watch::Watch()
+    : previous(setFailureHandler([this](const Failure& f) {
+          if (previous) previous(f);
+          return FailureReply::Abandon;
+      })) {}
+
+WholeWrite::Watch::~Watch() { setFailureHandler(std::move(previous)); }
 
 }  // namespace quelt

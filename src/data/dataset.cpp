@@ -184,14 +184,17 @@ void fill(Database& db) {
     scores(db, "mewu1", c.men, 55, 85, 1010);
     scores(db, "mewu2", c.women, 60, 90, 1111);
     {
-        Insert q(db, "iocioa", {"object", "item", "ioc1", "ioc2", "ioc3", "ioa1", "ioa2", "ioa3"});
+        // Experts 4 and 5 rate with the values a new row gets (IOC 0, IOA 5), so that
+        // switching to five experts starts from ratings inside the scale.
+        Insert q(db, "iocioa",
+                 {"object", "item", "ioc1", "ioc2", "ioc3", "ioa1", "ioa2", "ioa3", "ioa4", "ioa5"});
         const char* objectives[] = {"บวกจำนวนนับได้", "ลบจำนวนนับได้", "คูณจำนวนนับได้",
                                     "หารจำนวนนับได้", "แก้โจทย์ปัญหาได้"};
         Dice d(1212);
         for (int i = 1; i <= c.iocItems; ++i) {
             auto ioc = [&] { return I(d.upTo(6) == 0 ? 0 : 1); };
             auto ioa = [&] { return I(d.between(3, 5)); };
-            q.row({T(objectives[(i - 1) / 2]), I(i), ioc(), ioc(), ioc(), ioa(), ioa(), ioa()});
+            q.row({T(objectives[(i - 1) / 2]), I(i), ioc(), ioc(), ioc(), ioa(), ioa(), ioa(), I(5), I(5)});
         }
     }
     {

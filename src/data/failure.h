@@ -55,11 +55,18 @@ inline constexpr int FolderExists = 1961;    // the folder to be created exists 
 inline constexpr int InUse2 = 2005;          // another user is using the data file
 inline constexpr int Corrupt = 2091;         // the data file is damaged
 inline constexpr int Computation = 1307;     // a computation cannot be carried out
+inline constexpr int ValueOutOfRange = 1310; // a stored value outside its column's range
 inline constexpr int Printer = 1958;         // no printer, or the printer failed
 inline constexpr int DataError = 1526;       // any other failure of the table store
 inline constexpr int ReadOnly = 1530;        // the data set cannot be written: read-only
                                              // file or program folder, no permission
+inline constexpr int NotSaved = 1531;        // a change rolled back whole after a write of
+                                             // it failed and Retry let it go on
 }  // namespace failno
+
+inline constexpr const char* kNotSavedText =
+    "การเปลี่ยนแปลงครั้งนี้ไม่ได้บันทึก เพราะบันทึกข้อมูลบางส่วนไม่สำเร็จ "
+    "ข้อมูลยังเป็นเหมือนก่อนการเปลี่ยนแปลง กรุณาทำรายการนี้ใหม่อีกครั้ง";
 
 // Maps an SQLite result code (primary or extended) to a failure number and its text;
 // `systemErrno` is the operating system's error number behind it, 0 when unknown.

@@ -1,19 +1,18 @@
 #include "framework/entry_screen.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "data/failure.h"
+#include "data/settings.h"
 #include "framework/context.h"
 #include "framework/guarded.h"
 #include "framework/platform.h"
-#include "data/failure.h"
-#include "data/settings.h"
 
 namespace quelt::ui {
 namespace {
@@ -35,6 +34,16 @@ std::int64_t boxValue(const txtdata* box, bool* ok = nullptr) {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QString headerOf(const chain::Column& c) { return c.group.empty() ? q(c.header) : q(c.group) + "\n" + q(c.header); }
+
+int digitsOf(std::int64_t v) { return static_cast<int>(std::to_string(v < 0 ? -v : v).size()); }
+
+// The fields of a grid's columns that full-score field `index` bounds.
+std::vector<std::string> boundBy(const chain::Grid& grid, int index) {
+    std::vector<std::string> fields;
+    for (const chain::Column& c : grid.columns)
+        if (c.fullScore == index) fields.push_back(c.field);
+    return fields;
+}
 
 }  // namespace
 
@@ -78,11 +87,8 @@ void EntryScreen::build() {
         auto* box = new txtdata;
         box->setObjectName(q(f.name));
         box->setToolTip(q(f.tooltip));
-        box->setMaxLength(f.digits);
-        box->setAutoSkip(true);
+        box->setWholeNumber(f.digits, false);
         box->setAlignment(Qt::AlignRight);
-        box->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("\\d{0,%1}").arg(f.digits)), box));
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(f.digits + 2, '0')) + 12);
         box->setEnabled(false);
         const int index = static_cast<int>(into.size());
@@ -112,17 +118,25 @@ void EntryScreen::build() {
                            [] { return std::int64_t{0}; }, 0, true});
         for (const chain::Column& c : g.columns) {
             const int full = c.fullScore;
+            const bool bounded = full >= 0 && static_cast<size_t>(full) < spec_.fullScores.size();
             const std::int64_t low = c.low, high = c.high;
+            // The top of the range is the full score, read when a cell is checked, or fixed;
+            // a cell holds as many digits as that top can have.
             columns.push_back({headerOf(c), c.field, [low] { return low; },
-                               [this, full, high] { return full >= 0 ? fullScore(full) : high; }, c.replacement,
-                               c.kind == chain::ColumnKind::Decimal});
+                               [this, bounded, full, high] { return bounded ? fullScore(full) : high; },
+                               c.replacement, c.kind == chain::ColumnKind::Decimal,
+                               bounded ? spec_.fullScores[static_cast<size_t>(full)].digits
+                                       : std::max(digitsOf(low), digitsOf(high))});
         }
         auto* view = new GridView;
         view->setObjectName(q(g.name));
+        if (static_cast<size_t>(g.count) < spec_.counts.size())
+            view->setRowsSetBy(q(spec_.counts[static_cast<size_t>(g.count)].label).trimmed());
         auto* model = new GridModel(table(g.table), std::move(columns), view);
         view->setGridModel(model);
         view->horizontalHeader()->setMinimumSectionSize(60);
         for (int c = 0; c < model->columnCount(); ++c) {
+            // As wide as its header, or as its display positions when the chain gives them.
             const int positions = c == 0 ? 0 : g.columns[static_cast<size_t>(c - 1)].width;
             const int byHeader = view->fontMetrics().horizontalAdvance(model->column(c).header) + 24;
             view->setColumnWidth(
@@ -141,6 +155,7 @@ void EntryScreen::build() {
         models_.push_back(model);
     }
     lay->addLayout(gridRow, 1);
+    if (!grids_.empty()) grids_.front()->setFocus();  // ready for typing on opening
 
     wait_ = new lbitem(kWait);
     wait_->setObjectName("Lbitem3");
@@ -170,7 +185,9 @@ void EntryScreen::build() {
     connect(end_, &QPushButton::clicked, this, [this] { guarded([this] { closeChain(); }); });
     connect(show_, &QPushButton::clicked, this, [this] {
         guarded([this] {
+            for (GridView* g : grids_) g->finishEditing();  // the results count the cell being typed
             if (results_) results_(*this);
+            focusGrid();  // back from the results, ready for typing
         });
     });
 }
@@ -243,14 +260,11 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     const size_t i = static_cast<size_t>(index);
     const chain::NumberField& f = isCount ? spec_.counts[i] : spec_.fullScores[i];
     txtdata* box = isCount ? countBoxes_[i] : fullBoxes_[i];
-    // Out of range: back to the value the field had on entry, without a word.
+    // Out of range or not a number: back to the value the field had on entry, without a word.
     const std::int64_t stored = static_cast<std::int64_t>(dta().number(f.slot));
-    bool ok = false;
-    std::int64_t v = boxValue(box, &ok);
-    if (!ok || v < f.low || v > f.high) {
-        v = stored;
-        box->setText(QString::number(v));
-    }
+    const Entry typed = box->entry(f.low, f.high);
+    const std::int64_t v = typed.kind == Entry::Number ? typed.value : stored;
+    box->setText(QString::number(v));
     if (v == stored && movingToAnotherField()) return;
     if (v != stored) {
         if (!isCount)
@@ -258,37 +272,58 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
                          QStringLiteral("รายการที่คะแนน มากกว่า คะแนนเต็ม จะถูกปรับเป็น ศูนย์"), QMessageBox::Ok});
         showWait(true);
         struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
-        dta()[f.slot] = static_cast<double>(v);
-        Settings(db()).set(f.setting, v);
-        for (size_t g = 0; g < spec_.grids.size(); ++g) {
-            const chain::Grid& grid = spec_.grids[g];
-            if (isCount) {
-                if (grid.count != index) continue;
-                table(grid.table).resize(static_cast<int>(v), grid.numberField);
-            } else {
-                std::vector<std::string> bounded;
-                for (const chain::Column& c : grid.columns)
-                    if (c.fullScore == index) bounded.push_back(c.field);
-                if (bounded.empty()) continue;
-                table(grid.table).zeroAbove(v, bounded);
-            }
-            models_[g]->reload();
+        if (applyChange(isCount, index, v)) {
+            dta()[f.slot] = static_cast<double>(v);
+        } else {
+            box->setText(QString::number(stored));  // nothing was kept: show what is stored
         }
-        showColumns();
     }
     endDefineMode();
-    if (!isCount) return;  // after a full score the focus stays where it went
-    for (size_t g = 0; g < spec_.grids.size(); ++g)
-        if (spec_.grids[g].count == index) {
-            grids_[g]->setFocus(Qt::OtherFocusReason);
-            if (models_[g]->rowCount() > 0) grids_[g]->setCurrentIndex(models_[g]->index(0, 1));
-            break;
+    // The grid the field sizes or bounds takes the focus, ready for typing: after a new
+    // count on its first row, after a full score on the row it was on.
+    for (size_t g = 0; g < spec_.grids.size(); ++g) {
+        const chain::Grid& grid = spec_.grids[g];
+        if (isCount ? grid.count != index : boundBy(grid, index).empty()) continue;
+        grids_[g]->setFocus(Qt::OtherFocusReason);
+        if (isCount) grids_[g]->setCurrentIndex(grids_[g]->firstEditable(0));
+        break;
+    }
+}
+
+void EntryScreen::focusGrid() {
+    for (GridView* g : grids_)
+        if (g->hasFocus() || g->isAncestorOf(QApplication::focusWidget())) return;
+    if (!grids_.empty()) grids_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
+    const chain::NumberField& f =
+        isCount ? spec_.counts[static_cast<size_t>(index)] : spec_.fullScores[static_cast<size_t>(index)];
+    bool kept = false;
+    guarded([&] {
+        // The settings field and the table change it causes are kept together or not at all.
+        WholeWrite change(db());
+        Settings(db()).set(f.setting, value);
+        for (const chain::Grid& grid : spec_.grids) {
+            if (isCount) {
+                if (grid.count == index) table(grid.table).resize(static_cast<int>(value), grid.numberField);
+            } else {
+                const std::vector<std::string> bounded = boundBy(grid, index);
+                if (!bounded.empty()) table(grid.table).zeroAbove(value, bounded);
+            }
         }
+        change.commit();
+        kept = true;
+    });
+    for (GridModel* m : models_) m->reload();
+    showColumns();
+    return kept;
 }
 
 void EntryScreen::closeRequested() { closeChain(); }
 
 void EntryScreen::closeChain() {
+    for (GridView* g : grids_) g->finishEditing();
     showWait(true);
     struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
     if (spec_.lifecycle.packsOnClose)

@@ -80,7 +80,12 @@ private:
     // A count field (resize its grids' tables) or a full-score field (zero the scores
     // above it) was left.
     void fieldLeft(bool isCount, int index);
+    // Writes a changed count or full score with the table change it causes, in one
+    // transaction; answers whether it was kept.
+    bool applyChange(bool isCount, int index, std::int64_t value);
     void showWait(bool on);
+    // Gives the first grid the focus unless a grid has it.
+    void focusGrid();
     bool movingToAnotherField() const;
     void closeChain();
     // Columns shown by a setting follow its value.

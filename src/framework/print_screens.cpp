@@ -29,6 +29,7 @@ txtdata* lineBox(const chain::TypedLine& line) {
     b->setMaxLength(120);
     if (!line.tooltip.empty()) b->setToolTip(q(line.tooltip));
     b->setText(line.startsAs > 0 ? q(dta().text(line.startsAs)) : q(line.text));
+    b->setCursorPosition(0);  // a long default shows from its start
     b->setMinimumWidth(520);
     return b;
 }
@@ -62,6 +63,7 @@ void PrintScreen::chooseGroup(int index) {
     if (index < 0 || index >= static_cast<int>(spec_.groups.size())) return;
     const chain::PrintGroup& g = spec_.groups[static_cast<size_t>(index)];
     header1_->setText(q(g.header1));
+    header1_->setCursorPosition(0);
     printer_ = g.pages(context()->db, context()->dta);
     pages_ = printer_.pages;
     pageCount_->setText(QString::number(pages_));

@@ -142,6 +142,7 @@ struct PageModel {
     QString templateName;
     int pageNumber = 1;
     QPageLayout layout;  // paper and orientation; the model's coordinates include margins
+    QRectF area;         // the text area: the paper within the template's margins
     std::vector<ReportText> texts;
     std::vector<ReportLine> lines;
     std::vector<ReportPath> paths;

@@ -99,6 +99,7 @@ public:
         right_ = pageW_ - t.margins.right() * kMm;
         top_ = t.margins.top() * kMm;
         bottom_ = pageH_ - t.margins.bottom() * kMm;
+        out_.area = QRectF(QPointF(left_, top_), QPointF(right_, bottom_));
     }
 
     void run() {

@@ -3,13 +3,32 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-#include "framework/guarded.h"
 #include "framework/controls.h"
+#include "framework/entry_screen.h"
+#include "framework/guarded.h"
 #include "framework/print_screens.h"
 
 namespace quelt::ui {
+
+CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const std::vector<std::string>& fields) {
+    std::vector<ScoreRange> ranges;
+    for (const std::string& f : fields) {
+        ScoreRange r{f, f, 0, 0};
+        for (const chain::Grid& g : entry.config().grids)
+            if (g.table == table)
+                for (const chain::Column& c : g.columns)
+                    if (c.field == f) {
+                        r.header = c.header;
+                        r.low = c.low;
+                        r.high = c.fullScore >= 0 ? entry.fullScore(c.fullScore) : c.high;
+                    }
+        ranges.push_back(r);
+    }
+    return readCheckedScores(entry.table(table), ranges);
+}
 
 ResultsScreen::ResultsScreen(const std::string& objectName, const std::string& caption, const std::string& helpTopic,
                              const std::string& title, QWidget* parent)
@@ -36,15 +55,40 @@ lbitem* ResultsScreen::value(const QString& name, const QString& text, int width
     l->setTextFormat(Qt::PlainText);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(width + 1, '0')));
+    computed_ << name;
     return l;
 }
 
-lbitem* ResultsScreen::label(const QString& text, const QString& name) {
+lbitem* ResultsScreen::caption(const QString& text, const QString& name) {
     auto* l = new lbitem(text);
     if (!name.isEmpty()) l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
-    l->setWordWrap(true);
     return l;
+}
+
+lbitem* ResultsScreen::marker(const QString& text, const QString& name) {
+    computed_ << name;
+    return caption(text, name);
+}
+
+lbitem* ResultsScreen::sentence(const QString& text, const QString& name) {
+    auto* l = caption(text, name);
+    l->setWordWrap(true);
+    computed_ << name;
+    return l;
+}
+
+void ResultsScreen::showNotComputed(const QString& why, const QString& reasonLabel, const QStringList& cleared,
+                                    const QStringList& printouts) {
+    for (const QString& name : cleared)
+        if (auto* l = findChild<QLabel*>(name)) l->clear();
+    if (auto* l = findChild<QLabel*>(reasonLabel)) l->setText(why);
+    for (const QString& name : printouts)
+        if (auto* b = findChild<QPushButton*>(name)) b->setEnabled(false);
+}
+
+void ResultsScreen::showNothingComputed(const QString& why, const QString& reasonLabel) {
+    showNotComputed(why, reasonLabel, computed_, prints_);
 }
 
 QGridLayout* ResultsScreen::table(const QStringList& headings) {
@@ -70,13 +114,17 @@ std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsBut
     std::vector<QPushButton*> out;
     for (const ResultsButton& b : buttons) {
         auto* button = new cdprint(QString::fromStdString(b.button.caption));
-        button->setObjectName(QString::fromStdString(b.button.name));
+        const QString name = QString::fromStdString(b.button.name);
+        button->setObjectName(name);
         const int key = keyOf(b.button.key);
         mapKey(key, button);
         button->setEnabled(b.enabled);
         const auto action = b.action;
         connect(button, &QPushButton::clicked, this, [action] { guarded(action); });
-        if (key == Qt::Key_Escape) row->addStretch();
+        if (key == Qt::Key_Escape)
+            row->addStretch();
+        else
+            prints_ << name;
         row->addWidget(button);
         out.push_back(button);
     }

@@ -1,14 +1,15 @@
 #pragma once
 #include "framework/layer.h"
 // The frame every results screen shares: the caption and title, value displays of fixed
-// width, the row of buttons with their keys, the help button, Ctrl+C copying the results
-// as a table, and opening a print screen of the chain. Each method lays out its own
+// width, the row of buttons with their keys, the help button, and Ctrl+C copying the
+// results as a table, and opening the chain's print screens. Each method lays out its own
 // statistics in `body()`, from the results its computation answered.
 #include <QLabel>
 #include <functional>
 #include <vector>
 
 #include "core/chain.h"
+#include "core/checked_scores.h"
 #include "framework/clipboard.h"
 #include "framework/screen.h"
 
@@ -19,6 +20,12 @@ class QPushButton;
 namespace quelt::ui {
 
 class lbitem;
+class EntryScreen;
+
+// The score columns of one of the entry screen's tables, each checked against the full
+// score that bounds it on the entry screen (failure ValueOutOfRange), before anything is
+// computed from them.
+CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const std::vector<std::string>& fields);
 
 // A button of the chain's description with the action this screen gives it.
 struct ResultsButton {
@@ -26,7 +33,6 @@ struct ResultsButton {
     std::function<void()> action;
     bool enabled = true;
 };
-
 
 class ResultsScreen : public Screen {
     Q_OBJECT
@@ -42,7 +48,23 @@ protected:
     QVBoxLayout* body() const { return body_; }
     // A right-aligned value display wide enough for `width` positions.
     lbitem* value(const QString& name, const QString& text, int width);
-    lbitem* label(const QString& text, const QString& name = {});
+    // A caption on one line: a table's row name, a heading, a marker.
+    lbitem* caption(const QString& text, const QString& name = {});
+    // The marker beside a t value, on one line.
+    lbitem* marker(const QString& text, const QString& name);
+    // A sentence the computation gives (a verdict, a note, a conclusion, the critical
+    // values), wrapped at the screen's width.
+    lbitem* sentence(const QString& text, const QString& name);
+
+    // The one rule for a value that cannot be computed: the displays, markers and
+    // sentences named in `cleared` stay empty, so no verdict is shown; the sentence `why`
+    // stands in `reasonLabel` (where the verdict or conclusion would be); the buttons named
+    // in `printouts` are disabled, so nothing of it is printed.
+    void showNotComputed(const QString& why, const QString& reasonLabel, const QStringList& cleared,
+                         const QStringList& printouts);
+    // Nothing could be computed (the scores read back are not valid): every value display
+    // and computed sentence empty, `why` in `reasonLabel`, every print button disabled.
+    void showNothingComputed(const QString& why, const QString& reasonLabel);
     // A table of labels: headings in row 0.
     QGridLayout* table(const QStringList& headings);
     // The buttons, left to right, each pressed by its key; then the help button.
@@ -54,6 +76,8 @@ protected:
 private:
     QVBoxLayout* body_;
     QString helpTopic_;
+    QStringList computed_;  // value displays and computed sentences, by name
+    QStringList prints_;    // the buttons that print
 };
 
 }  // namespace quelt::ui

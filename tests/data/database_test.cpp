@@ -132,6 +132,31 @@ TEST(TableStore, FailuresGoToTheHandler) {
     }
 }
 
+TEST(TableStore, AChangeWithAFailedWriteLetThroughIsRolledBackWhole) {
+    TempFolder dir;
+    Database db;
+    ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
+    Table t(db, "stat1gr");
+    const Scores before = read(t);
+    // Another tool's trigger refuses the third row's write.
+    db.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON stat1gr WHEN new.idno = 3 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    test::FailureScope h(FailureReply::Continue);  // Retry on the refused write
+    Transaction change(db);
+    for (int r = 1; r <= 5; ++r) t.set(r, "pre", std::int64_t{0});
+    ASSERT_EQ(h.seen.size(), 1u);
+    EXPECT_THROW(change.commit(), OperationAbandoned);
+    ASSERT_EQ(h.seen.size(), 2u);
+    EXPECT_EQ(h.seen[1].number, failno::NotSaved);
+    EXPECT_EQ(read(t).pre, before.pre);  // rows 1, 2, 4 and 5 are not half changed
+    // A change without a failure commits as before.
+    db.exec("DROP TRIGGER refuse");
+    Transaction next(db);
+    t.set(1, "pre", std::int64_t{7});
+    next.commit();
+    EXPECT_EQ(t.integer(1, "pre"), 7);
+}
+
 TEST(TableStore, SqliteConditionsMapToTheirRows) {
     struct Case { int code; int systemErrno; int number; };
     const Case cases[] = {

@@ -115,6 +115,15 @@ TEST(Dataset, SettingsAreInsideTheirRangesAndMatchTheExampleData) {
             }
     }
     EXPECT_EQ(Table(db, "iocioa").count(), s.integer("itemiocioa"));
+    // Every expert's rating is on its scale, experts 4 and 5 included, so that choosing
+    // five experts computes from real ratings.
+    const auto ratings = Table(db, "iocioa").readIntegers(
+        {"ioc1", "ioc2", "ioc3", "ioc4", "ioc5", "ioa1", "ioa2", "ioa3", "ioa4", "ioa5"});
+    for (size_t e = 0; e < ratings.size(); ++e)
+        for (auto v : ratings[e]) {
+            EXPECT_GE(v, e < 5 ? -1 : 1) << "expert column " << e;
+            EXPECT_LE(v, e < 5 ? 1 : 5) << "expert column " << e;
+        }
     // Answer tallies add up to the number of persons on every item.
     Table beFi(db, "be_fi");
     EXPECT_EQ(beFi.count(), s.integer("itembefi"));

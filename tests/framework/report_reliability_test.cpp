@@ -461,11 +461,8 @@ private slots:
             chain::handOverLines(kr21Print(chain::PrintKind::Formulas), {longLine, longLine}, d);
         }
         const PageModel pm = page(name.toStdString(), d);
-        // The text area of the five templates: A4 inside margins of 20 mm left, 15 mm right
-        // and 14 mm at the foot.
-        const QRectF paper = pm.layout.fullRectPoints();
-        const double mm = 72 / 25.4;
-        const double left = 20 * mm, right = paper.width() - 15 * mm, bottom = paper.height() - 14 * mm;
+        // The text area of the template: the paper inside its margins.
+        const double left = pm.area.left(), right = pm.area.right(), bottom = pm.area.bottom();
         double lowest = 0, footer = bottom;
         for (const ReportText& t : pm.texts) {
             QVERIFY2(t.origin.x() >= left - 0.01 && t.origin.x() + t.width <= right + 0.01, qPrintable(t.text));

@@ -171,7 +171,7 @@ private slots:
         ReportJob job;
         job.addPage(QStringLiteral("re1gr1"), buffer, d, 2);
         const PageModel& pm = job.pages()[0];
-        const QRectF area = pm.layout.paintRectPoints();
+        const QRectF area = pm.area;
         double footer = area.bottom(), lowest = area.top();
         for (const ReportText& t : pm.texts)
             if (t.block == QLatin1String("footer")) footer = std::min(footer, t.box.top());

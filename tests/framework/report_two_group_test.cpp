@@ -482,7 +482,7 @@ private slots:
         const PageModel pm = laidOut(this->page(page, wide ? widest() : example()));
         if (!wide)
             QVERIFY2(pm.textsOf(QStringLiteral("header1")).size() == 1, "the default header line 1 fits one line");
-        const QRectF area = pm.layout.paintRectPoints();
+        const QRectF area = pm.area;
         double footer = area.bottom(), lowest = area.top();
         for (const ReportText& t : pm.texts)
             if (t.block == QLatin1String("footer")) footer = std::min(footer, t.box.top());

@@ -49,6 +49,7 @@ DependentTResult computeDependentT(const std::vector<std::int64_t>& pre,
     r.df = n > 0 ? r.n - 1 : 0;
 
     if (n < 2) {
+        r.why = "หาค่า t ไม่ได้ เพราะมีนักเรียนไม่ถึง 2 คน";
         fail(failno::Computation,
              "หาค่า t ไม่ได้ เพราะมีนักเรียนไม่ถึง 2 คน "
              "กรุณาตรวจสอบจำนวนนักเรียนและคะแนนที่ป้อนไว้");
@@ -56,6 +57,7 @@ DependentTResult computeDependentT(const std::vector<std::int64_t>& pre,
     }
     const std::int64_t spreadD = spread(n, r.sumD, r.sumDSq);
     if (spreadD <= 0) {
+        r.why = "หาค่า t ไม่ได้ เพราะนักเรียนทุกคนมีผลต่างของคะแนนเท่ากัน";
         fail(failno::Computation,
              "หาค่า t ไม่ได้ เพราะนักเรียนทุกคนมีผลต่างของคะแนนหลังเรียนกับก่อนเรียนเท่ากัน "
              "(เช่น ยังไม่ได้ป้อนคะแนน คะแนนทุกช่องเป็น 0) "

@@ -14,6 +14,7 @@ namespace quelt {
 
 struct DependentTResult {
     bool computed = false;  // t is valid; false when t cannot be computed (t then is 0)
+    std::string why;        // when not computed: the sentence shown in place of the verdict
     int n = 0;
     std::int64_t sumX1 = 0, sumX2 = 0;      // ΣX1, ΣX2
     std::int64_t sumX1Sq = 0, sumX2Sq = 0;  // ΣX1², ΣX2²

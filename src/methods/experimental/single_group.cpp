@@ -96,8 +96,7 @@ SingleGroupResults computeSingleGroup(const SingleGroupChain& c, const std::vect
     r.t = computeDependentT(pre, pos);
     r.critical = lookupCritical(tableT, std::max(r.t.df, 1), Tail::One);
     r.marker = r.t.computed ? decideOneTailed(r.t.t, r.critical) : std::string();
-    r.conclusion = r.t.computed ? c.conclusionFor(r.marker)
-                                : std::string("หาค่า t ไม่ได้ เพราะนักเรียนทุกคนมีผลต่างของคะแนนเท่ากัน");
+    r.conclusion = r.t.computed ? c.conclusionFor(r.marker) : r.t.why;
     r.note = noteFor(r.marker);
     return r;
 }

@@ -13,14 +13,19 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain, EntryScreen& entry)
     : ResultsScreen(chain.prefix + "2", chain.caption, chain.helpTopic, chain::kResultsTitle, &entry),
       chain_(chain) {
-    const auto cols = entry.table(chain.table).readIntegers({"pre", "pos"});
-    results_ = computeSingleGroup(chain, cols[0], cols[1], entry.fullScore(0), entry.table("table_t"));
+    // Every visible row once, checked; then t, its critical values and the verdict.
+    const CheckedScores scores = checkedScores(entry, chain.table, {"pre", "pos"});
+    results_.full = entry.fullScore(0);
+    if (scores.ok) {
+        results_ = computeSingleGroup(chain, scores.columns[0], scores.columns[1], results_.full,
+                                      entry.table("table_t"));
+        handOverSingleGroupSums(results_, context()->dta);
+    }
     texts_ = singleGroupTexts(results_);
-    handOverSingleGroupSums(results_, context()->dta);
 
     QGridLayout* t = table({"ตัวแปร", "คะแนนเต็ม (n)", "จำนวนนักเรียน (N)", "X", "S.D.", "t"});
-    t->addWidget(label(QStringLiteral("ก่อนเรียน")), 1, 0);
-    t->addWidget(label(QStringLiteral("หลังเรียน")), 2, 0);
+    t->addWidget(caption(QStringLiteral("ก่อนเรียน")), 1, 0);
+    t->addWidget(caption(QStringLiteral("หลังเรียน")), 2, 0);
     t->addWidget(value("Lbfull1", q(texts_.full), 4), 1, 1);
     t->addWidget(value("Lbfull2", q(texts_.full), 4), 2, 1);
     t->addWidget(value("Lbn1", q(texts_.n), 5), 1, 2);
@@ -30,34 +35,34 @@ SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain
     t->addWidget(value("Lbsd1", q(texts_.sd1), 8), 1, 4);
     t->addWidget(value("Lbsd2", q(texts_.sd2), 8), 2, 4);
     t->addWidget(value("Lbt", q(texts_.t), 8), 1, 5);
-    t->addWidget(label(q(texts_.marker), "Lbmarker"), 1, 6);
+    t->addWidget(marker(q(texts_.marker), "Lbmarker"), 1, 6);
 
-    body()->addWidget(label(QStringLiteral("หมายเหตุ")));
-    body()->addWidget(label(q(texts_.note), "Lbnote"));
-    body()->addWidget(label(q(texts_.criticalLine), "Lbcritical"));
-    body()->addWidget(label(QStringLiteral("สรุป")));
-    body()->addWidget(label(q(texts_.conclusion), "Lbconclusion"));
+    body()->addWidget(caption(QStringLiteral("หมายเหตุ")));
+    body()->addWidget(sentence(q(texts_.note), "Lbnote"));
+    body()->addWidget(sentence(q(texts_.criticalLine), "Lbcritical"));
+    body()->addWidget(caption(QStringLiteral("สรุป")));
+    body()->addWidget(sentence(q(texts_.conclusion), "Lbconclusion"));
 
     using chain::PrintKind;
     ValueArray& dta = context()->dta;
-    // Without t there are no formulas or summary to print.
-    const bool computed = results_.t.computed;
     addButtons({
         {{"Cd1", "พิมพ์ตาราง F7", "F7"}, [this] { openPrint(singleGroupPrint(chain_, PrintKind::DataTable)); }},
         {{"Cd2", "พิมพ์ค่าสถิติ F8", "F8"},
          [this, &dta] {
              handOverSingleGroupStatistics(texts_, results_.critical, dta);
              openPrint(singleGroupPrint(chain_, PrintKind::Formulas));
-         },
-         computed},
+         }},
         {{"Cd3", "พิมพ์สรุป F9", "F9"},
          [this, &dta] {
              handOverSingleGroupSummary(texts_, results_.critical, dta);
              openPrint(singleGroupPrint(chain_, PrintKind::Summary));
-         },
-         computed},
+         }},
         {{"Cd4", "จบ Esc", "Esc"}, [this] { reject(); }},
     });
+    if (!scores.ok)
+        showNothingComputed(q(scores.why), "Lbconclusion");
+    else if (!results_.t.computed)
+        showNotComputed(q(texts_.conclusion), "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"}, {"Cd2", "Cd3"});
 }
 
 ResultsCopy SingleGroupResultsScreen::resultsCopy() const {

@@ -56,6 +56,7 @@ double spearmanBrown(double rhh);
 
 struct SplitHalfResult {
     bool computed = false;  // false when r_hh = −1 (r_tt then is 0)
+    std::string why;        // when not computed: the sentence shown in place of the verdict
     PearsonResult half;     // the correlation of the two part scores
     double rhh = 0;         // = half.r
     double rtt = 0;

@@ -54,6 +54,7 @@ Kr21Result computeKr21(const std::vector<std::int64_t>& scores, int fullScore) {
     r.spread = n * r.sumXSq - r.sumX * r.sumX;
     if (n > 0) r.mean = static_cast<double>(r.sumX) / static_cast<double>(n);
     if (n < 2) {
+        r.why = "หาค่า r tt ไม่ได้ เพราะมีนักเรียนไม่ถึง 2 คน";
         fail(failno::Computation,
              "หาค่าความเชื่อมั่นตามสูตร KR-21 ไม่ได้ เพราะมีนักเรียนไม่ถึง 2 คน "
              "จึงหาค่าเฉลี่ยและความแปรปรวนไม่ได้ กรุณาตรวจสอบจำนวนนักเรียนและคะแนนที่ป้อนไว้");

@@ -6,6 +6,7 @@
 // r_tt = (k·S² − M·(k − M)) / (S²·(k − 1)), and r_tt = 0 when S²·(k − 1) is 0 (all scores
 // equal, or a full score of 1). r_tt has no lower bound.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "methods/validity_reliability/correlation.h"
@@ -14,6 +15,7 @@ namespace quelt {
 
 struct Kr21Result {
     bool computed = false;        // false with fewer than two students
+    std::string why;              // when not computed: the sentence shown in place of the verdict
     int n = 0;
     int k = 0;                    // the full score
     std::int64_t sumX = 0, sumXSq = 0;  // ΣX, ΣX²

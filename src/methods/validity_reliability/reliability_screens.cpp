@@ -1,5 +1,6 @@
 #include "methods/validity_reliability/reliability_screens.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -32,15 +33,19 @@ lbitem* richLine(const QString& html) {
 void ReliabilityResults::addCoefficient(const std::string& line, const std::string& subscript, const QString& value,
                                         const QString& name) {
     if (!line.empty()) body()->addWidget(richLine(withSubscript(line, subscript)));
-    auto* r = richLine(withSubscript(reliabilityTexts().valuePrefix, subscript) + " " + value.toHtmlEscaped());
-    r->setObjectName(name);
-    body()->addWidget(r);
+    auto* row = new QHBoxLayout;
+    row->addWidget(richLine(withSubscript(reliabilityTexts().valuePrefix, subscript)));
+    auto* shown = this->value(name, value, 8);
+    shown->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    row->addWidget(shown);
+    row->addStretch();
+    body()->addLayout(row);
 }
 
 QPushButton* ReliabilityResults::addVerdictAndButtons(const QString& verdict) {
     const ReliabilityTexts& t = reliabilityTexts();
-    body()->addWidget(label(q(t.conclusionCaption)));
-    body()->addWidget(label(verdict, "Lbverdict"));
+    body()->addWidget(caption(q(t.conclusionCaption)));
+    body()->addWidget(sentence(verdict, "Lbverdict"));
     const auto made = addButtons({
         {{"Cd1", t.printTableButton, "F8"}, [this] { openTable(); }},
         {{"Cd2", t.printFormulasButton, "F9"}, [this] { openFormulas(); }},
@@ -54,24 +59,31 @@ QPushButton* ReliabilityResults::addVerdictAndButtons(const QString& verdict) {
 CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain, EntryScreen& entry)
     : ReliabilityResults(chain.prefix + "2", chain.caption, chain.helpTopic, reliabilityTexts().resultsTitle, &entry),
       chain_(chain) {
-    const auto cols = entry.table(chain.table).readIntegers({"one", "two"});
+    const CheckedScores scores = checkedScores(entry, chain.table, {"one", "two"});
     const bool split = !chain.wholeResultLine.empty();
-    if (split) {
-        split_ = computeSplitHalf(cols[0], cols[1]);
-        pearson_ = split_.half;
-        wholeR_ = q(coefficientText(split_.rtt));
-        verdict_ = q(chain.verdicts->text(split_.band));
+    if (scores.ok) {
+        if (split) {
+            split_ = computeSplitHalf(scores.columns[0], scores.columns[1]);
+            pearson_ = split_.half;
+            wholeR_ = split_.computed ? q(coefficientText(split_.rtt)) : QString();
+            verdict_ = q(split_.computed ? chain.verdicts->text(split_.band) : split_.why);
+        } else {
+            pearson_ = computePearson(scores.columns[0], scores.columns[1]);
+            verdict_ = q(chain.verdicts->textFor(pearson_.r));
+        }
+        r_ = q(coefficientText(pearson_.r));
+        handOverCorrelationCounts(pearson_, entry.fullScore(0), context()->dta);
     } else {
-        pearson_ = computePearson(cols[0], cols[1]);
-        verdict_ = q(chain.verdicts->textFor(pearson_.r));
+        verdict_ = q(scores.why);
     }
-    r_ = q(coefficientText(pearson_.r));
-    handOverCorrelationCounts(pearson_, entry.fullScore(0), context()->dta);
 
     addCoefficient(chain.resultLine, chain.subscript, r_, "Lbr");
     if (split) addCoefficient(chain.wholeResultLine, chain.wholeSubscript, wholeR_, "Lbrtt");
-    QPushButton* formulas = addVerdictAndButtons(verdict_);
-    if (split) formulas->setEnabled(split_.computed);
+    addVerdictAndButtons(verdict_);
+    if (!scores.ok)
+        showNothingComputed(verdict_, "Lbverdict");
+    else if (split && !split_.computed)
+        showNotComputed(verdict_, "Lbverdict", {"Lbrtt"}, {"Cd2"});
 }
 
 ResultsCopy CorrelationResultsScreen::resultsCopy() const {
@@ -97,15 +109,23 @@ Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry)
     : ReliabilityResults(kr21Chain().prefix + "2", kr21Chain().caption, kr21Chain().helpTopic,
                          reliabilityTexts().resultsTitle, &entry) {
     const Kr21Chain& c = kr21Chain();
-    result_ = computeKr21(entry.table(c.table).readIntegers({"score"})[0], entry.fullScore(0));
-    rtt_ = q(coefficientText(result_.rtt));
-    verdict_ = q(c.verdicts->text(result_.band));
-    handOverKr21Results(result_, context()->dta);
+    const CheckedScores scores = checkedScores(entry, c.table, {"score"});
+    if (scores.ok) {
+        result_ = computeKr21(scores.columns[0], static_cast<int>(entry.fullScore(0)));
+        rtt_ = result_.computed ? q(coefficientText(result_.rtt)) : QString();
+        verdict_ = q(result_.computed ? c.verdicts->text(result_.band) : result_.why);
+        handOverKr21Results(result_, context()->dta);
+    } else {
+        verdict_ = q(scores.why);
+    }
 
-    body()->addWidget(label(q(c.resultLine)));
+    body()->addWidget(caption(q(c.resultLine)));
     addCoefficient({}, c.subscript, rtt_, "Lbrtt");
-    QPushButton* formulas = addVerdictAndButtons(verdict_);
-    formulas->setEnabled(result_.computed);
+    addVerdictAndButtons(verdict_);
+    if (!scores.ok)
+        showNothingComputed(verdict_, "Lbverdict");
+    else if (!result_.computed)
+        showNotComputed(verdict_, "Lbverdict", {"Lbrtt"}, {"Cd2"});
 }
 
 ResultsCopy Kr21ResultsScreen::resultsCopy() const {

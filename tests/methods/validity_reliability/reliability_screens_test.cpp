@@ -31,6 +31,10 @@ chain::Entry correlationFixture(const CorrelationChain& c) {
     s.objectName = c.prefix + "1";
     s.tables = {"statistic", "prtemp1", c.table};
     s.fullScores = {{"T2", "", "", c.fullSetting, 1, 1000, 4, 2}};
+    GridSpec g;
+    g.table = c.table;
+    g.columns = {{"", "one", 0}, {"", "two", 0}};
+    s.grids = {g};
     return s;
 }
 
@@ -101,7 +105,13 @@ private slots:
         messages.answer = QMessageBox::Retry;
         CorrelationResultsScreen s(splitHalfChain(), e);
         QCOMPARE(messages.seen.size(), size_t(1));
+        // After Retry: r_hh as computed, no r_tt and no verdict, the sentence that says why,
+        // and no formula page of it.
+        QCOMPARE(valueOf(s.shown("Lbr")), QStringLiteral("-1.00"));
+        QCOMPARE(s.shown("Lbrtt"), QString());
+        QVERIFY2(s.shown("Lbverdict").startsWith(QStringLiteral("หาค่า r tt ไม่ได้")), qPrintable(s.shown("Lbverdict")));
         QVERIFY(!s.findChild<QPushButton*>("Cd2")->isEnabled());
+        QVERIFY(s.findChild<QPushButton*>("Cd1")->isEnabled());
     }
 
     void kr21() {
@@ -111,6 +121,10 @@ private slots:
         chain::Entry entryConfig;
         entryConfig.tables = {"statistic", "prtemp1", "kr21"};
         entryConfig.fullScores = {{"T2", "", "", "skr21", 1, 1000, 4, 2}};
+        GridSpec g;
+        g.table = "kr21";
+        g.columns = {{"", "score", 0}};
+        entryConfig.grids = {g};
         Settings(ctx_->db).set("skr21", std::int64_t{10});
         EntryScreen e(entryConfig);
         Kr21ResultsScreen s(e);

@@ -1,0 +1,205 @@
+// Every screen of every chain, opened as a teacher opens it on the smallest screens the
+// program runs on: each label, button, group title and grid heading shows its whole
+// text, and each screen fits the screen. A new chain is one row of kChains.
+//
+// Run once per screen size (the offscreen platform's screen comes from a file given in
+// QT_QPA_PLATFORM, see tests/CMakeLists.txt).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocument>
+#include <QRegularExpression>
+
+#include "app/menu.h"
+#include "framework/controls.h"
+#include "framework/screen.h"
+#include "methods/chains.h"
+#include "support/ui.h"
+
+using namespace quelt;
+using namespace quelt::ui;
+using quelt::test::Messages;
+using quelt::test::whenShown;
+
+namespace {
+
+struct ChainWalk {
+    const char* name;
+    int code;
+    QString prefix;  // screens prefix + "1" (entry), + "2" (results), + the print screens' numbers
+    std::vector<std::pair<int, int>> prints;  // results screen key, print screen number
+    const char* table;  // a score column, for the damaged row
+    const char* field;
+};
+
+const std::vector<ChainWalk> kChains = {
+    {"single group", 301, "fgr1_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "stat1gr", "pre"},
+    {"two groups", 302, "fgr2_", {{Qt::Key_F6, 3}, {Qt::Key_F7, 4}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "stat2gr2", "pos"},
+    {"dependent comparison", 403, "fbe_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "befi", "pos"},
+    {"boys and girls", 404, "fme_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "mewu2", "score"},
+    {"test-retest", 202, "ftere_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "te_rete", "two"},
+    {"parallel forms", 203, "fequi_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "equiva", "one"},
+    {"split-half", 204, "fsplit", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "split", "two"},
+    {"KR-21", 205, "fkr21_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr21", "score"},
+};
+
+// The text a label shows, as plain text.
+QString plain(const QLabel* l) {
+    if (l->textFormat() == Qt::PlainText || !Qt::mightBeRichText(l->text())) return l->text();
+    QTextDocument d;
+    d.setHtml(l->text());
+    return d.toPlainText();
+}
+
+QString where(const QWidget* w) {
+    return QStringLiteral("%1 %2").arg(w->window()->objectName(), w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
+}
+
+// What of the screen does not show whole: each as "screen control: text (needs, has)".
+QStringList cutTexts(QWidget* screen) {
+    QStringList out;
+    auto report = [&](const QWidget* w, const QString& text, QSize need, QSize have) {
+        out << QStringLiteral("%1: \"%2\" needs %3x%4, has %5x%6")
+                   .arg(where(w), text)
+                   .arg(need.width()).arg(need.height()).arg(have.width()).arg(have.height());
+    };
+    const QRect available = screen->screen()->availableGeometry();
+    if (screen->width() > available.width() || screen->height() > available.height())
+        report(screen, screen->windowTitle(), screen->size(), available.size());
+    for (QLabel* l : screen->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(screen) || l->text().isEmpty()) continue;
+        if (l->wordWrap()) {
+            const int need = l->heightForWidth(l->width());
+            // A wrapped line may break only where the text may: no word wider than the label.
+            if (need > l->height() || l->minimumSizeHint().width() > l->width())
+                report(l, plain(l), {l->minimumSizeHint().width(), need}, l->size());
+        } else if (l->sizeHint().width() > l->width() || l->sizeHint().height() > l->height()) {
+            report(l, plain(l), l->sizeHint(), l->size());
+        }
+    }
+    for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(screen) || b->text().isEmpty()) continue;
+        const QSize need = b->sizeHint();
+        if (need.width() > b->width() || need.height() > b->height()) report(b, b->text(), need, b->size());
+    }
+    for (QGroupBox* g : screen->findChildren<QGroupBox*>()) {
+        if (!g->isVisibleTo(screen) || g->title().isEmpty()) continue;
+        const int need = g->fontMetrics().horizontalAdvance(g->title()) + 2 * g->fontMetrics().averageCharWidth();
+        if (need > g->width()) report(g, g->title(), {need, 0}, g->size());
+    }
+    for (QTableView* t : screen->findChildren<QTableView*>()) {
+        QHeaderView* h = t->horizontalHeader();
+        const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int c = 0; c < h->count(); ++c) {
+            const QString text = t->model()->headerData(c, Qt::Horizontal).toString();
+            const int need = h->fontMetrics().horizontalAdvance(text) + margin;
+            if (need > h->sectionSize(c)) report(t, text, {need, 0}, {h->sectionSize(c), h->height()});
+        }
+    }
+    return out;
+}
+
+// Runs `step` on a screen shown by a nested run(), after its labels have been checked.
+void checkedWhenShown(const QString& name, QStringList& faults, std::function<void(QWidget*)> step = {}) {
+    whenShown(name, [name, &faults, step](QWidget* w) {
+        QApplication::processEvents();
+        faults << cutTexts(w);
+        if (step) step(w);
+    });
+}
+
+}  // namespace
+
+class ScreenWalkTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::FreshProgram> ctx_;
+
+private slots:
+    void initTestCase() {
+        QFont::insertSubstitutions(QStringLiteral("angsanaUPC"),
+                                   {QStringLiteral("Kinnari"), QStringLiteral("Norasi"), QStringLiteral("Loma"),
+                                    QStringLiteral("Garuda")});
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setFont(QFont(QStringLiteral("angsanaUPC"), 14));
+        setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR));
+        registerMethodChains();
+        qInfo("screen %dx%d", QApplication::primaryScreen()->size().width(),
+              QApplication::primaryScreen()->size().height());
+    }
+    void init() { ctx_ = std::make_unique<test::FreshProgram>(); }
+    void cleanup() { ctx_.reset(); }
+
+    void chain_data() {
+        QTest::addColumn<int>("index");
+        for (size_t i = 0; i < kChains.size(); ++i) QTest::newRow(kChains[i].name) << static_cast<int>(i);
+    }
+
+    // Entry, results and every print screen of the chain show their texts whole.
+    void chain() {
+        QFETCH(int, index);
+        const ChainWalk& c = kChains[static_cast<size_t>(index)];
+        QStringList faults;
+        int seen = 0;
+        checkedWhenShown(c.prefix + "1", faults, [&](QWidget* entry) {
+            ++seen;
+            checkedWhenShown(c.prefix + "2", faults, [&](QWidget* results) {
+                ++seen;
+                for (const auto& [key, number] : c.prints) {
+                    checkedWhenShown(c.prefix + QString::number(number), faults, [&](QWidget*) { ++seen; });
+                    QTest::keyClick(results, static_cast<Qt::Key>(key));
+                }
+            });
+            QTest::keyClick(entry, Qt::Key_F4);
+        });
+        openChain(c.code);
+        QCOMPARE(seen, 2 + static_cast<int>(c.prints.size()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    void damagedRow_data() { chain_data(); }
+
+    // A score outside its range that reached the file: the results screen says which and
+    // where; Cancel keeps it shut, Retry opens it with nothing computed and nothing to print.
+    void damagedRow() {
+        QFETCH(int, index);
+        const ChainWalk& c = kChains[static_cast<size_t>(index)];
+        ctx_->db.exec(std::string("UPDATE ") + c.table + " SET " + c.field + " = 5000 WHERE _rec = (SELECT _rec FROM " +
+                      c.table + " WHERE _del = 0 ORDER BY _rec LIMIT 1 OFFSET 1)");
+        Messages messages;
+        messages.answer = QMessageBox::Cancel;
+        whenShown(c.prefix + "1", [&](QWidget* entry) {
+            QTest::keyClick(entry, Qt::Key_F4);
+            QCOMPARE(messages.seen.size(), size_t(1));
+            const QString text = messages.seen[0].text;
+            QVERIFY2(text.startsWith("1310 ") && text.contains(c.table) && text.contains(QStringLiteral("แถวที่ 2")) &&
+                         text.contains("5000"),
+                     qPrintable(text));
+            QCOMPARE(Screen::openCount(), 1);
+
+            messages.answer = QMessageBox::Retry;
+            whenShown(c.prefix + "2", [&](QWidget* results) {
+                static const QRegularExpression number(QStringLiteral("\\d\\.\\d\\d"));
+                for (QLabel* l : results->findChildren<QLabel*>())
+                    QVERIFY2(!number.match(l->text()).hasMatch(), qPrintable(where(l) + " " + l->text()));
+                bool why = false;
+                for (QLabel* l : results->findChildren<QLabel*>()) why = why || l->text().contains("5000");
+                QVERIFY(why);
+                for (QPushButton* b : results->findChildren<QPushButton*>())
+                    if (b->objectName() != "cdhelp" && !b->text().startsWith(QStringLiteral("จบ")))
+                        QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+            });
+            QTest::keyClick(entry, Qt::Key_F4);
+        });
+        openChain(c.code);
+    }
+};
+
+QTEST_MAIN(ScreenWalkTest)
+#include "screen_walk_test.moc"
