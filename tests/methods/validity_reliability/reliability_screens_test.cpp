@@ -31,9 +31,9 @@ chain::Entry correlationFixture(const CorrelationChain& c) {
     s.objectName = c.prefix + "1";
     s.tables = {"statistic", "prtemp1", c.table};
     s.fullScores = {{"T2", "", "", c.fullSetting, 1, 1000, 4, 2}};
-    GridSpec g;
+    chain::Grid g;
     g.table = c.table;
-    g.columns = {{"", "one", 0}, {"", "two", 0}};
+    g.columns = {chain::scoreColumn("", "one", 0), chain::scoreColumn("", "two", 0)};
     s.grids = {g};
     return s;
 }
@@ -121,9 +121,9 @@ private slots:
         chain::Entry entryConfig;
         entryConfig.tables = {"statistic", "prtemp1", "kr21"};
         entryConfig.fullScores = {{"T2", "", "", "skr21", 1, 1000, 4, 2}};
-        GridSpec g;
+        chain::Grid g;
         g.table = "kr21";
-        g.columns = {{"", "score", 0}};
+        g.columns = {chain::scoreColumn("", "score", 0)};
         entryConfig.grids = {g};
         Settings(ctx_->db).set("skr21", std::int64_t{10});
         EntryScreen e(entryConfig);
