@@ -18,6 +18,7 @@
 #include <map>
 
 #include "framework/platform.h"
+#include "framework/qt_texts.h"
 #include "data/failure.h"
 #include "framework/controls.h"
 #include "framework/report_layout.h"
@@ -273,9 +274,13 @@ void ReportJob::preview(QWidget* parent) {
         save->setToolTip(QStringLiteral("บันทึกทุกหน้าเป็นไฟล์ PDF"));
         QObject::connect(save, &QAction::triggered, &dialog, [this, &dialog] {
             const QString suggested = QDir::home().filePath(pages_.front().templateName + QStringLiteral(".pdf"));
-            const QString file = QFileDialog::getSaveFileName(&dialog, QStringLiteral("บันทึกเป็นไฟล์ PDF"), suggested,
-                                                              QStringLiteral("ไฟล์ PDF (*.pdf)"));
-            if (file.isEmpty()) return;
+            QFileDialog picker(&dialog, QStringLiteral("บันทึกเป็นไฟล์ PDF"), suggested,
+                               QStringLiteral("ไฟล์ PDF (*.pdf)"));
+            picker.setAcceptMode(QFileDialog::AcceptSave);
+            picker.setDefaultSuffix(QStringLiteral("pdf"));
+            thaiFileDialog(picker);
+            if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) return;
+            const QString file = picker.selectedFiles().first();
             if (!writePdf(file))
                 showMessage({QMessageBox::Warning, QStringLiteral(" "),
                              QStringLiteral("บันทึกไฟล์ %1 ไม่ได้ กรุณาเลือกที่เก็บอื่น").arg(QDir::toNativeSeparators(file)),

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileDialog>
 
+#include "framework/qt_texts.h"
+
 namespace quelt::ui {
 namespace {
 Picker& folderPicker() {
@@ -17,16 +19,20 @@ Picker& picturePicker() {
 
 QString pickFolder(QWidget* parent, const QString& start) {
     if (folderPicker()) return folderPicker()(start);
-    return QFileDialog::getExistingDirectory(parent, QStringLiteral("เลือกไดร์ฟ:โฟลเดอร์"), start,
-                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(parent, QStringLiteral("เลือกไดร์ฟ:โฟลเดอร์"), start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    thaiFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
 }
 
 QString pickPicture(QWidget* parent, const QString& start) {
     if (picturePicker()) return picturePicker()(start);
     QFileDialog dialog(parent, QStringLiteral("เลือกไฟล์ภาพ"), start,
                        QStringLiteral("ไฟล์ภาพ (*.jpg *.jpeg *.bmp)"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    thaiFileDialog(dialog);
     // Pictures from cameras and phones are often named .JPG.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
