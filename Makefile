@@ -27,7 +27,7 @@ test-sanitize: deps
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUELT_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	cd $(BUILD)-bench && for b in bench/quelt_bench*; do [ -x "$$b" ] && "$$b"; done
+	cd $(BUILD)-bench && for b in bench/quelt_bench*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-bench
