@@ -15,6 +15,7 @@
 #include "app/maintenance_entries.h"
 #include "app/platform.h"
 #include "app/screens.h"
+#include "data/later_tables.h"
 #include "data/settings.h"
 #include "framework/controls.h"
 #include "methods/chains.h"
@@ -171,6 +172,11 @@ bool startup(MainWindow& w, Context& c) {
     if (opened == Database::OpenStatus::MissingTables) {
         stop(kOpenTitle, kMissingFiles);
         return false;
+    }
+    // Tables that came after the data set was made are created empty; nothing else changes.
+    try {
+        addLaterTables(c.db);
+    } catch (const OperationAbandoned&) {
     }
     // 9. The background picture.
     try {

@@ -1,0 +1,296 @@
+#include "methods/validity_reliability/item_analysis_chain.h"
+
+#include <algorithm>
+
+#include "framework/format.h"
+
+namespace quelt {
+namespace {
+
+namespace s = item_analysis_slot;
+
+const std::vector<ButtonText> kEntryButtons = {
+    {"Cd1", "แสดง / พิมพ์ ค่าสถิติ F4", "F4"}, {"Cd2", "จบ Esc", "Esc"}, {"Cd3", "กำหนดค่า F7", "F7"}};
+const std::vector<ButtonText> kResultsButtons = {
+    {"Cd1", "พิมพ์ตารางรายข้อ F8", "F8"}, {"Cd2", "พิมพ์ค่าสถิติและสรุป F9", "F9"}, {"Cd3", "จบ Esc", "Esc"}};
+const std::vector<ButtonText> kPrintButtons = {
+    {"Cd1", "ภาพก่อนพิมพ์ F8", "F8"}, {"Cd2", "พิมพ์ / จบ F9", "F9"}, {"Cd3", "จบ Esc", "Esc"}};
+const char* const kWait = "โปรดรอสักครู่ กำลังจัดกระทำกับข้อมูล";
+
+std::string twoDecimals(double v) { return trimmed(formatNumber(v, 8, 2)); }
+std::string whole(std::int64_t v) { return formatTotal(static_cast<double>(v)); }
+
+template <class Item>
+std::string itemList(const std::vector<Item>& items, bool (*pick)(const Item&)) {
+    std::string out;
+    for (const Item& i : items)
+        if (pick(i)) out += (out.empty() ? "" : ", ") + std::to_string(i.item);
+    return out.empty() ? "ไม่มี" : out;
+}
+
+template <class Item>
+std::vector<std::string> pageLines(const std::vector<Item>& items, int page, std::string (*line)(const Item&),
+                                   bool& notComputed, bool (*anyMissing)(const Item&)) {
+    std::vector<std::string> lines;
+    notComputed = false;
+    const size_t first = static_cast<size_t>(std::max(page - 1, 0)) * kItemAnalysisPerPage;
+    for (size_t k = first; k < first + kItemAnalysisPerPage && k < items.size(); ++k) {
+        lines.push_back(line(items[k]));
+        notComputed = notComputed || anyMissing(items[k]);
+    }
+    return lines;
+}
+
+void pageSlots(const PageTexts& texts, int n, int k, int groupSize, bool notComputed, ValueArray& dta) {
+    dta[s::Header1] = trimmed(texts.header1);
+    dta[s::Header2] = trimmed(texts.header2);
+    dta[s::Footer] = trimmed(texts.footer);
+    dta[s::TableStudents] = static_cast<double>(n);
+    dta[s::TableItems] = static_cast<double>(k);
+    dta[s::GroupSize] = static_cast<double>(groupSize);
+    dta[s::NotComputedMark] = notComputed ? 1.0 : 0.0;
+}
+
+bool testMissing(const TestItem& t) { return !t.p.computed || !t.r.computed || !t.pAll.computed || !t.rpb.computed; }
+bool scaleMissing(const ScaleItem& i) { return !i.itemTotal.computed || !i.alphaIfDeleted.computed; }
+
+}  // namespace
+
+const ItemAnalysisChain& testAnalysisChain() {
+    static const ItemAnalysisChain c{
+        .code = 207,
+        .prefix = "fkr20_",
+        .menuEntry = "วิเคราะห์ข้อสอบรายข้อ (ความยากง่าย อำนาจจำแนก KR-20)",
+        .menuAfter = "อำนาจจำแนก (Discrimination)",
+        .caption = "ประสิทธิภาพแบบทดสอบ / วิเคราะห์ข้อสอบรายข้อ และความเชื่อมั่น KR-20",
+        .helpTopic = "เมนู วิเคราะห์ข้อสอบรายข้อ (KR-20)",
+        .tables = {"statistic", "prtemp1", "kr20"},
+        .table = "kr20",
+        .heading = "ผลการตอบข้อสอบรายข้อ (ตอบถูก 1 ตอบผิด 0)",
+        .sectionLabel = "กำหนดข้อมูล",
+        .students = {"T1", "จำนวนนักเรียน", "กำหนดได้ 5-1000 คน", "nkr20", 5, 1000, 4, s::Students},
+        .items = {"T2", "คน  จำนวนข้อสอบ", "กำหนดได้ 5-100 ข้อ", "itemkr20", 5, 100, 3, s::Items},
+        .itemsSuffix = "ข้อ",
+        .numberHeader = "คนที่",
+        .numberField = "idno",
+        .answerHeader = "ข้อ ",
+        .low = 0,
+        .high = 1,
+        .replacement = 0,
+        .newRow = 0,
+        .entryButtons = kEntryButtons,
+        .waitNotice = kWait,
+        .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
+        .itemHeaders = {"ข้อที่", "H", "L", "p", "r", "p (ทุกคน)", "r (ทุกคน)", "ความยากง่าย", "อำนาจจำแนก", "สรุป"},
+        .coefficientLine = "ค่าความเชื่อมั่น โดยใช้วิธีของ คูเดอร์ริชาร์ดสัน สูตร KR-20  มีค่าดังนี้",
+        .coefficientSymbol = "r tt",
+        .conclusionHeading = "สรุป",
+        .notComputedNote = "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะนักเรียนทุกคนตอบข้อนั้นถูกทั้งหมด หรือผิดทั้งหมด",
+        .resultsButtons = kResultsButtons,
+        .itemTable = {"fkr20_3", "พิมพ์ตารางวิเคราะห์ข้อสอบรายข้อ",
+                      "ตารางแสดง ค่าความยากง่าย (p) และค่าอำนาจจำแนก (r) ของข้อสอบรายข้อ",
+                      "โดยใช้กลุ่มสูงและกลุ่มต่ำ 27%", "", 120, "rekr201", kPrintButtons},
+        .summary = {"fkr20_4", "พิมพ์ค่าสถิติและสรุป", "สูตรสถิติหาความเชื่อมั่นเครื่องมือ",
+                    "โดยใช้สูตรของ คูเดอร์ริชาร์ดสัน (KR-20)", "", 120, "rekr202", kPrintButtons},
+        .verdicts = {"ค่าความเชื่อมั่นตามสูตร KR-20 มีค่าต่ำ แสดงว่า เครื่องมือ มีความเชื่อมั่นต่ำ",
+                     "ค่าความเชื่อมั่นตามสูตร KR-20 มีค่าค่อนข้างสูง แสดงว่า เครื่องมือ มีความเชื่อมั่นค่อนข้างสูง",
+                     "ค่าความเชื่อมั่นตามสูตร KR-20 มีค่าสูง แสดงว่า เครื่องมือ มีความเชื่อมั่นสูง"},
+        .usable = "ใช้ได้",
+        .notUsable = "ปรับปรุง",
+    };
+    return c;
+}
+
+const ItemAnalysisChain& scaleAnalysisChain() {
+    static const ItemAnalysisChain c{
+        .code = 208,
+        .prefix = "falpha_",
+        .menuEntry = "สัมประสิทธิ์แอลฟาของครอนบาค (แบบสอบถาม)",
+        .menuAfter = "ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)",
+        .caption = "ความเชื่อมั่น / สัมประสิทธิ์แอลฟาของครอนบาค (แบบสอบถาม)",
+        .helpTopic = "เมนู สัมประสิทธิ์แอลฟาของครอนบาค",
+        .tables = {"statistic", "prtemp1", "alpha"},
+        .table = "alpha",
+        .heading = "คำตอบแบบสอบถามรายข้อ (ระดับ 1 ถึง 5)",
+        .sectionLabel = "กำหนดข้อมูล",
+        .students = {"T1", "จำนวนผู้ตอบ", "กำหนดได้ 5-1000 คน", "nalpha", 5, 1000, 4, s::Students},
+        .items = {"T2", "คน  จำนวนข้อคำถาม", "กำหนดได้ 5-100 ข้อ", "itemalpha", 5, 100, 3, s::Items},
+        .itemsSuffix = "ข้อ",
+        .numberHeader = "คนที่",
+        .numberField = "idno",
+        .answerHeader = "ข้อ ",
+        .low = 1,
+        .high = 5,
+        .replacement = 3,
+        .newRow = 3,
+        .entryButtons = kEntryButtons,
+        .waitNotice = kWait,
+        .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
+        .itemHeaders = {"ข้อที่", "ค่าเฉลี่ย", "S.D.", "r (ข้อกับรวม)", "แอลฟาเมื่อตัดข้อนี้", "สรุป"},
+        .coefficientLine = "ค่าสัมประสิทธิ์แอลฟาของครอนบาค (Cronbach's alpha)  มีค่าดังนี้",
+        .coefficientSymbol = "α",
+        .conclusionHeading = "สรุป",
+        .notComputedNote = "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะผู้ตอบทุกคนตอบข้อนั้นระดับเดียวกัน "
+                           "หรือได้คะแนนรวมของข้ออื่นเท่ากันทุกคน",
+        .resultsButtons = kResultsButtons,
+        .itemTable = {"falpha_3", "พิมพ์ตารางวิเคราะห์แบบสอบถามรายข้อ",
+                      "ตารางแสดง ค่าเฉลี่ย ส่วนเบี่ยงเบนมาตรฐาน และค่าอำนาจจำแนกของแบบสอบถามรายข้อ",
+                      "โดยใช้สหสัมพันธ์ระหว่างข้อกับคะแนนรวมของข้ออื่น", "", 120, "realpha1", kPrintButtons},
+        .summary = {"falpha_4", "พิมพ์ค่าสถิติและสรุป", "สูตรสถิติหาความเชื่อมั่นเครื่องมือ",
+                    "โดยใช้สัมประสิทธิ์แอลฟาของครอนบาค (Cronbach's alpha)", "", 120, "realpha2", kPrintButtons},
+        .verdicts = {"ค่าสัมประสิทธิ์แอลฟาของครอนบาค มีค่าต่ำ แสดงว่า แบบสอบถาม มีความเชื่อมั่นต่ำ",
+                     "ค่าสัมประสิทธิ์แอลฟาของครอนบาค มีค่าค่อนข้างสูง แสดงว่า แบบสอบถาม มีความเชื่อมั่นค่อนข้างสูง",
+                     "ค่าสัมประสิทธิ์แอลฟาของครอนบาค มีค่าสูง แสดงว่า แบบสอบถาม มีความเชื่อมั่นสูง"},
+        .usable = "ใช้ได้",
+        .notUsable = "ปรับปรุง",
+    };
+    return c;
+}
+
+std::vector<ScoreRange> answerColumns(const ItemAnalysisChain& chain, int items) {
+    std::vector<ScoreRange> out;
+    for (int i = 1; i <= std::min(items, kAnswerFields); ++i)
+        out.push_back({"a" + std::to_string(i), chain.answerHeader + std::to_string(i), chain.low, chain.high});
+    return out;
+}
+
+std::vector<std::pair<std::string, std::int64_t>> newRowValues(const ItemAnalysisChain& chain) {
+    std::vector<std::pair<std::string, std::int64_t>> out;
+    for (int i = 1; i <= kAnswerFields; ++i) out.emplace_back("a" + std::to_string(i), chain.newRow);
+    return out;
+}
+
+std::int64_t answerCell(const ItemAnalysisChain& chain, std::int64_t typed) {
+    return typed < chain.low || typed > chain.high ? chain.replacement : typed;
+}
+
+// ---- Texts ---------------------------------------------------------------------------
+
+const std::string& difficultyText(Difficulty d) {
+    static const std::array<std::string, 5> t{"ยากมาก", "ค่อนข้างยาก", "ปานกลาง", "ค่อนข้างง่าย", "ง่ายมาก"};
+    return t[static_cast<size_t>(d)];
+}
+
+const std::string& discriminationText(Discrimination d) {
+    static const std::array<std::string, 5> t{"ติดลบ", "ต่ำ", "พอใช้", "ดี", "ดีมาก"};
+    return t[static_cast<size_t>(d)];
+}
+
+std::string itemValueText(const ItemValue& v, int width) {
+    return v.computed ? formatNumber(v.value, width, 2) : padLeft("-", width);
+}
+
+TestItemTexts testItemTexts(const TestItem& t) {
+    const ItemAnalysisChain& c = testAnalysisChain();
+    const bool grouped = t.p.computed && t.r.computed;
+    return {std::to_string(t.item),
+            std::to_string(t.high),
+            std::to_string(t.low),
+            trimmed(itemValueText(t.p, 6)),
+            trimmed(itemValueText(t.r, 6)),
+            trimmed(itemValueText(t.pAll, 6)),
+            trimmed(itemValueText(t.rpb, 6)),
+            grouped ? difficultyText(t.difficulty) : std::string(),
+            grouped ? discriminationText(t.discrimination) : std::string(),
+            t.usable ? c.usable : c.notUsable};
+}
+
+ScaleItemTexts scaleItemTexts(const ScaleItem& i) {
+    const ItemAnalysisChain& c = scaleAnalysisChain();
+    return {std::to_string(i.item),
+            twoDecimals(i.mean),
+            twoDecimals(i.sd),
+            trimmed(itemValueText(i.itemTotal, 7)),
+            trimmed(itemValueText(i.alphaIfDeleted, 7)),
+            i.usable ? c.usable : c.notUsable};
+}
+
+std::string groupSizeText(const TestAnalysis& a) {
+    const std::string g = std::to_string(a.groupSize);
+    return "กลุ่มสูง " + g + " คน และกลุ่มต่ำ " + g + " คน (27% ของนักเรียน " + std::to_string(a.n) + " คน)";
+}
+
+std::string usableItemsText(const TestAnalysis& a) {
+    return "ข้อสอบที่ใช้ได้ (p ตั้งแต่ .20 ถึง .80 และ r ตั้งแต่ .20 ขึ้นไป) มี " + std::to_string(a.usableItems) +
+           " ข้อ ได้แก่ ข้อ " + itemList<TestItem>(a.items, [](const TestItem& t) { return t.usable; });
+}
+
+std::string usableItemsText(const ScaleAnalysis& a) {
+    return "ข้อคำถามที่ใช้ได้ (r ตั้งแต่ .20 ขึ้นไป) มี " + std::to_string(a.usableItems) + " ข้อ ได้แก่ ข้อ " +
+           itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.usable; });
+}
+
+std::string coefficientShown(const TestAnalysis& a) { return a.computed ? coefficientText(a.kr20) : std::string(); }
+std::string coefficientShown(const ScaleAnalysis& a) { return a.computed ? coefficientText(a.alpha) : std::string(); }
+
+// ---- The item table ------------------------------------------------------------------
+
+std::string testItemLine(const TestItem& t) {
+    const TestItemTexts x = testItemTexts(t);
+    return padLeft(x.item, 4) + padLeft(x.high, 5) + padLeft(x.low, 5) + itemValueText(t.p, 6) +
+           itemValueText(t.r, 6) + itemValueText(t.pAll, 6) + itemValueText(t.rpb, 6) + padRight(x.difficulty, 12) +
+           padRight(x.discrimination, 6) + padRight(x.conclusion, 8);
+}
+
+std::string scaleItemLine(const ScaleItem& i) {
+    const ScaleItemTexts x = scaleItemTexts(i);
+    return padLeft(x.item, 4) + formatNumber(i.mean, 7, 2) + formatNumber(i.sd, 7, 2) +
+           itemValueText(i.itemTotal, 7) + itemValueText(i.alphaIfDeleted, 7) + padRight(x.conclusion, 8);
+}
+
+int itemAnalysisPageCount(int items) { return pageCount(items, kItemAnalysisPerPage); }
+
+void fillTestItemPage(const TestAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer,
+                      ValueArray& dta) {
+    bool missing = false;
+    buffer.write(pageLines<TestItem>(a.items, page, testItemLine, missing, testMissing));
+    pageSlots(texts, a.n, a.k, a.groupSize, missing, dta);
+}
+
+void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer,
+                       ValueArray& dta) {
+    bool missing = false;
+    buffer.write(pageLines<ScaleItem>(a.items, page, scaleItemLine, missing, scaleMissing));
+    pageSlots(texts, a.n, a.k, 0, missing, dta);
+}
+
+// ---- The summary ---------------------------------------------------------------------
+
+namespace {
+
+void summarySlots(const std::string& header1, const std::string& header2, int k, int n, std::int64_t sumX,
+                  std::int64_t sumXSq, double variance, double sumItemVariance, const std::string& coefficient,
+                  const std::string& verdict, int usable, std::string usableList, ValueArray& dta) {
+    dta[s::Header1] = trimmed(header1);
+    dta[s::Header2] = trimmed(header2);
+    dta[s::K] = whole(k);
+    dta[s::N] = whole(n);
+    dta[s::SumX] = whole(sumX);
+    dta[s::SumXSq] = whole(sumXSq);
+    dta[s::Variance] = twoDecimals(variance);
+    dta[s::SumItemVariance] = trimmed(formatNumber(sumItemVariance, 10, 4));
+    dta[s::Coefficient] = coefficient;
+    dta[s::Verdict] = verdict;
+    dta[s::UsableCount] = whole(usable);
+    dta[s::UsableList] = std::move(usableList);
+}
+
+}  // namespace
+
+void handOverTestSummary(const TestAnalysis& a, const std::string& header1, const std::string& header2,
+                         ValueArray& dta) {
+    summarySlots(header1, header2, a.k, a.n, a.sumX, a.sumXSq, a.variance, a.sumPq, coefficientShown(a),
+                 a.computed ? testAnalysisChain().verdicts.text(a.band) : std::string(), a.usableItems,
+                 itemList<TestItem>(a.items, [](const TestItem& t) { return t.usable; }), dta);
+    dta[s::RaisingList] = std::string();
+}
+
+void handOverScaleSummary(const ScaleAnalysis& a, const std::string& header1, const std::string& header2,
+                          ValueArray& dta) {
+    summarySlots(header1, header2, a.k, a.n, a.sumT, a.sumTSq, a.totalVariance, a.sumItemVariance,
+                 coefficientShown(a), a.computed ? scaleAnalysisChain().verdicts.text(a.band) : std::string(),
+                 a.usableItems, itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.usable; }), dta);
+    dta[s::RaisingList] = itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.raisesAlpha; });
+}
+
+}  // namespace quelt
