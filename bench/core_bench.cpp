@@ -7,7 +7,7 @@
 #include "data/critical_t.h"
 #include "data/dataset.h"
 #include "data/table.h"
-#include "framework/pages.h"
+#include "core/pages.h"
 #include "methods/experimental/dependent_t.h"
 #include "methods/experimental/single_group.h"
 #include "methods/e1e2/e1e2.h"

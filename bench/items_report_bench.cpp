@@ -10,7 +10,7 @@
 #include "data/database.h"
 #include "data/dataset.h"
 #include "framework/controls.h"
-#include "framework/pages.h"
+#include "core/pages.h"
 #include "framework/report.h"
 #include "methods/validity_reliability/ioc.h"
 

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "framework/controls.h"
-#include "framework/pages.h"
+#include "core/pages.h"
 #include "framework/report.h"
 #include "methods/experimental/single_group.h"
 

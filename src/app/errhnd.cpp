@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "app/platform.h"
+#include "framework/platform.h"
 
 namespace quelt::ui {
 namespace {
@@ -77,18 +77,6 @@ FailureReply err_hnd(const Failure& f) {
 }
 
 void installErrHnd() { setFailureHandler(&err_hnd); }
-
-void guarded(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const OperationAbandoned&) {
-        // err_hnd has shown the failure; the operation ends here.
-    } catch (const std::bad_alloc&) {
-        err_hnd({failno::InputOutput, "หน่วยความจำไม่พอ กรุณาปิดโปรแกรมอื่นแล้วลองใหม่"});
-    } catch (const std::exception&) {
-        err_hnd({failno::DataError, "การทำงานผิดพลาด กรุณาลองใหม่อีกครั้ง"});
-    }
-}
 
 void setNoticeClearer(std::function<void()> clear) { noticeClearer() = std::move(clear); }
 

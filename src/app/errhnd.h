@@ -1,10 +1,12 @@
 #pragma once
-// The global error handler `err_hnd` and the guard that every event handler of the
-// program runs its work in.
+#include "app/layer.h"
+// The global error handler `err_hnd`, the failure handler of the data layer and the
+// computations once start-up has installed it.
 #include <QString>
 #include <functional>
 
 #include "data/failure.h"
+#include "framework/guarded.h"
 
 namespace quelt::ui {
 
@@ -20,10 +22,6 @@ struct ErrorRow {
     bool generic;  // number, blank, text; Retry and Cancel
 };
 ErrorRow errorRow(const Failure& failure);
-
-// Runs one event's work. A failure the handler abandoned ends the work here, so no
-// exception crosses a frame of the toolkit; control goes back to the event loop.
-void guarded(const std::function<void()>& work);
 
 // Called by err_hnd to clear the main window's notice area.
 void setNoticeClearer(std::function<void()> clear);

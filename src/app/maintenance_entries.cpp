@@ -1,10 +1,10 @@
 #include "app/maintenance_entries.h"
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "app/errhnd.h"
 #include "app/mainwindow.h"
 #include "app/menu.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "maintenance/backup_screens.h"
 #include "maintenance/pictures_screen.h"
 

@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 #include "app/errhnd.h"
-#include "app/help.h"
+#include "framework/help.h"
 #include "app/menu.h"
 #include "framework/controls.h"
 #include "framework/screen.h"
@@ -81,6 +81,7 @@ void BackgroundArea::paintEvent(QPaintEvent*) {
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     gMain = this;
+    setProgramWindow(this);
     setObjectName("quelt");
     area_ = new BackgroundArea(this);
     setCentralWidget(area_);
@@ -94,6 +95,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 MainWindow::~MainWindow() {
     if (gMain == this) {
         gMain = nullptr;
+        setProgramWindow(nullptr);
         setNoticeClearer({});
     }
 }

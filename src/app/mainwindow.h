@@ -1,4 +1,5 @@
 #pragma once
+#include "app/layer.h"
 // The main window: caption, background picture, a text area for notices, the status
 // bar, the dockable toolbar and the menu bar. It cannot be closed from its title bar.
 #include <QHash>

@@ -3,9 +3,9 @@
 #include <QHash>
 
 #include "app/errhnd.h"
-#include "app/help.h"
+#include "framework/help.h"
 #include "app/mainwindow.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "app/screens.h"
 
 namespace quelt::ui {
@@ -30,6 +30,19 @@ QHash<int, std::function<void()>>& chains() {
 QHash<QString, std::function<void()>>& procedures() {
     static QHash<QString, std::function<void()>> p;
     return p;
+}
+
+// The toolbar's buttons (help excepted) are off while `work` runs.
+void toolbarOffDuring(const std::function<void()>& work) {
+    MainWindow* w = mainWindow();
+    if (w) w->enatool(false);
+    struct Restore {
+        MainWindow* w;
+        ~Restore() {
+            if (w && mainWindow()) w->enatool(true);
+        }
+    } restore{w};
+    work();
 }
 
 void notYetAvailable() {
@@ -102,6 +115,16 @@ const std::vector<ToolDef>& toolbarDef() {
 }
 
 void registerChain(int code, std::function<void()> open) { chains().insert(code, std::move(open)); }
+
+void registerChains(const std::vector<ChainOpener>& list) {
+    for (const ChainOpener& c : list) {
+        if (!c.togglesToolbar) {
+            registerChain(c.code, c.open);
+            continue;
+        }
+        registerChain(c.code, [open = c.open] { toolbarOffDuring(open); });
+    }
+}
 bool chainRegistered(int code) { return chains().contains(code); }
 void registerProcedure(const QString& name, std::function<void()> run) {
     procedures().insert(name, std::move(run));
@@ -125,15 +148,7 @@ void openChain(int code) {
 }
 
 void wmenu(int code) {
-    MainWindow* w = mainWindow();
-    if (w) w->enatool(false);
-    struct Restore {
-        MainWindow* w;
-        ~Restore() {
-            if (w && mainWindow()) w->enatool(true);
-        }
-    } restore{w};
-    openChain(code);
+    toolbarOffDuring([code] { openChain(code); });
 }
 
 void runProcedure(const QString& name) {

@@ -1,10 +1,13 @@
 #pragma once
+#include "app/layer.h"
 // The menu bar as data, the dispatcher `wmenu` and the registry of what the menu and
 // the toolbar open: each method chain registers the opener of its entry screen under
 // its dispatcher code; the maintenance procedures register under their names.
 #include <QString>
 #include <functional>
 #include <vector>
+
+#include "framework/entry_screen.h"
 
 namespace quelt::ui {
 
@@ -40,6 +43,8 @@ const std::vector<ToolDef>& toolbarDef();
 
 // Opens the first screen of a chain and waits until the chain has closed.
 void registerChain(int code, std::function<void()> open);
+// The chains of the methods, each under its code; the toolbar is off around those that ask.
+void registerChains(const std::vector<ChainOpener>& chains);
 bool chainRegistered(int code);
 void registerProcedure(const QString& name, std::function<void()> run);
 

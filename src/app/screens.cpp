@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "app/errhnd.h"
 #include "app/keyboard.h"
 #include "app/mainwindow.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/layer.h"
 // The shell's own screens: the welcome `fusepas`, the exit confirmation `fexit` and the
 // about screen `fprog`.
 #include "framework/screen.h"

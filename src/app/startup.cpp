@@ -8,12 +8,13 @@
 #include <QStyleOptionMenuItem>
 #include <QTemporaryFile>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "app/errhnd.h"
-#include "app/help.h"
+#include "framework/help.h"
 #include "app/mainwindow.h"
 #include "app/maintenance_entries.h"
-#include "app/platform.h"
+#include "app/menu.h"
+#include "framework/platform.h"
 #include "app/screens.h"
 #include "data/later_tables.h"
 #include "data/settings.h"
@@ -38,8 +39,6 @@ public:
         return s;
     }
 };
-
-Context* gContext = nullptr;
 
 QString toQ(const std::filesystem::path& p) {
     const auto s = p.u8string();
@@ -108,9 +107,6 @@ bool openDatabase(Context& c, Database::OpenStatus& status) {
 }
 
 }  // namespace
-
-Context* context() { return gContext; }
-void setContext(Context* c) { gContext = c; }
 
 std::filesystem::path databaseFile(const std::filesystem::path& folder) { return folder / "quelt.db"; }
 
@@ -213,7 +209,7 @@ int runProgram() {
     }
     w.showtool(true);
     w.area()->clearText();
-    registerMethodChains();
+    registerChains(methodChains());
     registerMaintenanceEntries();
     w.installMenu();
     const int rc = ending() ? 0 : QApplication::exec();

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/layer.h"
 // Start-up and the main sequence.
 #include <QSize>
 #include <QString>

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/failure.h"
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt {
 namespace {
@@ -50,6 +50,10 @@ std::string noteFor(const std::string& marker) {
     if (marker == kMarker05) return "* มีนัยสำคัญที่ระดับ .05";
     if (marker == kMarkerNS) return "NS ไม่มีนัยสำคัญ";
     return {};
+}
+
+std::string criticalLine(const CriticalValues& c, const std::string& t) {
+    return t + c.label05 + " = " + c.text05 + " และ " + t + c.label01 + " = " + c.text01;
 }
 
 }  // namespace quelt

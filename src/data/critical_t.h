@@ -26,6 +26,10 @@ struct CriticalValues {
     std::string text05, text01;    // the values with 3 decimals, without blanks: "1.699"
 };
 
+// "t(.05,29) = 1.699 และ t(.01,29) = 2.462": the line under a t; `t` is what each half
+// starts with.
+std::string criticalLine(const CriticalValues& c, const std::string& t = "t");
+
 // The row for `df` degrees of freedom (df >= 1) and its two critical values. A df below
 // 1 is a computation failure; if the handler lets the operation go on, the answer has
 // record 0 and empty texts, and every decision on it is "NS".

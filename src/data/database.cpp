@@ -263,6 +263,8 @@ void Database::create(const std::filesystem::path& file) {
 
 void Database::close() {
     if (!db_) return;
+    prepared_.clear();  // a statement left open would keep the file locked
+    unprepared_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -275,6 +277,19 @@ void Database::exec(std::string_view sql) {
     const std::string s(sql);
     const int rc = sqlite3_exec(db_, s.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) failWith(rc, {});
+}
+
+Statement& Database::prepared(const std::string& sql) {
+    if (auto it = prepared_.find(sql); it != prepared_.end()) {
+        it->second->reset();
+        return *it->second;
+    }
+    auto st = std::make_unique<Statement>(*this, sql);
+    if (!st->ok()) {
+        unprepared_ = std::move(st);
+        return *unprepared_;
+    }
+    return *prepared_.emplace(sql, std::move(st)).first->second;
 }
 
 bool Database::tableExists(std::string_view name) {
@@ -328,5 +343,15 @@ void Transaction::commit() {
     db_.exec("RELEASE " + name_);
     done_ = true;
 }
+
+// ---- WholeWrite ---------------------------------------------------------------------
+
+WholeWrite::Watch::Watch()
+    : previous(setFailureHandler([this](const Failure& f) {
+          if (previous) previous(f);
+          return FailureReply::Abandon;
+      })) {}
+
+WholeWrite::Watch::~Watch() { setFailureHandler(std::move(previous)); }
 
 }  // namespace quelt

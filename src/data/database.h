@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
+
+#include "data/failure.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,6 +42,8 @@ public:
     bool step();
     void run() { while (step()) {} }
     void reset();
+    // False when the statement could not be prepared (the failure has been reported).
+    bool ok() const { return stmt_ != nullptr; }
 
     std::int64_t integer(int column) const;
     double real(int column) const;
@@ -89,6 +95,12 @@ public:
         Database& db_;
     };
 
+    // A statement kept prepared for the life of the connection, found by its text: the
+    // table layer's reads and writes of one field of one table, made once per run
+    // instead of once per cell. It comes reset; a caller that stops before the end of
+    // its rows resets it again, so that no read stays open.
+    Statement& prepared(const std::string& sql);
+
     sqlite3* handle() { return db_; }
     // Reports the last failure of this connection through `fail`.
     void failWith(int rc, const std::string& what);
@@ -100,6 +112,8 @@ private:
     void configure();
     sqlite3* db_ = nullptr;
     std::uint64_t passed_ = 0;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> prepared_;
+    std::unique_ptr<Statement> unprepared_;  // the last one that failed, never kept
     std::filesystem::path file_;
 };
 
@@ -121,6 +135,30 @@ private:
     std::string name_;
     std::uint64_t passedAtStart_;
     bool done_ = false;
+};
+
+// A multi-step write that is all or nothing also when the failure's handler would let
+// the operation go on (Retry): SQLite may already have undone the write (a full disk),
+// and the steps after the failure would then be kept one by one. So a failure during
+// the write is shown as always and then abandons the whole write.
+class WholeWrite {
+public:
+    explicit WholeWrite(Database& db) : tx_(db) {}
+    WholeWrite(const WholeWrite&) = delete;
+    WholeWrite& operator=(const WholeWrite&) = delete;
+    void commit() { tx_.commit(); }
+
+private:
+    // Passes each failure on to the handler, then abandons the write.
+    struct Watch {
+        Watch();
+        ~Watch();
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+        FailureHandler previous;
+    };
+    Watch watch_;  // made before the transaction begins, so its failure is caught too
+    Transaction tx_;
 };
 
 }  // namespace quelt

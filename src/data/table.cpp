@@ -8,6 +8,12 @@ namespace {
 const std::string kRec(kOrderColumn);
 const std::string kDel(kDeletedColumn);
 
+// Resets a kept statement that stopped at its first row, so that no read stays open.
+struct ResetAfter {
+    Statement& st;
+    ~ResetAfter() { st.reset(); }
+};
+
 }  // namespace
 
 Table::Table(Database& db, std::string_view name) : db_(db), def_(findTable(name)) {
@@ -36,7 +42,8 @@ const FieldDef& Table::fieldDef(std::string_view field) const {
 
 int Table::count() {
     if (!valid_) return 0;
-    Statement st(db_, "SELECT count(*) FROM " + q_ + " WHERE " + kDel + "=0");
+    Statement& st = db_.prepared("SELECT count(*) FROM " + q_ + " WHERE " + kDel + "=0");
+    ResetAfter done{st};
     return st.step() ? static_cast<int>(st.integer(0)) : 0;
 }
 
@@ -50,8 +57,9 @@ std::vector<std::int64_t> Table::visibleKeys() {
 
 std::int64_t Table::keyOf(int record) {
     if (!valid_ || record < 1) return -1;
-    Statement st(db_, "SELECT " + kRec + " FROM " + q_ + " WHERE " + kDel + "=0 ORDER BY " + kRec +
-                          " LIMIT 1 OFFSET ?1");
+    Statement& st = db_.prepared("SELECT " + kRec + " FROM " + q_ + " WHERE " + kDel + "=0 ORDER BY " +
+                                 kRec + " LIMIT 1 OFFSET ?1");
+    ResetAfter done{st};
     st.bind(1, record - 1);
     return st.step() ? st.integer(0) : -1;
 }
@@ -59,7 +67,8 @@ std::int64_t Table::keyOf(int record) {
 Value Table::getByKey(std::int64_t key, std::string_view field) {
     const FieldDef& f = fieldDef(field);
     if (!valid_ || f.name.empty()) return {};
-    Statement st(db_, "SELECT " + sqlName(f.name) + " FROM " + q_ + " WHERE " + kRec + "=?1");
+    Statement& st = db_.prepared("SELECT " + sqlName(f.name) + " FROM " + q_ + " WHERE " + kRec + "=?1");
+    ResetAfter done{st};
     st.bind(1, key);
     return st.step() ? st.value(0) : Value{};
 }
@@ -67,7 +76,8 @@ Value Table::getByKey(std::int64_t key, std::string_view field) {
 void Table::setByKey(std::int64_t key, std::string_view field, const Value& v) {
     const FieldDef& f = fieldDef(field);
     if (!valid_ || f.name.empty()) return;
-    Statement st(db_, "UPDATE " + q_ + " SET " + sqlName(f.name) + "=?1 WHERE " + kRec + "=?2");
+    Statement& st = db_.prepared("UPDATE " + q_ + " SET " + sqlName(f.name) + "=?1 WHERE " + kRec + "=?2");
+    ResetAfter done{st};
     st.bind(1, v).bind(2, key);
     st.run();
 }
@@ -142,7 +152,8 @@ int Table::append() {
     return count();
 }
 
-void Table::resize(int keep, std::string_view numberField) {
+void Table::resize(int keep, std::string_view numberField,
+                   const std::vector<std::pair<std::string, std::int64_t>>& fresh) {
     if (!valid_) return;
     const FieldDef& nf = fieldDef(numberField);
     if (nf.name.empty()) return;
@@ -169,10 +180,17 @@ void Table::resize(int keep, std::string_view numberField) {
         mark.run();
     }
     if (have < keep) {
-        Statement add(db_, "INSERT INTO " + q_ + " (" + sqlName(nf.name) + ") VALUES (?1)");
+        std::string fields = sqlName(nf.name), values = "?1";
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            if (fieldDef(fresh[i].first).name.empty()) return;
+            fields += "," + sqlName(fresh[i].first);
+            values += ",?" + std::to_string(i + 2);
+        }
+        Statement add(db_, "INSERT INTO " + q_ + " (" + fields + ") VALUES (" + values + ")");
         for (int n = have + 1; n <= keep; ++n) {
             add.reset();
             add.bind(1, n);
+            for (size_t i = 0; i < fresh.size(); ++i) add.bind(static_cast<int>(i + 2), fresh[i].second);
             add.run();
         }
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // Results put on the clipboard so that they paste into a word processor as a table:
 // an HTML table, with tab-separated plain text beside it for programs without HTML.
 #include <QString>

@@ -1,12 +1,17 @@
 #include "framework/controls.h"
 
+#include <QKeySequence>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFocusEvent>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 
-#include "app/errhnd.h"
-#include "app/help.h"
+#include "framework/guarded.h"
+#include "framework/help.h"
 
 namespace quelt::ui {
 
@@ -20,14 +25,82 @@ lbtitle::lbtitle(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setAlignment(Qt::AlignCenter);
 }
 
-txtdata::txtdata(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (autoSkip_ && t.size() >= maxLength()) focusNextChild();
-    });
+Entry judgeEntry(const QString& text, std::int64_t low, std::int64_t high) {
+    const QString t = text.trimmed();
+    const bool negative = t.startsWith(u'-');
+    if (t.size() == (negative ? 1 : 0)) return {};
+    std::int64_t v = 0;
+    bool huge = false;
+    for (qsizetype i = negative ? 1 : 0; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9') return {};
+        if (v > (INT64_MAX - 9) / 10) huge = true;  // beyond any range, still a number
+        else v = v * 10 + (c - u'0');
+    }
+    if (negative) v = -v;
+    if (huge || v < low || v > high) return {Entry::OutOfRange};
+    return {Entry::Number, v};
+}
+
+txtdata::txtdata(QWidget* parent) : QLineEdit(parent) {}
+
+void txtdata::setWholeNumber(int digits, bool negatives) {
+    digits_ = digits;
+    negatives_ = negatives;
+    setMaxLength(32767);  // a cut-off paste would be a number nobody typed: the mask refuses it whole
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("%1[0-9]{0,%2}").arg(negatives ? "-?" : "").arg(digits)), this));
+}
+
+bool txtdata::fits(const QString& text) const {
+    const QValidator* v = validator();
+    QString t = text;
+    int pos = 0;
+    return !v || v->validate(t, pos) == QValidator::Acceptable;
+}
+
+Entry txtdata::entry(std::int64_t low, std::int64_t high) const {
+    if (refused_) return {*refused_};
+    return judgeEntry(text(), low, high);
+}
+
+void txtdata::keyPressEvent(QKeyEvent* e) {
+    if (digits_ > 0) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            focusNextChild();  // Enter leaves the box, as Tab does
+            e->accept();
+            return;
+        }
+        if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
+            refused_.reset();  // erasing starts the entry again from what is shown
+        } else if (const QString typed = e->text();
+                   !typed.isEmpty() && typed.at(0).isPrint() &&
+                   !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            QString next = text();
+            int at = cursorPosition();
+            if (hasSelectedText()) {
+                at = selectionStart();
+                next.remove(at, selectedText().size());
+            }
+            next.insert(at, typed);
+            if (!fits(next)) {
+                static const QRegularExpression digitsOnly(QStringLiteral("^[0-9]+$"));
+                const bool outOfRange = digitsOnly.match(typed).hasMatch() || (typed == "-" && !negatives_);
+                if (!refused_) refused_ = outOfRange ? Entry::OutOfRange : Entry::NotANumber;
+                e->accept();
+                return;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(e);
 }
 
 void txtdata::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
+    // Coming back from a message box or another window goes on with the same entry: the
+    // value on entry stays the one the box had before the user typed.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    refused_.reset();
     emit entered();
 }
 
@@ -67,6 +140,11 @@ QPushButton* makeHelpButton(const QString& topic, bool withTooltip, QWidget* par
     if (withTooltip) b->setToolTip(QStringLiteral("วิธีใช้"));
     QObject::connect(b, &QPushButton::clicked, b, [topic] { guarded([&] { showHelp(topic); }); });
     return b;
+}
+
+int keyOf(const std::string& name) {
+    const QKeySequence k(QString::fromStdString(name));
+    return k.isEmpty() ? 0 : k[0].key();
 }
 
 }  // namespace quelt::ui

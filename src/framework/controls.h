@@ -1,11 +1,25 @@
 #pragma once
+#include "framework/layer.h"
 // The four shared controls every screen is built from. They carry the common font and
 // look; each instance sets its own caption and tooltip.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace quelt::ui {
+
+// A typed or pasted whole number judged against its range: a number in the range, a
+// number outside it (negative where the range has none, too many digits, too large), or
+// no whole number at all (blank, letters, a decimal point).
+struct Entry {
+    enum Kind { Number, OutOfRange, NotANumber };
+    Kind kind = NotANumber;
+    std::int64_t value = 0;  // for Number
+};
+Entry judgeEntry(const QString& text, std::int64_t low, std::int64_t high);
 
 class lbitem : public QLabel {
     Q_OBJECT
@@ -23,8 +37,14 @@ class txtdata : public QLineEdit {
     Q_OBJECT
 public:
     explicit txtdata(QWidget* parent = nullptr);
-    // A box whose mask is full passes the focus on by itself.
-    void setAutoSkip(bool on) { autoSkip_ = on; }
+    // A box for a whole number of up to `digits` digits, with a minus sign only when
+    // negatives are allowed. A key the box cannot take is refused and what is shown stays
+    // as it is, but the entry no longer is what is shown: a digit too many or a minus sign
+    // makes it out of range, any other key not a number, until Backspace or Delete.
+    // The box is left only by Tab, Enter, a click or a key of the screen.
+    void setWholeNumber(int digits, bool negatives);
+    // What the user entered since the box received the focus.
+    Entry entry(std::int64_t low, std::int64_t high) const;
 
 signals:
     void entered();  // the box received the focus
@@ -33,9 +53,13 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    bool autoSkip_ = false;
+    bool fits(const QString& text) const;
+    int digits_ = 0;  // 0: any text
+    bool negatives_ = false;
+    std::optional<Entry::Kind> refused_;
 };
 
 class cdprint : public QPushButton {
@@ -43,6 +67,9 @@ class cdprint : public QPushButton {
 public:
     explicit cdprint(const QString& text = {}, QWidget* parent = nullptr);
 };
+
+// The key of a key name in a chain's description ("F6", "Esc"); 0 for none.
+int keyOf(const std::string& name);
 
 // The picture button that opens help at a topic.
 QPushButton* makeHelpButton(const QString& topic, bool withTooltip, QWidget* parent);

@@ -1,20 +1,18 @@
 #include "framework/entry_screen.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "app/context.h"
-#include "app/errhnd.h"
-#include "app/mainwindow.h"
-#include "app/platform.h"
 #include "data/failure.h"
 #include "data/settings.h"
+#include "framework/context.h"
+#include "framework/guarded.h"
+#include "framework/platform.h"
 
 namespace quelt::ui {
 namespace {
@@ -33,11 +31,25 @@ std::int64_t boxValue(const txtdata* box, bool* ok = nullptr) {
     return box->text().trimmed().toLongLong(ok);
 }
 
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QString headerOf(const chain::Column& c) { return c.group.empty() ? q(c.header) : q(c.group) + "\n" + q(c.header); }
+
+int digitsOf(std::int64_t v) { return static_cast<int>(std::to_string(v < 0 ? -v : v).size()); }
+
+// The fields of a grid's columns that full-score field `index` bounds.
+std::vector<std::string> boundBy(const chain::Grid& grid, int index) {
+    std::vector<std::string> fields;
+    for (const chain::Column& c : grid.columns)
+        if (c.fullScore == index) fields.push_back(c.field);
+    return fields;
+}
+
 }  // namespace
 
-EntryScreen::EntryScreen(EntrySpec config, QWidget* parent) : Screen(parent), spec_(std::move(config)) {
-    setObjectName(spec_.objectName);
-    setWindowTitle(spec_.caption);
+EntryScreen::EntryScreen(chain::Entry config, QWidget* parent) : Screen(parent), spec_(std::move(config)) {
+    setObjectName(q(spec_.objectName));
+    setWindowTitle(q(spec_.caption));
     Database& database = contextDb();
     for (const std::string& name : spec_.tables) tables_[name] = std::make_unique<Table>(database, name);
     build();
@@ -60,26 +72,68 @@ Table& EntryScreen::table(const std::string& name) {
 std::int64_t EntryScreen::fullScore(int index) const { return boxValue(fullBoxes_[static_cast<size_t>(index)]); }
 std::int64_t EntryScreen::count(int index) const { return boxValue(countBoxes_[static_cast<size_t>(index)]); }
 
+std::int64_t EntryScreen::seriesShown(const chain::Grid& g) {
+    const int i = g.series.count;
+    if (i < 0 || static_cast<size_t>(i) >= spec_.counts.size()) return 0;
+    return Settings(db()).integer(spec_.counts[static_cast<size_t>(i)].setting);
+}
+
+int EntryScreen::minimumColumnWidth(const chain::Grid& g) const {
+    // A series of many narrow columns may be narrower than a header of its own.
+    return g.series.count < 0 ? 60 : fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8;
+}
+
+std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
+    std::vector<GridColumn> columns;
+    columns.push_back({q(g.numberHeader), g.numberField, [] { return std::int64_t{0}; },
+                       [] { return std::int64_t{0}; }, 0, true});
+    for (const chain::Column& c : chain::columnsOf(g, seriesShown(g))) {
+        const int full = c.fullScore;
+        const bool bounded = full >= 0 && static_cast<size_t>(full) < spec_.fullScores.size();
+        const std::int64_t low = c.low, high = c.high;
+        // The top of the range is the full score, read when a cell is checked, or fixed;
+        // a cell holds as many digits as that top can have.
+        columns.push_back({headerOf(c), c.field, [low] { return low; },
+                           [this, bounded, full, high] { return bounded ? fullScore(full) : high; },
+                           c.replacement, c.kind == chain::ColumnKind::Decimal,
+                           bounded ? spec_.fullScores[static_cast<size_t>(full)].digits
+                                   : std::max(digitsOf(low), digitsOf(high))});
+    }
+    return columns;
+}
+
+void EntryScreen::sizeColumns(size_t index) {
+    const chain::Grid& g = spec_.grids[index];
+    GridView* view = grids_[index];
+    GridModel* model = models_[index];
+    const std::vector<chain::Column> described = chain::columnsOf(g, seriesShown(g));
+    const int least = minimumColumnWidth(g);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        // As wide as its header, or as its display positions when the chain gives them.
+        const int positions = c == 0 ? 0 : described[static_cast<size_t>(c - 1)].width;
+        const int byHeader = view->fontMetrics().horizontalAdvance(model->column(c).header) + 24;
+        view->setColumnWidth(c, std::max({least, byHeader,
+                                          view->fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12}));
+    }
+}
+
 void EntryScreen::build() {
     auto* lay = new QVBoxLayout(this);
-    auto* heading = new lbtitle(spec_.heading);
+    auto* heading = new lbtitle(q(spec_.heading));
     heading->setObjectName("Lbitem1");
     lay->addWidget(heading);
 
-    auto* group = new QGroupBox(QStringLiteral("กำหนดข้อมูล"));
+    auto* group = new QGroupBox(q(spec_.section));
     group->setObjectName("Lbitem2");
     // Row i holds count field i and full-score field i, label before each.
     auto* fields = new QGridLayout(group);
-    auto addField = [&](const NumberField& f, std::vector<txtdata*>& into, bool isCount, int row, int column) {
-        auto* label = new lbitem(f.label);
+    auto addField = [&](const chain::NumberField& f, std::vector<txtdata*>& into, bool isCount, int row, int column) {
+        auto* label = new lbitem(q(f.label));
         auto* box = new txtdata;
-        box->setObjectName(f.name);
-        box->setToolTip(f.tooltip);
-        box->setMaxLength(f.digits);
-        box->setAutoSkip(true);
+        box->setObjectName(q(f.name));
+        box->setToolTip(q(f.tooltip));
+        box->setWholeNumber(f.digits, false);
         box->setAlignment(Qt::AlignRight);
-        box->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("\\d{0,%1}").arg(f.digits)), box));
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(f.digits + 2, '0')) + 12);
         box->setEnabled(false);
         const int index = static_cast<int>(into.size());
@@ -103,35 +157,29 @@ void EntryScreen::build() {
     lay->addWidget(group);
 
     auto* gridRow = new QHBoxLayout;
-    for (const GridSpec& g : spec_.grids) {
-        std::vector<GridColumn> columns;
-        columns.push_back({g.numberHeader, g.numberField, [] { return std::int64_t{0}; },
-                           [] { return std::int64_t{0}; }, 0, true});
-        for (const ScoreColumn& c : g.columns) {
-            const int full = c.fullScore;
-            columns.push_back({c.header, c.field, [] { return std::int64_t{0}; },
-                               [this, full] { return fullScore(full); }, 0, false});
-        }
+    for (const chain::Grid& g : spec_.grids) {
         auto* view = new GridView;
-        view->setObjectName(g.name);
-        auto* model = new GridModel(table(g.table), std::move(columns), view);
+        view->setObjectName(q(g.name));
+        if (static_cast<size_t>(g.count) < spec_.counts.size())
+            view->setRowsSetBy(q(spec_.counts[static_cast<size_t>(g.count)].label).trimmed());
+        auto* model = new GridModel(table(g.table), gridColumns(g), view);
         view->setGridModel(model);
-        view->horizontalHeader()->setMinimumSectionSize(60);
-        for (int c = 0; c < model->columnCount(); ++c)
-            view->setColumnWidth(c, view->fontMetrics().horizontalAdvance(model->column(c).header) + 24);
+        view->horizontalHeader()->setMinimumSectionSize(std::min(60, minimumColumnWidth(g)));
+        grids_.push_back(view);
+        models_.push_back(model);
+        sizeColumns(grids_.size() - 1);
         view->setMinimumHeight(320);
-        if (g.label.isEmpty()) {
+        if (g.label.empty()) {
             gridRow->addWidget(view);
         } else {
             auto* column = new QVBoxLayout;
-            column->addWidget(new lbitem(g.label));
+            column->addWidget(new lbitem(q(g.label)));
             column->addWidget(view);
             gridRow->addLayout(column);
         }
-        grids_.push_back(view);
-        models_.push_back(model);
     }
     lay->addLayout(gridRow, 1);
+    if (!grids_.empty()) grids_.front()->setFocus();  // ready for typing on opening
 
     wait_ = new lbitem(kWait);
     wait_->setObjectName("Lbitem3");
@@ -139,27 +187,31 @@ void EntryScreen::build() {
     lay->addWidget(wait_);
 
     auto* buttons = new QHBoxLayout;
-    show_ = new cdprint(QStringLiteral("แสดง / พิมพ์ ค่าสถิติ F4"));
-    show_->setObjectName("Cd1");
-    end_ = new cdprint(QStringLiteral("จบ Esc"));
-    end_->setObjectName("Cd2");
-    define_ = new cdprint(QStringLiteral("กำหนดค่า F7"));
-    define_->setObjectName("Cd3");
+    auto button = [](const chain::Button& b) {
+        auto* made = new cdprint(q(b.caption));
+        made->setObjectName(q(b.name));
+        return made;
+    };
+    show_ = button(spec_.show);
+    end_ = button(spec_.end);
+    define_ = button(spec_.define);
     buttons->addWidget(define_);
     buttons->addStretch();
     buttons->addWidget(show_);
     buttons->addWidget(end_);
-    buttons->addWidget(makeHelpButton(spec_.helpTopic, false, this));
+    buttons->addWidget(makeHelpButton(q(spec_.helpTopic), false, this));
     lay->addLayout(buttons);
 
-    mapKey(Qt::Key_F4, show_);
-    mapKey(Qt::Key_Escape, end_);
-    mapKey(Qt::Key_F7, define_);
+    mapKey(keyOf(spec_.show.key), show_);
+    mapKey(keyOf(spec_.end.key), end_);
+    mapKey(keyOf(spec_.define.key), define_);
     connect(define_, &QPushButton::clicked, this, [this] { guarded([this] { enterDefineMode(); }); });
     connect(end_, &QPushButton::clicked, this, [this] { guarded([this] { closeChain(); }); });
     connect(show_, &QPushButton::clicked, this, [this] {
         guarded([this] {
+            for (GridView* g : grids_) g->finishEditing();  // the results count the cell being typed
             if (results_) results_(*this);
+            focusGrid();  // back from the results, ready for typing
         });
     });
 }
@@ -170,6 +222,17 @@ void EntryScreen::load() {
         countBoxes_[i]->setText(QString::number(settings.integer(spec_.counts[i].setting)));
     for (size_t i = 0; i < spec_.fullScores.size(); ++i)
         fullBoxes_[i]->setText(QString::number(settings.integer(spec_.fullScores[i].setting)));
+    showColumns();
+}
+
+void EntryScreen::showColumns() {
+    Settings settings(db());
+    for (size_t g = 0; g < spec_.grids.size(); ++g)
+        for (size_t c = 0; c < spec_.grids[g].columns.size(); ++c) {
+            const chain::Column& column = spec_.grids[g].columns[c];
+            if (column.shownBy.empty()) continue;
+            grids_[g]->setColumnHidden(static_cast<int>(c + 1), settings.integer(column.shownBy) < column.shownFrom);
+        }
 }
 
 void EntryScreen::enterDefineMode() {
@@ -219,16 +282,13 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     leaving_ = true;
     struct Reset { bool& f; ~Reset() { f = false; } } reset{leaving_};
     const size_t i = static_cast<size_t>(index);
-    const NumberField& f = isCount ? spec_.counts[i] : spec_.fullScores[i];
+    const chain::NumberField& f = isCount ? spec_.counts[i] : spec_.fullScores[i];
     txtdata* box = isCount ? countBoxes_[i] : fullBoxes_[i];
-    // Out of range: back to the value the field had on entry, without a word.
+    // Out of range or not a number: back to the value the field had on entry, without a word.
     const std::int64_t stored = static_cast<std::int64_t>(dta().number(f.slot));
-    bool ok = false;
-    std::int64_t v = boxValue(box, &ok);
-    if (!ok || v < f.low || v > f.high) {
-        v = stored;
-        box->setText(QString::number(v));
-    }
+    const Entry typed = box->entry(f.low, f.high);
+    const std::int64_t v = typed.kind == Entry::Number ? typed.value : stored;
+    box->setText(QString::number(v));
     if (v == stored && movingToAnotherField()) return;
     if (v != stored) {
         if (!isCount)
@@ -236,49 +296,77 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
                          QStringLiteral("รายการที่คะแนน มากกว่า คะแนนเต็ม จะถูกปรับเป็น ศูนย์"), QMessageBox::Ok});
         showWait(true);
         struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
-        dta()[f.slot] = static_cast<double>(v);
-        Settings(db()).set(f.setting, v);
-        for (size_t g = 0; g < spec_.grids.size(); ++g) {
-            const GridSpec& grid = spec_.grids[g];
-            if (isCount) {
-                if (grid.count != index) continue;
-                table(grid.table).resize(static_cast<int>(v), grid.numberField);
-            } else {
-                std::vector<std::string> bounded;
-                for (const ScoreColumn& c : grid.columns)
-                    if (c.fullScore == index) bounded.push_back(c.field);
-                if (bounded.empty()) continue;
-                table(grid.table).zeroAbove(v, bounded);
-            }
-            models_[g]->reload();
+        if (applyChange(isCount, index, v)) {
+            dta()[f.slot] = static_cast<double>(v);
+        } else {
+            box->setText(QString::number(stored));  // nothing was kept: show what is stored
         }
     }
     endDefineMode();
-    if (!isCount) return;  // after a full score the focus stays where it went
-    for (size_t g = 0; g < spec_.grids.size(); ++g)
-        if (spec_.grids[g].count == index) {
-            grids_[g]->setFocus(Qt::OtherFocusReason);
-            if (models_[g]->rowCount() > 0) grids_[g]->setCurrentIndex(models_[g]->index(0, 1));
-            break;
+    // The grid the field sizes or bounds takes the focus, ready for typing: after a new
+    // count on its first row, after a full score on the row it was on.
+    for (size_t g = 0; g < spec_.grids.size(); ++g) {
+        const chain::Grid& grid = spec_.grids[g];
+        if (isCount ? grid.count != index && grid.series.count != index : boundBy(grid, index).empty()) continue;
+        grids_[g]->setFocus(Qt::OtherFocusReason);
+        if (isCount) grids_[g]->setCurrentIndex(grids_[g]->firstEditable(0));
+        break;
+    }
+}
+
+void EntryScreen::focusGrid() {
+    for (GridView* g : grids_)
+        if (g->hasFocus() || g->isAncestorOf(QApplication::focusWidget())) return;
+    if (!grids_.empty()) grids_.front()->setFocus(Qt::OtherFocusReason);
+}
+
+bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
+    const chain::NumberField& f =
+        isCount ? spec_.counts[static_cast<size_t>(index)] : spec_.fullScores[static_cast<size_t>(index)];
+    bool kept = false;
+    guarded([&] {
+        // The settings field and the table change it causes are kept together or not at all.
+        WholeWrite change(db());
+        Settings(db()).set(f.setting, value);
+        for (const chain::Grid& grid : spec_.grids) {
+            if (isCount) {
+                if (grid.count == index)
+                    table(grid.table).resize(static_cast<int>(value), grid.numberField, chain::newRowValues(grid));
+            } else {
+                const std::vector<std::string> bounded = boundBy(grid, index);
+                if (!bounded.empty()) table(grid.table).zeroAbove(value, bounded);
+            }
         }
+        change.commit();
+        kept = true;
+    });
+    for (size_t g = 0; g < models_.size(); ++g) {
+        if (isCount && spec_.grids[g].series.count == index) {
+            models_[g]->setColumns(gridColumns(spec_.grids[g]));  // the columns follow the count
+            sizeColumns(g);
+        } else {
+            models_[g]->reload();
+        }
+    }
+    showColumns();
+    return kept;
 }
 
 void EntryScreen::closeRequested() { closeChain(); }
 
 void EntryScreen::closeChain() {
-    if (MainWindow* w = mainWindow()) w->enatool(true);
+    for (GridView* g : grids_) g->finishEditing();
     showWait(true);
     struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
-    for (const GridSpec& g : spec_.grids) table(g.table).pack();
+    if (spec_.lifecycle.packsOnClose)
+        for (const chain::Grid& g : spec_.grids) table(g.table).pack();
     accept();
 }
 
-void EntryScreen::openChain(const EntrySpec& config, std::function<void(EntryScreen&)> showResults) {
-    EntryScreen screen(config, mainWindow());
+void EntryScreen::openChain(const chain::Entry& config, std::function<void(EntryScreen&)> showResults) {
+    EntryScreen screen(config, programWindow());
     screen.setResults(std::move(showResults));
-    if (MainWindow* w = mainWindow()) w->enatool(false);
     screen.run();
-    if (MainWindow* w = mainWindow()) w->enatool(true);
 }
 
 }  // namespace quelt::ui

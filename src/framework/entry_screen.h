@@ -1,8 +1,9 @@
 #pragma once
-// The entry screen of a method chain, configured by data: its count and full-score
-// fields, the grids and the columns each full score bounds, the tables it opens. It
+#include "framework/layer.h"
+// The entry screen of a method chain, built from the chain's description (core/chain.h):
+// its count and full-score fields, the grids and their columns, the tables it opens. It
 // carries define-values mode, resizing to N rows, zeroing above a new full score, the
-// wait notice and packing on close.
+// wait notice and, when the chain's lifecycle says so, packing on close.
 #include <QPointer>
 #include <cstdint>
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chain.h"
 #include "data/table.h"
 #include "framework/controls.h"
 #include "framework/grid.h"
@@ -20,53 +22,43 @@ class QLabel;
 
 namespace quelt::ui {
 
-struct NumberField {
-    QString name;     // object name: "Txtdata1", ...
-    QString label;
-    QString tooltip;
-    std::string setting;  // field of the settings record
-    int low, high, digits;
-    int slot;  // dta slot keeping the value the field had on entry
-};
-
-struct ScoreColumn {
-    QString header;
-    std::string field;
-    int fullScore = 0;  // index of the full-score field that bounds it
-};
-
-struct GridSpec {
-    QString name = "Grid1";
-    QString numberHeader = "คนที่";
-    QString label;  // shown above the grid, when there is more than one
-    std::string table;
-    std::string numberField = "idno";
-    int count = 0;  // index of the count field that sizes it
-    std::vector<ScoreColumn> columns;
-};
-
-struct EntrySpec {
-    QString objectName, caption, heading, helpTopic;
-    std::vector<std::string> tables;  // every table of the chain
-    std::vector<NumberField> counts;
-    std::vector<NumberField> fullScores;
-    std::vector<GridSpec> grids;
+// What a method hands the shell: the dispatcher code and the opener of its first screen,
+// which waits until the chain has closed. The shell turns the toolbar off around it when
+// `togglesToolbar`.
+struct ChainOpener {
+    int code;
+    std::function<void()> open;
+    bool togglesToolbar = true;
 };
 
 class EntryScreen : public Screen {
     Q_OBJECT
 public:
     // Opens the chain's tables; a missing table goes to err_hnd and the chain stays shut.
-    EntryScreen(EntrySpec config, QWidget* parent = nullptr);
+    EntryScreen(chain::Entry config, QWidget* parent = nullptr);
     ~EntryScreen() override;
 
-    // Opens the chain and waits until it closes: tables, toolbar, the screen, packing.
-    static void openChain(const EntrySpec& config,
+    // Opens the chain and waits until it closes: tables, the screen, packing.
+    static void openChain(const chain::Entry& config,
                           std::function<void(EntryScreen&)> showResults);
+    // The opener the shell registers: the entry screen, and F4 the results screen
+    // `Results(*described..., entry)` above it (`described`: the chain's own data).
+    template <class Results, class... Described>
+    static ChainOpener opener(int code, chain::Entry config, const Described*... described) {
+        const bool toggles = config.lifecycle.togglesToolbar;
+        return {code,
+                [config = std::move(config), described...] {
+                    openChain(config, [described...](EntryScreen& entry) {
+                        Results results(*described..., entry);
+                        entry.openChild(results);
+                    });
+                },
+                toggles};
+    }
 
     Table& table(const std::string& name);
     Database& db();
-    const EntrySpec& config() const { return spec_; }
+    const chain::Entry& config() const { return spec_; }
     std::int64_t fullScore(int index) const;
     std::int64_t count(int index) const;
 
@@ -88,11 +80,23 @@ private:
     // A count field (resize its grids' tables) or a full-score field (zero the scores
     // above it) was left.
     void fieldLeft(bool isCount, int index);
+    // Writes a changed count or full score with the table change it causes, in one
+    // transaction; answers whether it was kept.
+    bool applyChange(bool isCount, int index, std::int64_t value);
     void showWait(bool on);
+    // Gives the first grid the focus unless a grid has it.
+    void focusGrid();
     bool movingToAnotherField() const;
     void closeChain();
+    // Columns shown by a setting follow its value.
+    void showColumns();
+    // A grid's columns as the model takes them, its series as long as its count says.
+    std::vector<GridColumn> gridColumns(const chain::Grid& grid);
+    std::int64_t seriesShown(const chain::Grid& grid);
+    int minimumColumnWidth(const chain::Grid& grid) const;
+    void sizeColumns(size_t grid);
 
-    EntrySpec spec_;
+    chain::Entry spec_;
     std::map<std::string, std::unique_ptr<Table>> tables_;
     std::vector<txtdata*> countBoxes_, fullBoxes_;
     std::vector<GridView*> grids_;

@@ -4,10 +4,10 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QLocale>
 
-#include "app/errhnd.h"
+#include "framework/guarded.h"
+#include "framework/platform.h"
 #include "data/table.h"
 
 namespace quelt::ui {
@@ -29,6 +29,11 @@ void GridModel::reload() {
     endResetModel();
 }
 
+void GridModel::setColumns(std::vector<GridColumn> columns) {
+    columns_ = std::move(columns);
+    reload();
+}
+
 int GridModel::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : static_cast<int>(keys_.size()); }
 int GridModel::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : static_cast<int>(columns_.size()); }
 
@@ -48,77 +53,124 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!column(index.column()).readOnly) f |= Qt::ItemIsEditable;
-    return f;
+    // The read-only number column is never selected: the current cell is always one that
+    // takes what is typed.
+    if (column(index.column()).readOnly) return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
-std::int64_t GridModel::checked(int c, const QString& text) const {
+Entry GridModel::judge(int c, const QString& text) const {
     const GridColumn& col = column(c);
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok) return col.replacement;
-    if (v < col.low() || v > col.high()) return col.replacement;
-    return v;
+    return judgeEntry(text, col.low(), col.high());
+}
+
+std::optional<std::int64_t> GridModel::outcome(int c, const Entry& entry) const {
+    switch (entry.kind) {
+    case Entry::Number: return entry.value;
+    case Entry::OutOfRange: return column(c).replacement;
+    case Entry::NotANumber: break;
+    }
+    return std::nullopt;
+}
+
+bool GridModel::enter(const QModelIndex& index, const Entry& entry) {
+    if (!index.isValid() || column(index.column()).readOnly) return false;
+    bool stored = false;
+    if (const auto v = outcome(index.column(), entry)) {
+        guarded([&] {
+            const size_t r = static_cast<size_t>(index.row()), c = static_cast<size_t>(index.column());
+            table_.setByKey(keys_[r], columns_[c].field, Value{*v});
+            values_[r][c] = *v;
+            stored = true;
+        });
+    }
+    emit dataChanged(index, index);  // shows what the cell holds now, stored or not
+    return stored;
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole || column(index.column()).readOnly) return false;
-    bool stored = false;
-    guarded([&] {
-        const std::int64_t v = checked(index.column(), value.toString());
-        const size_t r = static_cast<size_t>(index.row()), c = static_cast<size_t>(index.column());
-        table_.setByKey(keys_[r], columns_[c].field, Value{v});
-        values_[r][c] = v;
-        stored = true;
-    });
-    emit dataChanged(index, index);
-    return stored;
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    return enter(index, judge(index.column(), value.toString()));
 }
 
-int GridModel::paste(int row, int column, const QList<QStringList>& block) {
-    int stored = 0;
-    guarded([&] {
-        Transaction tx(table_.database());
-        std::vector<std::pair<size_t, size_t>> touched;
-        for (int i = 0; i < block.size(); ++i) {
-            const int r = row + i;
-            if (r < 0 || r >= rowCount()) break;
-            for (int j = 0; j < block[i].size(); ++j) {
-                const int c = column + j;
-                if (c >= columnCount()) break;
-                if (c < 0 || this->column(c).readOnly) continue;
-                const std::int64_t v = checked(c, block[i][j]);
-                table_.setByKey(keys_[static_cast<size_t>(r)], columns_[static_cast<size_t>(c)].field, Value{v});
-                touched.emplace_back(static_cast<size_t>(r), static_cast<size_t>(c));
-                values_[static_cast<size_t>(r)][static_cast<size_t>(c)] = v;
-            }
+PasteResult GridModel::paste(int row, int column, const QList<QStringList>& block) {
+    PasteResult result;
+    if (row < 0 || column < 0) return result;
+    const int lines = static_cast<int>(block.size());
+    int widest = 0;
+    for (const QStringList& line : block) widest = std::max(widest, static_cast<int>(line.size()));
+    result.fittingLines = std::min(lines, std::max(0, rowCount() - row));
+    result.linesLeftOut = lines - result.fittingLines;
+    result.fittingColumns = std::min(widest, std::max(0, columnCount() - column));
+    result.columnsLeftOut = widest - result.fittingColumns;
+
+    struct Write {
+        size_t row, column;
+        std::int64_t value;
+    };
+    std::vector<Write> writes;
+    for (int i = 0; i < result.fittingLines; ++i) {
+        const QStringList& line = block[i];
+        for (int j = 0; j < std::min(static_cast<int>(line.size()), result.fittingColumns); ++j) {
+            const int c = column + j;
+            if (this->column(c).readOnly) continue;
+            if (const auto v = outcome(c, judge(c, line[j])))
+                writes.push_back({static_cast<size_t>(row + i), static_cast<size_t>(c), *v});
         }
-        tx.commit();
-        stored = static_cast<int>(touched.size());
+    }
+    if (writes.empty()) return result;
+    result.kept = false;
+    guarded([&] {
+        WholeWrite all(table_.database());
+        for (const Write& w : writes) table_.setByKey(keys_[w.row], columns_[w.column].field, Value{w.value});
+        all.commit();
+        result.kept = true;
     });
-    if (stored == 0) reload();  // a failed block leaves the table as it was: show that
-    else emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-    return stored;
+    if (!result.kept) return result;  // nothing of the block was kept, nothing shown changed
+    for (const Write& w : writes) values_[w.row][w.column] = w.value;
+    result.stored = static_cast<int>(writes.size());
+    emit dataChanged(index(row, column), index(row + result.fittingLines - 1, column + result.fittingColumns - 1));
+    return result;
 }
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
-    auto* edit = new QLineEdit(parent);
+    auto* edit = new txtdata(parent);
+    edit->setFrame(false);
     edit->setAlignment(Qt::AlignRight);
     if (const auto* m = qobject_cast<const GridModel*>(index.model())) {
         const GridColumn& c = m->column(index.column());
-        const bool negative = c.low() < 0;
-        const qlonglong widest = std::max(std::llabs(c.low()), std::llabs(c.high()));
-        const int digits = std::max(1, static_cast<int>(QString::number(widest).size()));
-        const QString pattern = QStringLiteral("%1\\d{0,%2}").arg(negative ? "-?" : "").arg(digits);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+        edit->setWholeNumber(c.digits, c.low() < 0);
     }
     return edit;
 }
 
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    auto* box = qobject_cast<txtdata*>(editor);
+    auto* grid = qobject_cast<GridModel*>(model);
+    if (!box || !grid) return QStyledItemDelegate::setModelData(editor, model, index);
+    const GridColumn& c = grid->column(index.column());
+    grid->enter(index, box->entry(c.low(), c.high()));
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            emit entered();
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
 GridView::GridView(QWidget* parent) : QTableView(parent) {
     setObjectName("Grid1");
-    setItemDelegate(new GridDelegate(this));
+    auto* delegate = new GridDelegate(this);
+    setItemDelegate(delegate);
+    connect(delegate, &GridDelegate::entered, this, &GridView::moveDown);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -133,6 +185,72 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
 void GridView::setGridModel(GridModel* model) {
     model_ = model;
     setModel(model);
+    setCurrentIndex(firstEditable(0));
+    // Read again (after a full-score change), the grid stays on its row.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { rowBeforeReset_ = currentIndex().isValid() ? currentIndex().row() : 0; });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        if (model_->rowCount() > 0) setCurrentIndex(firstEditable(std::min(rowBeforeReset_, model_->rowCount() - 1)));
+    });
+}
+
+QModelIndex GridView::firstEditable(int row) const {
+    if (!model_ || row < 0 || row >= model_->rowCount()) return {};
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!model_->column(c).readOnly) return model_->index(row, c);
+    return {};
+}
+
+void GridView::focusInEvent(QFocusEvent* e) {
+    QTableView::focusInEvent(e);
+    // Taking the focus from elsewhere (opening, after define-values mode, back from a
+    // child screen), the grid is ready for typing: the current cell is the first that can
+    // be edited in the current row. Coming back from its own editor it stays where it is.
+    if (closingEditor_) return;
+    const QModelIndex to = firstEditable(currentIndex().isValid() ? currentIndex().row() : 0);
+    if (to.isValid()) setCurrentIndex(to);
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    if (!model_ || !to.isValid() || !model_->column(to.column()).readOnly) return to;
+    // The cursor passes over the read-only number column.
+    const QModelIndex here = currentIndex();
+    if (action == MoveLeft && here.isValid()) return here;
+    if (action == MovePrevious) {
+        if (to.row() == 0 || !here.isValid()) return here.isValid() ? here : firstEditable(0);
+        for (int c = model_->columnCount() - 1; c >= 0; --c)
+            if (!model_->column(c).readOnly) return model_->index(to.row() - 1, c);
+    }
+    return firstEditable(to.row());
+}
+
+void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!model_ || !current.isValid() || !model_->column(current.column()).readOnly) return;
+    const QModelIndex to = firstEditable(current.row());  // a click on the number column
+    if (to.isValid()) setCurrentIndex(to);
+}
+
+void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    closingEditor_ = true;
+    QTableView::closeEditor(editor, hint);
+    closingEditor_ = false;
+}
+
+void GridView::finishEditing() {
+    if (state() != EditingState) return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void GridView::moveDown() {
+    const QModelIndex at = currentIndex();
+    if (!model_ || !at.isValid()) return;
+    const int row = std::min(at.row() + 1, model_->rowCount() - 1);
+    setCurrentIndex(model_->column(at.column()).readOnly ? firstEditable(row) : model_->index(row, at.column()));
 }
 
 QList<QStringList> parseBlock(const QString& text) {
@@ -145,17 +263,46 @@ QList<QStringList> parseBlock(const QString& text) {
     return block;
 }
 
+namespace {
+QString grouped(int n) { return QLocale(QLocale::English).toString(n); }
+}  // namespace
+
+QString pasteLeftOutMessage(const PasteResult& r, int firstRow, const QString& rowsSetBy) {
+    QStringList parts;
+    if (r.linesLeftOut > 0)
+        parts << QStringLiteral("ข้อมูลที่วางมี %1 บรรทัด ตั้งแต่แถวที่ %2 ถึงแถวสุดท้ายรับได้ %3 บรรทัด "
+                                "จึงไม่ได้วาง %4 บรรทัดท้าย\nจำนวนแถวของตารางเท่ากับ%5 "
+                                "ถ้าต้องการแถวเพิ่ม ให้กด กำหนดค่า F7 แล้วแก้%5")
+                     .arg(grouped(r.fittingLines + r.linesLeftOut), grouped(firstRow), grouped(r.fittingLines),
+                          grouped(r.linesLeftOut), rowsSetBy);
+    if (r.columnsLeftOut > 0)
+        parts << QStringLiteral("ข้อมูลที่วางมี %1 คอลัมน์ ตารางรับได้ %2 คอลัมน์ จึงไม่ได้วาง %3 คอลัมน์ทางขวา")
+                     .arg(grouped(r.fittingColumns + r.columnsLeftOut), grouped(r.fittingColumns),
+                          grouped(r.columnsLeftOut));
+    return parts.join("\n");
+}
+
 void GridView::pasteClipboard() {
     if (!model_) return;
-    const QModelIndex at = currentIndex();
-    int col = at.isValid() ? at.column() : 1;
-    if (col < 1) col = 1;
-    model_->paste(at.isValid() ? at.row() : 0, col, parseBlock(QApplication::clipboard()->text()));
+    QModelIndex at = currentIndex();
+    if (!at.isValid() || model_->column(at.column()).readOnly) at = firstEditable(at.isValid() ? at.row() : 0);
+    if (!at.isValid()) return;
+    const PasteResult r = model_->paste(at.row(), at.column(), parseBlock(QApplication::clipboard()->text()));
+    if (!r.kept) return;  // err_hnd has said why
+    const QString leftOut = pasteLeftOutMessage(r, at.row() + 1, rowsSetBy_);
+    if (!leftOut.isEmpty())
+        showMessage({QMessageBox::Information, QStringLiteral("วางข้อมูล"), leftOut, QMessageBox::Ok});
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {
     if (e->matches(QKeySequence::Paste)) {
         pasteClipboard();
+        e->accept();
+        return;
+    }
+    // Enter goes down a row, as in a spreadsheet.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        moveDown();
         e->accept();
         return;
     }

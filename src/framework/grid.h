@@ -1,16 +1,21 @@
 #pragma once
+#include "framework/layer.h"
 // The data grid `Grid1`: a method's table shown through a model that keeps the visible
-// rows in memory and writes a cell to its row when the cell is left. A typed value
-// outside its column's range becomes the column's replacement value. A block pasted
-// with Ctrl+V fills cells from the current one down and to the right, each checked as
-// if typed, in one transaction.
+// rows in memory and writes a cell to its row when the cell is left. Typed and pasted
+// values follow one rule: a whole number in the column's range is stored, one outside it
+// becomes the column's replacement value, anything else leaves the cell as it was. A
+// block pasted with Ctrl+V fills cells from the current one down and to the right, in
+// one transaction.
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "framework/controls.h"
 
 namespace quelt {
 class Table;
@@ -26,6 +31,17 @@ struct GridColumn {
     std::function<std::int64_t()> high;
     std::int64_t replacement = 0;
     bool readOnly = false;
+    int digits = 4;  // the digits the field holds: the editor takes that many
+};
+
+// What a pasted block did.
+struct PasteResult {
+    bool kept = true;        // false: a failure undid the whole block
+    int stored = 0;          // cells written
+    int fittingLines = 0;    // lines of the block inside the grid
+    int linesLeftOut = 0;    // lines below the last row
+    int fittingColumns = 0;  // columns of the block inside the grid
+    int columnsLeftOut = 0;  // columns right of the last column
 };
 
 class GridModel : public QAbstractTableModel {
@@ -34,19 +50,25 @@ public:
     GridModel(Table& table, std::vector<GridColumn> columns, QObject* parent = nullptr);
 
     void reload();  // reads the visible rows again
+    // Other columns (a count of items changed): read again with them.
+    void setColumns(std::vector<GridColumn> columns);
     int rowCount(const QModelIndex& = {}) const override;
     int columnCount(const QModelIndex& = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Stores an edited text as if typed.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     const GridColumn& column(int c) const { return columns_[static_cast<size_t>(c)]; }
-    // The value a typed text gives in a column after its check.
-    std::int64_t checked(int column, const QString& text) const;
-    // Stores a block of texts from (row, column) down and to the right. Cells outside
-    // the grid and read-only columns are skipped. Answers the cells stored.
-    int paste(int row, int column, const QList<QStringList>& block);
+    Entry judge(int column, const QString& text) const;
+    // The value an entry leaves in a column: none when the cell stays as it was.
+    std::optional<std::int64_t> outcome(int column, const Entry& entry) const;
+    // Stores an entry made in a cell; answers whether the cell was written.
+    bool enter(const QModelIndex& index, const Entry& entry);
+    // Stores a block of texts from (row, column) down and to the right, in one
+    // transaction. Cells outside the grid and read-only columns are skipped.
+    PasteResult paste(int row, int column, const QList<QStringList>& block);
 
 private:
     Table& table_;
@@ -55,14 +77,21 @@ private:
     std::vector<std::vector<std::int64_t>> values_;  // [row][column]
 };
 
-// Only whole numbers (a minus sign where the range allows one), up to the digits of
-// the range.
+// The cell editor: a txtdata for a whole number of the column's digits. Enter stores
+// the cell and moves down.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+signals:
+    void entered();  // Enter stored the cell
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
 };
 
 class GridView : public QTableView {
@@ -71,16 +100,37 @@ public:
     explicit GridView(QWidget* parent = nullptr);
     void setGridModel(GridModel* model);
     GridModel* gridModel() const { return model_; }
+    // The words that say what sets the number of rows ("จำนวนนักเรียน"), for the
+    // message about a pasted block longer than the grid.
+    void setRowsSetBy(const QString& countLabel) { rowsSetBy_ = countLabel; }
     void pasteClipboard();
+    // Stores the cell being edited, if any, and closes its editor.
+    void finishEditing();
+    // The first cell of a row that can be edited (invalid when there is none).
+    QModelIndex firstEditable(int row) const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void keyboardSearch(const QString&) override {}
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    void moveDown();
+
     GridModel* model_ = nullptr;
+    QString rowsSetBy_ = QStringLiteral("จำนวนนักเรียน");
+    bool closingEditor_ = false;
+    int rowBeforeReset_ = 0;
 };
 
-// Splits clipboard text (tabs between cells, newlines between rows) into a block.
+// Splits clipboard text (tabs between cells, newlines between rows) into a block; a
+// line break at the end of the text ends the last line and adds none.
 QList<QStringList> parseBlock(const QString& text);
+
+// The Thai message for a pasted block that did not fit, or empty when it did.
+QString pasteLeftOutMessage(const PasteResult& result, int firstRow, const QString& rowsSetBy);
 
 }  // namespace quelt::ui

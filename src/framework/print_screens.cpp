@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/context.h"
-#include "app/errhnd.h"
+#include "framework/context.h"
+#include "framework/guarded.h"
 #include "data/table.h"
-#include "framework/format.h"
+#include "core/format.h"
 #include "framework/report.h"
 
 namespace quelt::ui {
@@ -20,12 +20,15 @@ ValueArray& dta() { return context()->dta; }
 
 std::string text(const txtdata* box) { return box ? trimmed(box->text().toStdString()) : std::string(); }
 
-txtdata* lineBox(const QString& name, const QString& tooltip, const QString& value) {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A typed line's box, starting as its text or as the text of its start slot.
+txtdata* lineBox(const chain::TypedLine& line) {
     auto* b = new txtdata;
-    b->setObjectName(name);
+    b->setObjectName(q(line.name));
     b->setMaxLength(120);
-    if (!tooltip.isEmpty()) b->setToolTip(tooltip);
-    b->setText(value);
+    if (!line.tooltip.empty()) b->setToolTip(q(line.tooltip));
+    b->setText(line.startsAs > 0 ? q(dta().text(line.startsAs)) : q(line.text));
     b->setCursorPosition(0);  // a long default shows from its start
     b->setMinimumWidth(520);
     return b;
@@ -42,43 +45,26 @@ QValidator::State PageSpinner::validate(QString& input, int&) const {
 
 void PageSpinner::fixup(QString& input) const { input = QStringLiteral("1"); }
 
-PrintScreen::PrintScreen(PrintSpec config, QWidget* parent) : Screen(parent), spec_(std::move(config)) {
-    setObjectName(spec_.objectName);
-    setWindowTitle(spec_.caption);
+PrintScreen::PrintScreen(chain::PrintScreen config, QWidget* parent) : Screen(parent), spec_(std::move(config)) {
+    setObjectName(q(spec_.objectName));
+    setWindowTitle(q(spec_.caption));
     if (!spec_.groups.empty()) {
-        spec_.header1 = spec_.groups.front().header1;
+        spec_.header1.text = spec_.groups.front().header1;
         spec_.pages = spec_.groups.front().pages;
     }
     if (spec_.kind == PrintKind::DataTable) {
-        printer_ = spec_.pages();
+        printer_ = spec_.pages(context()->db, context()->dta);
         pages_ = printer_.pages;
     }
     build();
 }
 
-PageSource tablePages(std::string table, const DataTableLayout& layout, int countSlot) {
-    return [table, &layout, countSlot] {
-        Context* c = context();
-        const auto cols = Table(c->db, table).readIntegers(layout.fields);
-        auto rows = std::make_shared<std::vector<std::vector<std::int64_t>>>(cols.empty() ? 0 : cols[0].size());
-        for (size_t r = 0; r < rows->size(); ++r)
-            for (const auto& col : cols) (*rows)[r].push_back(col[r]);
-        c->dta[countSlot] = static_cast<double>(rows->size());
-        PagePrinter p;
-        p.pages = pageCount(static_cast<int>(rows->size()), layout.perPage);
-        p.fill = [rows, &layout](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
-            fillDataPage(layout, *rows, page, texts, buffer, dta);
-        };
-        return p;
-    };
-}
-
 void PrintScreen::chooseGroup(int index) {
     if (index < 0 || index >= static_cast<int>(spec_.groups.size())) return;
-    const PrintGroup& g = spec_.groups[static_cast<size_t>(index)];
-    header1_->setText(g.header1);
+    const chain::PrintGroup& g = spec_.groups[static_cast<size_t>(index)];
+    header1_->setText(q(g.header1));
     header1_->setCursorPosition(0);
-    printer_ = g.pages();
+    printer_ = g.pages(context()->db, context()->dta);
     pages_ = printer_.pages;
     pageCount_->setText(QString::number(pages_));
     page_->setRange(1, pages_);
@@ -98,24 +84,16 @@ void PrintScreen::build() {
     auto* group = new QGroupBox(QStringLiteral("รายละเอียดเพิ่มเติม"));
     auto* form = new QGridLayout(group);
     int r = 0;
-    header1_ = lineBox("Txtdata5", QStringLiteral("บรรทัดที่ 1"), spec_.header1);
-    header2_ = lineBox("Txtdata1", QStringLiteral("บรรทัดที่ 2"), spec_.header2);
-    form->addWidget(new lbitem(QStringLiteral("ข้อความหัวกระดาษ")), r, 0);
-    form->addWidget(header1_, r++, 1);
-    form->addWidget(header2_, r++, 1);
-    if (spec_.kind == PrintKind::Summary) {
-        form->addWidget(new lbitem(QStringLiteral("ข้อความสรุป")), r, 0);
-        for (int i = 0; i < 3; ++i) {
-            const int from = spec_.summaryDefaultSlots[i];
-            const QString start = from > 0 ? QString::fromStdString(dta().text(from)) : QString();
-            summary_[i] = lineBox(QStringLiteral("Txtdata%1").arg(i + 2), QStringLiteral("บรรทัดที่ %1").arg(i + 1), start);
-            form->addWidget(summary_[i], r++, 1);
-        }
-    } else if (spec_.hasFooter) {
-        footer_ = lineBox("Txtdata2", {}, {});
-        form->addWidget(new lbitem(QStringLiteral("ข้อความท้ายกระดาษ")), r, 0);
-        form->addWidget(footer_, r++, 1);
-    }
+    auto addLine = [&](const chain::TypedLine& line) {
+        txtdata* box = lineBox(line);
+        if (!line.label.empty()) form->addWidget(new lbitem(q(line.label)), r, 0);
+        form->addWidget(box, r++, 1);
+        return box;
+    };
+    header1_ = addLine(spec_.header1);
+    header2_ = addLine(spec_.header2);
+    for (const chain::TypedLine& line : spec_.lines) lines_.push_back(addLine(line));
+    if (!spec_.footer.name.empty()) footer_ = addLine(spec_.footer);
     lay->addWidget(group);
 
     if (spec_.kind == PrintKind::DataTable) {
@@ -135,11 +113,11 @@ void PrintScreen::build() {
         lay->addLayout(pagesRow);
 
         if (!spec_.groups.empty()) {
-            auto* options = new QGroupBox(spec_.groupsLabel);
+            auto* options = new QGroupBox(q(spec_.groupsLabel));
             options->setObjectName("Optiongroup1");
             auto* optionRow = new QHBoxLayout(options);
             for (size_t i = 0; i < spec_.groups.size(); ++i) {
-                auto* b = new QRadioButton(spec_.groups[i].label);
+                auto* b = new QRadioButton(q(spec_.groups[i].label));
                 b->setObjectName(QStringLiteral("Option%1").arg(i + 1));
                 b->setChecked(i == 0);
                 const int index = static_cast<int>(i);
@@ -176,7 +154,7 @@ void PrintScreen::build() {
     buttons->addWidget(cd2);
     buttons->addStretch();
     buttons->addWidget(cd3);
-    buttons->addWidget(makeHelpButton(spec_.helpTopic, false, this));
+    buttons->addWidget(makeHelpButton(q(spec_.helpTopic), false, this));
     lay->addLayout(buttons);
 
     mapKey(Qt::Key_F8, cd1);
@@ -196,13 +174,9 @@ void PrintScreen::fillPage(int page, bool printingAll) {
 }
 
 void PrintScreen::handOverLines() {
-    ValueArray& d = dta();
-    d[spec_.header1Slot] = text(header1_);
-    d[spec_.header2Slot] = text(header2_);
-    if (spec_.kind == PrintKind::Formulas && footer_) d[spec_.footerSlot] = text(footer_);
-    for (const auto& [slot, value] : spec_.fixedSlots) d[slot] = value;
-    if (spec_.kind == PrintKind::Summary)
-        for (int i = 0; i < 3; ++i) d[spec_.summarySlots[i]] = text(summary_[i]);
+    std::vector<std::string> typed{text(header1_), text(header2_), text(footer_)};
+    for (const txtdata* box : lines_) typed.push_back(text(box));
+    chain::handOverLines(spec_, typed, dta());
 }
 
 void PrintScreen::preview() {
@@ -212,10 +186,10 @@ void PrintScreen::preview() {
         page_->interpretText();
         const int p = (page_->value() < 1 || page_->value() > pages_) ? 1 : page_->value();
         fillPage(p, false);
-        job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta, p);
+        job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta, p);
     } else {
         handOverLines();
-        job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta);
+        job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta);
     }
     hide();
     struct Back { PrintScreen* s; ~Back() { s->show(); s->raise(); s->activateWindow(); } } back{this};
@@ -237,7 +211,7 @@ void PrintScreen::printNow() {
         } back{this, printed};
         for (int p = 1; p <= pages_; ++p) {
             fillPage(p, true);
-            job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta, p);
+            job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta, p);
         }
         job.print();
         printed = true;
@@ -245,7 +219,7 @@ void PrintScreen::printNow() {
         return;
     }
     handOverLines();
-    job.addPage(spec_.templateName, PrintBuffer(c->db).lines(), c->dta);
+    job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta);
     job.print();
 }
 

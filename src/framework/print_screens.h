@@ -1,7 +1,8 @@
 #pragma once
+#include "framework/layer.h"
 // The three kinds of print screen: the data table (pages of the method's table), the
-// formulas and the summary. Each is configured by data: its template, default texts,
-// and the slots its lines go to.
+// formulas and the summary, each built from the chain's description of it
+// (core/chain.h `PrintScreen`): its template, typed lines with their defaults and slots.
 #include <QSpinBox>
 #include <functional>
 #include <utility>
@@ -10,53 +11,13 @@
 #include <vector>
 
 #include "framework/controls.h"
-#include "framework/pages.h"
+#include "core/chain.h"
+#include "core/pages.h"
 #include "framework/screen.h"
 
 namespace quelt::ui {
 
-enum class PrintKind { DataTable, Formulas, Summary };
-
-inline const QString kHeader2Default = QStringLiteral("รายวิชา คณิตศาสตร์ รหัสวิชา ค 015");
-
-// The pages of a data table: read when the print screen opens (or its group is chosen),
-// they answer how many pages there are and fill one page's buffer lines and slots.
-struct PagePrinter {
-    int pages = 1;
-    // `printingAll`: the page is one of all pages sent to the printer, not a preview.
-    std::function<void(int page, bool printingAll, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta)>
-        fill;
-};
-using PageSource = std::function<PagePrinter()>;
-
-// The common case: the visible rows of one table, one line of whole numbers per row, their
-// count into `countSlot`.
-PageSource tablePages(std::string table, const DataTableLayout& layout, int countSlot);
-
-// A data table printed for one of several groups, chosen in an option group.
-struct PrintGroup {
-    QString label;
-    PageSource pages;
-    QString header1;  // header line 1 while this group is chosen
-};
-
-struct PrintSpec {
-    PrintKind kind;
-    QString objectName, caption, helpTopic, templateName;
-    QString header1;  // default of header line 1
-    QString header2 = kHeader2Default;
-    // Data table: its pages, or those of the chosen group.
-    PageSource pages;
-    std::vector<PrintGroup> groups;  // several: the option group `Optiongroup1`
-    QString groupsLabel;
-    // Formulas and summary: where the typed lines go before the template runs.
-    int header1Slot = 14, header2Slot = 15, footerSlot = 16;
-    int summarySlots[3] = {21, 22, 23};
-    int summaryDefaultSlots[3] = {21, 0, 0};  // summary lines start as these slots' texts; 0: empty
-    bool hasFooter = true;                    // the formulas kind: a footer line
-    // Slots set before each report (a method code the shared templates read, say).
-    std::vector<std::pair<int, Slot>> fixedSlots;
-};
+using chain::PrintKind;
 
 // The page spinner `S1`: a typed page outside 1..pages becomes 1.
 class PageSpinner : public QSpinBox {
@@ -72,13 +33,13 @@ protected:
 class PrintScreen : public Screen {
     Q_OBJECT
 public:
-    PrintScreen(PrintSpec config, QWidget* parent = nullptr);
+    PrintScreen(chain::PrintScreen config, QWidget* parent = nullptr);
 
     int pages() const { return pages_; }
     txtdata* header1() const { return header1_; }
     txtdata* header2() const { return header2_; }
     txtdata* footer() const { return footer_; }
-    txtdata* summaryLine(int i) const { return summary_[i]; }
+    txtdata* summaryLine(int i) const { return lines_[static_cast<size_t>(i)]; }
     PageSpinner* pageChoice() const { return page_; }
     // Chooses the group whose table is printed (0 is the first).
     void chooseGroup(int index);
@@ -90,13 +51,13 @@ private:
     void fillPage(int page, bool printingAll);
     void handOverLines();
 
-    PrintSpec spec_;
+    chain::PrintScreen spec_;
     txtdata *header1_ = nullptr, *header2_ = nullptr, *footer_ = nullptr;
-    txtdata* summary_[3] = {nullptr, nullptr, nullptr};
+    std::vector<txtdata*> lines_;
     txtdata* pageCount_ = nullptr;
     PageSpinner* page_ = nullptr;
     int pages_ = 1;
-    PagePrinter printer_;
+    chain::PagePrinter printer_;
 };
 
 }  // namespace quelt::ui

@@ -17,7 +17,7 @@
 #include <QToolBar>
 #include <map>
 
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/failure.h"
 #include "framework/controls.h"
 #include "framework/report_layout.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // The report engine: runs a named report template over the print buffer's lines and the
 // value array, and previews, prints or saves the pages.
 //
@@ -46,7 +47,8 @@
 //   table [font=F] [heading-font=F] [align=...] [padding=MM] [frame=grid|rules]
 //         [row-height=MM]
 //     column width=MM [chars=A-B] [align=...] : HEADING
-//                            a column, its heading a CONTENT (\newline for more lines);
+//                            a column, its heading a CONTENT (\newline for more lines;
+//                            a line too wide for the column is broken as a text's is);
 //                            chars A-B are the character columns of a buffer line it shows
 //     lines A-B              one row per buffer line A..B, up to the last that is not
 //                            blank; each column shows its characters of the line, trimmed
@@ -89,7 +91,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/value_array.h"
+#include "core/value_array.h"
 
 class QWidget;
 class QPainter;

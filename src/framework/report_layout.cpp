@@ -435,6 +435,35 @@ private:
         return b.kind == Block::Formula ? QStringLiteral("math") : QStringLiteral("body");
     }
 
+    // A line of plain text too wide for `width` points, broken at the places the text may
+    // break, and inside a word that is wider than a whole line.
+    std::vector<Box> wrapped(const QString& text, const QString& font, double width) {
+        const double k = ReportFonts::kUnitsPerPoint;
+        QTextLayout tl(text, fonts_.get(font).font);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        tl.setTextOption(opt);
+        tl.beginLayout();
+        for (;;) {
+            QTextLine l = tl.createLine();
+            if (!l.isValid()) break;
+            l.setLineWidth(width * k);
+        }
+        tl.endLayout();
+        std::vector<Box> out;
+        for (int i = 0; i < tl.lineCount(); ++i) {
+            const QTextLine l = tl.lineAt(i);
+            const QString part = text.mid(l.textStart(), l.textLength());
+            Box pb = textRun(part, font, 1.0, false);
+            int trail = part.size();
+            while (trail > 0 && part[trail - 1].isSpace()) --trail;
+            // What shows: the blanks it ends in do not.
+            pb.width = pb.runs[0].width = fonts_.advance(font, 1.0, part.left(trail));
+            out.push_back(std::move(pb));
+        }
+        return out;
+    }
+
     // ---- text, formula, header and footer blocks ----
 
     double textHeight(const Block& b, const Content& c) {
@@ -459,29 +488,9 @@ private:
         for (const Content& line : lines) {
             Box bx = box(line, font, 1.0, formula);
             if (!bx.structured && !formula && bx.width > width) {
-                // Too wide: break at the places the text may break.
-                const QString text = plainText(line);
-                QTextLayout tl(text, e.font);
-                QTextOption opt;
-                opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-                tl.setTextOption(opt);
-                tl.beginLayout();
-                for (;;) {
-                    QTextLine l = tl.createLine();
-                    if (!l.isValid()) break;
-                    l.setLineWidth(width * k);
-                }
-                tl.endLayout();
-                for (int i = 0; i < tl.lineCount(); ++i) {
-                    const QTextLine l = tl.lineAt(i);
-                    const QString part = text.mid(l.textStart(), l.textLength());
-                    Box pb = textRun(part, font, 1.0, false);
-                    int trail = part.size();
-                    while (trail > 0 && part[trail - 1].isSpace()) --trail;
-                    const double w = fonts_.advance(font, 1.0, part.left(trail));
-                    pb.width = pb.runs[0].width = w;  // what shows: the blanks it ends in do not
+                for (const Box& pb : wrapped(plainText(line), font, width)) {
                     if (!measureOnly) {
-                        const double x = alignedX(b.align, left, right_, w);
+                        const double x = alignedX(b.align, left, right_, pb.width);
                         put(pb, x, y + fa, b.name, QRectF(left, y, width, fa + fd), b.align);
                     }
                     y += fa + fd + lead;
@@ -553,13 +562,20 @@ private:
                 cell.part = QStringLiteral("heading");
                 cell.heading = true;
                 const Content heading = resolve(tableDef.columns[i].heading);
+                const double colW = tableDef.columns[i].width * kMm;
                 double ch = 0;
                 for (const Content& line : splitBreaks(heading)) {
-                    Box bx = box(line, headFont, 1.0, false);
-                    bx.ascent = std::max(bx.ascent, fa);
-                    bx.descent = std::max(bx.descent, fd);
-                    ch += bx.ascent + bx.descent;
-                    cell.lines.push_back(std::move(bx));
+                    // A line that would cross the column's rules is broken to stand inside
+                    // its padding; one that only takes some of the padding stays whole.
+                    std::vector<Box> parts{box(line, headFont, 1.0, false)};
+                    if (!parts[0].structured && parts[0].width > colW)
+                        parts = wrapped(plainText(line), headFont, colW - 2 * pad);
+                    for (Box& bx : parts) {
+                        bx.ascent = std::max(bx.ascent, fa);
+                        bx.descent = std::max(bx.descent, fd);
+                        ch += bx.ascent + bx.descent;
+                        cell.lines.push_back(std::move(bx));
+                    }
                 }
                 h = std::max(h, ch);
                 cells.push_back(std::move(cell));

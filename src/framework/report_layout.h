@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // Lays one page of a template out into its PageModel. Internal to the report engine.
 #include <memory>
 #include <string>

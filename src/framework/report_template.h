@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // A report template as read from its file (the format is described in report.h), and the
 // fonts it names. Internal to the report engine.
 #include <QFont>

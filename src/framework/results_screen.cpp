@@ -6,9 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/errhnd.h"
 #include "framework/controls.h"
 #include "framework/entry_screen.h"
+#include "framework/guarded.h"
+#include "framework/print_screens.h"
 
 namespace quelt::ui {
 
@@ -16,25 +17,31 @@ CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const 
     std::vector<ScoreRange> ranges;
     for (const std::string& f : fields) {
         ScoreRange r{f, f, 0, 0};
-        for (const GridSpec& g : entry.config().grids)
+        for (const chain::Grid& g : entry.config().grids)
             if (g.table == table)
-                for (const ScoreColumn& c : g.columns)
+                for (const chain::Column& c : g.columns)
                     if (c.field == f) {
-                        r.header = c.header.toStdString();
-                        r.high = entry.fullScore(c.fullScore);
+                        r.header = c.header;
+                        r.low = c.low;
+                        r.high = c.fullScore >= 0 ? entry.fullScore(c.fullScore) : c.high;
                     }
         ranges.push_back(r);
     }
     return readCheckedScores(entry.table(table), ranges);
 }
 
-ResultsScreen::ResultsScreen(const QString& objectName, const QString& caption, const QString& helpTopic,
-                             QWidget* parent)
-    : Screen(parent), helpTopic_(helpTopic) {
-    setObjectName(objectName);
-    setWindowTitle(caption);
+ResultsScreen::ResultsScreen(const std::string& objectName, const std::string& caption, const std::string& helpTopic,
+                             const std::string& title, QWidget* parent)
+    : Screen(parent), helpTopic_(QString::fromStdString(helpTopic)) {
+    setObjectName(QString::fromStdString(objectName));
+    setWindowTitle(QString::fromStdString(caption));
     body_ = new QVBoxLayout(this);
-    body_->addWidget(new lbtitle(QStringLiteral("แสดง / พิมพ์ ค่าสถิติ")));
+    body_->addWidget(new lbtitle(QString::fromStdString(title)));
+}
+
+void ResultsScreen::openPrint(const chain::PrintScreen& screen) {
+    PrintScreen print(screen, this);
+    openChild(print);
 }
 
 QString ResultsScreen::shown(const QString& name) const {
@@ -106,15 +113,18 @@ std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsBut
     auto* row = new QHBoxLayout;
     std::vector<QPushButton*> out;
     for (const ResultsButton& b : buttons) {
-        auto* button = new cdprint(b.caption);
-        button->setObjectName(b.name);
-        mapKey(b.key, button);
+        auto* button = new cdprint(QString::fromStdString(b.button.caption));
+        const QString name = QString::fromStdString(b.button.name);
+        button->setObjectName(name);
+        const int key = keyOf(b.button.key);
+        mapKey(key, button);
+        button->setEnabled(b.enabled);
         const auto action = b.action;
         connect(button, &QPushButton::clicked, this, [action] { guarded(action); });
-        if (b.key == Qt::Key_Escape)
+        if (key == Qt::Key_Escape)
             row->addStretch();
         else
-            prints_ << b.name;
+            prints_ << name;
         row->addWidget(button);
         out.push_back(button);
     }

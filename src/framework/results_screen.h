@@ -1,12 +1,15 @@
 #pragma once
+#include "framework/layer.h"
 // The frame every results screen shares: the caption and title, value displays of fixed
 // width, the row of buttons with their keys, the help button, and Ctrl+C copying the
-// results as a table. Each method lays out its own statistics in `body()`.
+// results as a table, and opening the chain's print screens. Each method lays out its own
+// statistics in `body()`, from the results its computation answered.
 #include <QLabel>
 #include <functional>
 #include <vector>
 
-#include "framework/checked_scores.h"
+#include "core/chain.h"
+#include "core/checked_scores.h"
 #include "framework/clipboard.h"
 #include "framework/screen.h"
 
@@ -24,17 +27,18 @@ class EntryScreen;
 // computed from them.
 CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const std::vector<std::string>& fields);
 
+// A button of the chain's description with the action this screen gives it.
 struct ResultsButton {
-    QString name, caption;
-    int key;
+    chain::Button button;
     std::function<void()> action;
+    bool enabled = true;
 };
 
 class ResultsScreen : public Screen {
     Q_OBJECT
 public:
-    ResultsScreen(const QString& objectName, const QString& caption, const QString& helpTopic,
-                  QWidget* parent);
+    ResultsScreen(const std::string& objectName, const std::string& caption, const std::string& helpTopic,
+                  const std::string& title, QWidget* parent);
 
     // The text of a value display or label, by object name.
     QString shown(const QString& name) const;
@@ -65,6 +69,8 @@ protected:
     QGridLayout* table(const QStringList& headings);
     // The buttons, left to right, each pressed by its key; then the help button.
     std::vector<QPushButton*> addButtons(const std::vector<ResultsButton>& buttons);
+    // Opens a print screen of the chain as this screen's child.
+    void openPrint(const chain::PrintScreen& screen);
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

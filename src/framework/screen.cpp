@@ -7,11 +7,12 @@
 #include <QKeyEvent>
 #include <QScreen>
 
-#include "app/errhnd.h"
+#include "framework/guarded.h"
 
 namespace quelt::ui {
 namespace {
 int gOpen = 0;
+QPointer<QWidget> gProgramWindow;
 ScreenNotifier* notifierObject() {
     static auto* n = new ScreenNotifier;
     return n;
@@ -32,6 +33,9 @@ Screen::Screen(QWidget* parent) : QDialog(parent) {
 Screen::~Screen() {
     if (counted_) changeCount(-1);
 }
+
+QWidget* programWindow() { return gProgramWindow; }
+void setProgramWindow(QWidget* window) { gProgramWindow = window; }
 
 int Screen::openCount() { return gOpen; }
 QObject* Screen::notifier() { return notifierObject(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // The base of every screen: a top-level window on top of the main window, centred,
 // that sees every key before its controls and maps keys to its buttons, opens child
 // screens by hiding itself, and is counted while open (the menu greys its idle entries
@@ -52,6 +53,10 @@ private:
     bool counted_ = false;
     bool centred_ = false;
 };
+
+// The window a chain's first screen sits over: the main window, once the shell has one.
+QWidget* programWindow();
+void setProgramWindow(QWidget* window);
 
 // Signals openCountChanged(int) from Screen::notifier().
 class ScreenNotifier : public QObject {

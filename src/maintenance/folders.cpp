@@ -4,7 +4,7 @@
 #include <random>
 
 #include "data/fixed_paths.h"
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt::maintenance {
 namespace fs = std::filesystem;

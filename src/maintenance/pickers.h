@@ -1,4 +1,5 @@
 #pragma once
+#include "methods/layer.h"
 // The folder picker and the picture-file picker: Qt's dialogs, replaceable so that tests
 // answer them (no dialog opens in a test). An empty answer means the user cancelled.
 #include <QString>

@@ -7,11 +7,11 @@
 
 namespace quelt::ui {
 
-void registerMethodChains() {
-    registerSingleGroupChains();
-    registerTwoGroupChain();
-    registerBoysGirlsChain();
-    registerReliabilityChains();
+std::vector<ChainOpener> methodChains() {
+    std::vector<ChainOpener> all;
+    for (auto part : {singleGroupChains(), twoGroupChains(), boysGirlsChains(), reliabilityChains()})
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
 }
 
 }  // namespace quelt::ui

@@ -1,5 +1,10 @@
 #pragma once
-// Every method chain registers the opener of its entry screen here.
+#include "methods/layer.h"
+// The method chains, each with its dispatcher code, for the shell to register.
+#include <vector>
+
+#include "framework/entry_screen.h"
+
 namespace quelt::ui {
-void registerMethodChains();
+std::vector<ChainOpener> methodChains();
 }

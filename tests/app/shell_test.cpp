@@ -15,13 +15,13 @@
 #include <QToolButton>
 #include <sqlite3.h>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "support/ui.h"
 #include "app/errhnd.h"
-#include "app/help.h"
+#include "framework/help.h"
 #include "app/mainwindow.h"
 #include "app/menu.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "app/screens.h"
 #include "app/startup.h"
 #include "data/dataset.h"
@@ -232,7 +232,7 @@ private slots:
         for (const auto& m : menuBarDef()) walk(m.entries);
         // Every chain's screens.
         for (const std::string* t : {&singleGroupChain().helpTopic, &attitudeChain().helpTopic,
-                                     &twoGroupChain().helpTopic, &boysGirlsChain().helpTopic,
+                                     &twoGroupChain().entry.helpTopic, &boysGirlsChain().entry.helpTopic,
                                      &kr21Chain().helpTopic})
             topics << QString::fromStdString(*t);
         for (const auto* c : correlationChains()) topics << QString::fromStdString(c->helpTopic);
@@ -475,7 +475,7 @@ private slots:
         QFETCH(QString, first);
         test::FreshProgram program;
         Messages messages;
-        registerMethodChains();
+        registerChains(methodChains());
         MainWindow w;
         w.installMenu();
         w.show();

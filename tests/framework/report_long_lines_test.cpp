@@ -102,9 +102,11 @@ private slots:
         const QRectF paper = page.layout.fullRectPoints();
         const double eps = 0.5;
 
+        // Footers by their names: footer, or footer1, footer2 where a page has several.
+        auto isFooter = [](const ReportText& t) { return t.block.startsWith(QLatin1String("footer")); };
         double footerTop = area.bottom();
         for (const ReportText& t : page.texts)
-            if (t.block == QLatin1String("footer")) footerTop = std::min(footerTop, t.box.top());
+            if (isFooter(t)) footerTop = std::min(footerTop, t.box.top());
 
         int ws = 0;
         for (const ReportText& t : page.texts) {
@@ -119,7 +121,7 @@ private slots:
                 QVERIFY2(t.origin.y() <= area.top() && printable.contains(t.box), qPrintable("header: " + what));
                 continue;
             }
-            const double bottom = t.block == QLatin1String("footer") ? area.bottom() : footerTop;
+            const double bottom = isFooter(t) ? area.bottom() : footerTop;
             QVERIFY2(t.box.top() >= area.top() - eps && t.box.bottom() <= bottom + eps,
                      qPrintable(QStringLiteral("below %1: ").arg(bottom) + what));
         }

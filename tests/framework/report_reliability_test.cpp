@@ -9,7 +9,7 @@
 
 #include "data/database.h"
 #include "framework/controls.h"
-#include "framework/pages.h"
+#include "core/pages.h"
 #include "framework/report.h"
 #include "support/report_slots.h"
 #include "methods/validity_reliability/correlation.h"
@@ -260,7 +260,7 @@ private slots:
             verdict = chain.verdicts->textFor(s.rtt);
         }
         handOverCorrelationConclusion(chain, "  " + coefficientText(p.r) + " ", verdict, shownWhole, d);
-        handOverCorrelationFormulaLines(chain, chain.formulasHeader1, " " + chain.formulasHeader2 + " ", d);
+        chain::handOverLines(correlationPrint(chain, chain::PrintKind::Formulas), {chain.formulasHeader1, " " + chain.formulasHeader2 + " "}, d);
         const PageModel pm = page(chain.formulasTemplate, d);
 
         QCOMPARE(pm.textOf(QStringLiteral("header1")), q(chain.formulasHeader1));
@@ -387,7 +387,7 @@ private slots:
         handOverKr21Results(res, d);
         const std::string verdict = c.verdicts->textFor(res.rtt);
         handOverKr21Conclusion(coefficientText(res.rtt), verdict, d);
-        handOverKr21FormulaLines(c.formulasHeader1, c.formulasHeader2, d);
+        chain::handOverLines(kr21Print(chain::PrintKind::Formulas), {c.formulasHeader1, c.formulasHeader2}, d);
         const PageModel pm = page(c.formulasTemplate, d);
 
         QCOMPARE(pm.textOf(QStringLiteral("header1")), q(c.formulasHeader1));
@@ -450,7 +450,7 @@ private slots:
             handOverCorrelationConclusion(c, "-1.00", c.verdicts->ratherHigh, "-9999.99", d);
             d[correlation_slot::FullScore] = std::string("1000");
             d[correlation_slot::Students] = std::string("10000");
-            handOverCorrelationFormulaLines(c, longLine, longLine, d);
+            chain::handOverLines(correlationPrint(c, chain::PrintKind::Formulas), {longLine, longLine}, d);
         } else {
             buffer_->clearln();
             handOverKr21Conclusion("-9999.99", kr21Verdicts().ratherHigh, d);
@@ -458,7 +458,7 @@ private slots:
             d[kr21_slot::Students] = std::string("10000");
             d[kr21_slot::Mean] = std::string("1000.00");
             d[kr21_slot::Variance] = std::string("99999.99");
-            handOverKr21FormulaLines(longLine, longLine, d);
+            chain::handOverLines(kr21Print(chain::PrintKind::Formulas), {longLine, longLine}, d);
         }
         const PageModel pm = page(name.toStdString(), d);
         // The text area of the template: the paper inside its margins.

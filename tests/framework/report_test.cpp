@@ -506,6 +506,55 @@ end
         }
     }
 
+    // A typed heading wider than its column is broken to stand inside the column, under
+    // the others' lines and above the first row: at blanks and Thai word boundaries where
+    // it has them, anywhere where it has none. Every character stays.
+    void headingWrapsInItsColumn_data() {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<bool>("broken");
+        QTest::newRow("fits") << QStringLiteral("อันดับ") << false;
+        QTest::newRow("no break point") << QString(20, QLatin1Char('W')) << true;
+        QTest::newRow("blanks") << QStringLiteral("mean of the post-test scores") << true;
+        QTest::newRow("Thai words") << QStringLiteral("คะแนนเฉลี่ยหลังเรียนของนักเรียน") << true;
+    }
+    void headingWrapsInItsColumn() {
+        QFETCH(QString, heading);
+        QFETCH(bool, broken);
+        OwnTemplates own;
+        own.write(QStringLiteral("own"), R"(quelt-report 1
+page size=A4 orientation=portrait margins=20
+font body family="Norasi,Nimbus Roman,DejaVu Serif" size=12
+table name=t padding=1.5
+column width=15 chars=1-2: ก
+column width=25 chars=3-4: \slot{1}
+column width=15 chars=5-6: ข\newlineค
+lines 1-1
+end
+)");
+        ValueArray d;
+        d[1] = heading.toStdString();
+        ReportJob job;
+        job.addPage(QStringLiteral("own"), {"1 2 3 "}, d);
+        const PageModel& pm = job.pages()[0];
+        double rowTop = pm.area.bottom();
+        for (const ReportText* t : pm.textsOf(QStringLiteral("t"), QStringLiteral("line"))) rowTop = t->box.top();
+        QString joined;
+        int lines = 0;
+        for (const ReportText* t : pm.textsOf(QStringLiteral("t"), QStringLiteral("heading"))) {
+            QVERIFY2(t->origin.x() >= t->box.left() && t->origin.x() + t->width <= t->box.right() + 0.01,
+                     qPrintable(t->text + QStringLiteral(" past its column")));
+            QVERIFY2(t->origin.y() < rowTop, qPrintable(t->text + QStringLiteral(" over the first row")));
+            if (t->column != 1) continue;
+            if (lines > 0 && heading.contains(QLatin1Char(' ')))
+                QVERIFY2(joined.endsWith(QLatin1Char(' ')) || joined.endsWith(QLatin1Char('-')),
+                         qPrintable(joined + QStringLiteral(" broken inside a word")));
+            joined += t->text;
+            ++lines;
+        }
+        QCOMPARE(joined, heading);
+        QCOMPARE(lines > 1, broken);
+    }
+
     void brokenTemplate_data() {
         QTest::addColumn<QByteArray>("text");  // empty: no file at all
         QTest::addColumn<QString>("says");

@@ -11,8 +11,8 @@
 #include "data/dataset.h"
 #include "data/table.h"
 #include "framework/controls.h"
-#include "framework/format.h"
-#include "framework/pages.h"
+#include "core/format.h"
+#include "core/pages.h"
 #include "framework/report.h"
 #include "support/report_slots.h"
 #include "methods/descriptive/boys_girls.h"
@@ -103,16 +103,15 @@ class ReportTwoGroupTest : public QObject {
         Page p;
         p.name = which.section(QLatin1Char(' '), 0, 0);
         ValueArray& d = p.dta;
-        auto printScreen = [&](const PrintSlots& s, const std::string& header1, const std::string& header2) {
-            d[s.header1] = g.header.empty() ? trimmed(header1) : g.header;
-            d[s.header2] = g.header.empty() ? header2 : g.header;
-            if (s.footer) d[s.footer] = g.header.empty() ? std::string("ผู้วิจัย ครูสมใจ") : g.header;
+        auto printScreen = [&](const chain::PrintScreen& s) {
+            d[s.header1.slot] = g.header.empty() ? trimmed(s.header1.text) : g.header;
+            d[s.header2.slot] = g.header.empty() ? s.header2.text : g.header;
+            if (s.footer.slot) d[s.footer.slot] = g.header.empty() ? std::string("ผู้วิจัย ครูสมใจ") : g.header;
             // Summary lines as the screen starts them (the widest: lines 2 and 3 typed).
-            for (size_t i = 0; i < 3; ++i)
-                if (s.summary[i])
-                    d[s.summary[i]] = i > 0 && !g.summary.empty() ? g.summary
-                                      : s.summaryDefaults[i]   ? d.text(s.summaryDefaults[i])
-                                                               : std::string();
+            for (size_t i = 0; i < s.lines.size(); ++i)
+                d[s.lines[i].slot] = i > 0 && !g.summary.empty() ? g.summary
+                                     : s.lines[i].startsAs    ? d.text(s.lines[i].startsAs)
+                                                              : std::string();
         };
         const TwoGroupChain& two = twoGroupChain();
         const BoysGirlsChain& bg = boysGirlsChain();
@@ -129,10 +128,10 @@ class ReportTwoGroupTest : public QObject {
                 p.lines = buffer_->lines();
             } else if (p.name == QLatin1String("re2gr2")) {
                 handOverTwoGroupFormulas(shown, which.endsWith(QLatin1String("pre")) ? TwoGroupTest::Pre : TwoGroupTest::Post, d);
-                printScreen(two.formulasSlots, twoGroupFormulasHeader1(d), two.header2);
+                printScreen(twoGroupPrint(chain::PrintKind::Formulas, d));
             } else {
                 handOverTwoGroupSummary(shown, d);
-                printScreen(two.summarySlots, two.summaryHeader1, two.header2);
+                printScreen(twoGroupPrint(chain::PrintKind::Summary, d));
             }
         } else {
             const BoysGirlsTexts shown = boysGirlsTexts(computeBoysGirls(g.boys, g.girls, g.full, *tableT_));
@@ -144,10 +143,10 @@ class ReportTwoGroupTest : public QObject {
                 p.lines = buffer_->lines();
             } else if (p.name == QLatin1String("remewu2")) {
                 handOverBoysGirlsFormulas(shown, d);
-                printScreen(bg.formulasSlots, bg.formulasHeader1, bg.header2);
+                printScreen(boysGirlsPrint(chain::PrintKind::Formulas));
             } else {
                 handOverBoysGirlsSummary(shown, d);
-                printScreen(bg.summarySlots, bg.summaryHeader1, bg.header2);
+                printScreen(boysGirlsPrint(chain::PrintKind::Summary));
             }
         }
         return p;

@@ -129,7 +129,7 @@ private slots:
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setFont(QFont(QStringLiteral("angsanaUPC"), 14));
         setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR));
-        registerMethodChains();
+        registerChains(methodChains());
         qInfo("screen %dx%d", QApplication::primaryScreen()->size().width(),
               QApplication::primaryScreen()->size().height());
     }

@@ -16,7 +16,7 @@
 #include "app/maintenance_entries.h"
 #include "app/mainwindow.h"
 #include "app/menu.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/settings.h"
 #include "data/table.h"
 #include "framework/controls.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/value_array.h"
+#include "core/value_array.h"
 
 namespace quelt::test {
 

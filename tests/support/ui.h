@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "app/errhnd.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/dataset.h"
 
 namespace quelt::test {

@@ -1,8 +1,12 @@
 #include "methods/descriptive/boys_girls.h"
 
+#include "methods/experimental/two_group.h"
+
+#include <memory>
+
 #include <algorithm>
 
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt {
 namespace {
@@ -32,27 +36,30 @@ const BoysGirlsChain& boysGirlsChain() {
     static const BoysGirlsChain c{
         .code = 404,
         .prefix = "fme_",
-        .caption = "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างเป็นอิสระแก่กัน) รายฉบับ",
-        .helpTopic = "เมนู เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างเป็นอิสระแก่กัน)รายฉบับ",
-        .heading = "คะแนนนักเรียนชายและคะแนนนักเรียนหญิง",
-        .sectionLabel = "กำหนดข้อมูล",
-        .tables = {"statistic", "prtemp1", "table_t", "mewu1", "mewu2"},
-        .counts = {{"Txtdata1", "จำนวนนักเรียนชาย", "กำหนดได้ 5-10000 คน", "nmen", 5, 10000, 5, 1},
-                   {"Txtdata3", "จำนวนนักเรียนหญิง", "กำหนดได้ 5-10000 คน", "nwumen", 5, 10000, 5, 2}},
-        .fullScores = {{"Txtdata2", "คะแนนเต็ม", "กำหนดได้ 1-500 คะแนน", "smewu", 1, 500, 4, 3}},
-        .numberHeader = "คนที่",
-        .grids = {{"Grid1", "นักเรียนชาย", "mewu1", 0, {{"คะแนน", "score", 0}}},
-                  {"Grid2", "นักเรียนหญิง", "mewu2", 1, {{"คะแนน", "score", 0}}}},
+        .entry = {
+            .objectName = "fme_1",
+            .caption = "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างเป็นอิสระแก่กัน) รายฉบับ",
+            .heading = "คะแนนนักเรียนชายและคะแนนนักเรียนหญิง",
+            .helpTopic = "เมนู เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างเป็นอิสระแก่กัน)รายฉบับ",
+            .tables = {"statistic", "prtemp1", "table_t", "mewu1", "mewu2"},
+            .counts = {{"Txtdata1", "จำนวนนักเรียนชาย", "กำหนดได้ 5-10000 คน", "nmen", 5, 10000, 5, 1},
+                       {"Txtdata3", "จำนวนนักเรียนหญิง", "กำหนดได้ 5-10000 คน", "nwumen", 5, 10000, 5, 2}},
+            .fullScores = {{"Txtdata2", "คะแนนเต็ม", "กำหนดได้ 1-500 คะแนน", "smewu", 1, 500, 4, 3}},
+            .grids = {{.name = "Grid1", .label = "นักเรียนชาย", .table = "mewu1", .count = 0,
+                       .columns = {chain::scoreColumn("คะแนน", "score", 0)}},
+                      {.name = "Grid2", .label = "นักเรียนหญิง", .table = "mewu2", .count = 1,
+                       .columns = {chain::scoreColumn("คะแนน", "score", 0)}}},
+        },
         .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
         .columnHeads = {"ตัวแปร", "จำนวนนักเรียน (N)", "คะแนนเต็ม (n)", "X", "S.D.", "t"},
         .groupRows = {"นักเรียนชาย", "นักเรียนหญิง"},
         .andWord = "และ",
         .noteHeading = "หมายเหตุ",
         .conclusionHeading = "สรุป",
-        .resultsButtons = {{"cd1", "พิมพ์ตาราง F7", "F7"},
-                           {"cd2", "พิมพ์ค่าสถิติ F8", "F8"},
-                           {"cd3", "พิมพ์สรุป F9", "F9"},
-                           {"cd4", "จบ Esc", "Esc"}},
+        .printTable = {"cd1", "พิมพ์ตาราง F7", "F7"},
+        .printFormulas = {"cd2", "พิมพ์ค่าสถิติ F8", "F8"},
+        .printSummary = {"cd3", "พิมพ์สรุป F9", "F9"},
+        .end = {"cd4", "จบ Esc", "Esc"},
         .tableTemplate = "remewu1",
         .formulasTemplate = "remewu2",
         .summaryTemplate = "remewu3",
@@ -61,8 +68,6 @@ const BoysGirlsChain& boysGirlsChain() {
         .formulasHeader1 = "สูตรสถิติและการหาค่าสถิติ ",
         .summaryHeader1 = "ตารางแสดง ผลการเปรียบเทียบเจตคติของนักเรียนชายกับนักเรียนหญิง",
         .countSlots = {5, 6},
-        .formulasSlots = {14, 15, 16, {0, 0, 0}, {0, 0, 0}},
-        .summarySlots = {14, 15, 0, {21, 22, 23}, {21, 0, 0}},
         .conclusion01 = "เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .01",
         .conclusion05 = "เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05",
         .conclusionNS = "เจตคติของนักเรียนชาย และ นักเรียนหญิง ไม่แตกต่างกัน",
@@ -101,8 +106,7 @@ BoysGirlsTexts boysGirlsTexts(const BoysGirlsResults& r) {
     s.value05 = r.critical.text05;
     s.label01 = r.critical.label01;
     s.value01 = r.critical.text01;
-    s.criticalLine = "t" + s.label05 + " = " + s.value05 + " " + boysGirlsChain().andWord + " t" +
-                     s.label01 + " = " + s.value01;
+    s.criticalLine = criticalLine(r.critical);
     s.note = r.note;
     s.conclusion = r.conclusion;
     return s;
@@ -178,6 +182,41 @@ void fillBoysGirlsPage(const std::vector<std::int64_t>& boys,
     dta[12] = total(boys, true);
     dta[13] = total(girls, false);
     dta[14] = total(girls, true);
+}
+
+chain::PrintScreen boysGirlsPrint(chain::PrintKind kind) {
+    using chain::PrintKind;
+    const BoysGirlsChain& c = boysGirlsChain();
+    const std::string& caption = c.entry.caption;
+    const std::string& help = c.entry.helpTopic;
+    if (kind == PrintKind::DataTable) {
+        auto p = chain::printScreen(kind, c.prefix + "3", caption, help, c.tableTemplate, c.tableHeader1, 0, 0, c.header2);
+        p.footer = chain::footerLine(0);
+        p.pages = [](Database& db, ValueArray& dta) {
+            const auto& chain = boysGirlsChain();
+            auto boys = std::make_shared<std::vector<std::int64_t>>(Table(db, "mewu1").readIntegers({"score"})[0]);
+            auto girls = std::make_shared<std::vector<std::int64_t>>(Table(db, "mewu2").readIntegers({"score"})[0]);
+            dta[chain.countSlots[0]] = static_cast<double>(boys->size());
+            dta[chain.countSlots[1]] = static_cast<double>(girls->size());
+            chain::PagePrinter p;
+            p.pages = boysGirlsPageCount(static_cast<int>(boys->size()), static_cast<int>(girls->size()));
+            p.fill = [boys, girls](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& d) {
+                fillBoysGirlsPage(*boys, *girls, page, texts, buffer, d);
+            };
+            return p;
+        };
+        return p;
+    }
+    if (kind == PrintKind::Formulas) {
+        auto p = chain::printScreen(kind, c.prefix + "4", caption, help, c.formulasTemplate, c.formulasHeader1, 14, 15,
+                                    c.header2);
+        p.footer = chain::footerLine(16);
+        return p;
+    }
+    auto p = chain::printScreen(kind, c.prefix + "5", caption, help, c.summaryTemplate, c.summaryHeader1, 14, 15,
+                                c.header2);
+    p.lines = chain::summaryLines({21, 22, 23}, {21, 0, 0});
+    return p;
 }
 
 }  // namespace quelt

@@ -12,36 +12,32 @@
 
 #include "data/critical_t.h"
 #include "data/table.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/experimental/independent_t.h"
-#include "methods/experimental/two_group.h"
+#include "core/chain.h"
 
 namespace quelt {
 
 struct BoysGirlsChain {
     int code;
     std::string prefix;  // screen names: prefix + "1" .. prefix + "5"
-    std::string caption, helpTopic;
-    std::string heading, sectionLabel;  // entry screen
-    std::vector<std::string> tables;    // every table the entry screen opens
-    std::vector<NumberFieldText> counts;      // boys (Txtdata1, slot 1), girls (Txtdata3, slot 2)
-    std::vector<NumberFieldText> fullScores;  // one full score (Txtdata2, slot 3)
-    std::string numberHeader;
-    std::vector<GroupGridText> grids;  // boys, girls
+    // The entry screen, with the caption and help topic of every screen of the chain.
+    // Counts: boys (Txtdata1, slot 1), girls (Txtdata3, slot 2); one full score (Txtdata2,
+    // slot 3); grids: boys, girls.
+    chain::Entry entry;
 
     // Results screen.
     std::string resultsTitle;
     std::vector<std::string> columnHeads;
     std::array<std::string, 2> groupRows;  // boys, girls
     std::string andWord, noteHeading, conclusionHeading;
-    std::vector<ButtonText> resultsButtons;  // cd1 table, cd2 formulas, cd3 summary, cd4 end
+    chain::Button printTable, printFormulas, printSummary, end;
 
     // Print screens.
     std::string tableTemplate, formulasTemplate, summaryTemplate;
     std::string tableHeader1, header2, formulasHeader1, summaryHeader1;
     std::array<int, 2> countSlots;  // rows of the boys' and of the girls' table
-    PrintSlots formulasSlots, summarySlots;
 
     std::string conclusion01, conclusion05, conclusionNS;
     // The conclusion for a marker; for an empty marker (t not computed) a line that says so.
@@ -112,5 +108,10 @@ std::vector<std::string> boysGirlsPageLines(const std::vector<std::int64_t>& boy
 void fillBoysGirlsPage(const std::vector<std::int64_t>& boys,
                        const std::vector<std::int64_t>& girls, int page, const PageTexts& texts,
                        PrintBuffer& buffer, ValueArray& dta);
+
+// The print screens: fme_3 both groups side by side; fme_4 the formulas, lines to 14 to
+// 16; fme_5 the summary, headers to 14 and 15, its lines to 21 to 23, the first starting
+// as the conclusion in 21.
+chain::PrintScreen boysGirlsPrint(chain::PrintKind kind);
 
 }  // namespace quelt

@@ -1,40 +1,18 @@
 #include "methods/descriptive/boys_girls_screens.h"
 
 #include <QGridLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
 
-#include "app/context.h"
-#include "app/menu.h"
-#include "framework/entry_screen.h"
-#include "framework/print_screens.h"
-#include "methods/chain_config.h"
+#include "framework/context.h"
 
 namespace quelt::ui {
 namespace {
-
-// Both groups' scores, read when the table print screen opens; pages follow the larger.
-PagePrinter boysGirlsPages() {
-    Context* c = context();
-    auto boys = std::make_shared<std::vector<std::int64_t>>(Table(c->db, "mewu1").readIntegers({"score"})[0]);
-    auto girls = std::make_shared<std::vector<std::int64_t>>(Table(c->db, "mewu2").readIntegers({"score"})[0]);
-    const auto& chain = boysGirlsChain();
-    c->dta[chain.countSlots[0]] = static_cast<double>(boys->size());
-    c->dta[chain.countSlots[1]] = static_cast<double>(girls->size());
-    PagePrinter p;
-    p.pages = boysGirlsPageCount(static_cast<int>(boys->size()), static_cast<int>(girls->size()));
-    p.fill = [boys, girls](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
-        fillBoysGirlsPage(*boys, *girls, page, texts, buffer, dta);
-    };
-    return p;
-}
-
+QString q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry)
-    : ResultsScreen(q(boysGirlsChain().prefix + "2"), q(boysGirlsChain().caption), q(boysGirlsChain().helpTopic),
-                    &entry) {
+    : ResultsScreen(boysGirlsChain().prefix + "2", boysGirlsChain().entry.caption, boysGirlsChain().entry.helpTopic,
+                    boysGirlsChain().resultsTitle, &entry) {
     const BoysGirlsChain& c = boysGirlsChain();
     const CheckedScores boys = checkedScores(entry, "mewu1", {"score"});
     const CheckedScores girls = boys.ok ? checkedScores(entry, "mewu2", {"score"}) : CheckedScores{};
@@ -65,19 +43,27 @@ BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry)
     body()->addWidget(caption(q(c.conclusionHeading)));
     body()->addWidget(sentence(q(texts_.conclusion), "Lbconclusion"));
 
-    std::vector<ResultsButton> buttons;
-    const std::function<void()> actions[] = {[this] { openPrint(3); }, [this] { openPrint(4); },
-                                             [this] { openPrint(5); }, [this] { reject(); }};
-    for (size_t i = 0; i < c.resultsButtons.size(); ++i) {
-        const ButtonText& b = c.resultsButtons[i];
-        buttons.push_back({q(b.name), q(b.caption), keyOf(b.key), actions[i]});
-    }
-    addButtons(buttons);
+    using chain::PrintKind;
+    ValueArray& dta = context()->dta;
+    addButtons({
+        {c.printTable, [this] { openPrint(boysGirlsPrint(PrintKind::DataTable)); }},
+        {c.printFormulas,
+         [this, &dta] {
+             handOverBoysGirlsFormulas(texts_, dta);
+             openPrint(boysGirlsPrint(PrintKind::Formulas));
+         }},
+        {c.printSummary,
+         [this, &dta] {
+             handOverBoysGirlsSummary(texts_, dta);
+             openPrint(boysGirlsPrint(PrintKind::Summary));
+         }},
+        {c.end, [this] { reject(); }},
+    });
     if (!valid)
         showNothingComputed(q(boys.ok ? girls.why : boys.why), "Lbconclusion");
     else if (!results_.t.computed)
         showNotComputed(q(texts_.conclusion), "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"},
-                        {q(c.resultsButtons[1].name), q(c.resultsButtons[2].name)});
+                        {q(c.printFormulas.name), q(c.printSummary.name)});
 }
 
 ResultsCopy BoysGirlsResultsScreen::resultsCopy() const {
@@ -95,34 +81,8 @@ ResultsCopy BoysGirlsResultsScreen::resultsCopy() const {
     return copy;
 }
 
-void BoysGirlsResultsScreen::openPrint(int kind) {
-    const BoysGirlsChain& c = boysGirlsChain();
-    PrintSpec s;
-    if (kind == 3) {
-        s = printSpecOf(PrintKind::DataTable, c.prefix, 3, c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1);
-        s.pages = boysGirlsPages;
-    } else if (kind == 4) {
-        handOverBoysGirlsFormulas(texts_, context()->dta);
-        s = printSpecOf(PrintKind::Formulas, c.prefix, 4, c.caption, c.helpTopic, c.formulasTemplate,
-                        c.formulasHeader1);
-        applySlots(s, c.formulasSlots);
-    } else {
-        handOverBoysGirlsSummary(texts_, context()->dta);
-        s = printSpecOf(PrintKind::Summary, c.prefix, 5, c.caption, c.helpTopic, c.summaryTemplate,
-                        c.summaryHeader1);
-        applySlots(s, c.summarySlots);
-    }
-    PrintScreen screen(s, this);
-    openChild(screen);
-}
-
-void registerBoysGirlsChain() {
-    registerChain(boysGirlsChain().code, [] {
-        EntryScreen::openChain(entrySpecOf(boysGirlsChain()), [](EntryScreen& entry) {
-            BoysGirlsResultsScreen results(entry);
-            entry.openChild(results);
-        });
-    });
+std::vector<ChainOpener> boysGirlsChains() {
+    return {EntryScreen::opener<BoysGirlsResultsScreen>(boysGirlsChain().code, boysGirlsChain().entry)};
 }
 
 }  // namespace quelt::ui

@@ -1,5 +1,7 @@
 #pragma once
+#include "methods/layer.h"
 // The screens of the boys-and-girls comparison.
+#include "framework/entry_screen.h"
 #include "framework/results_screen.h"
 #include "methods/descriptive/boys_girls.h"
 
@@ -16,12 +18,10 @@ public:
     ResultsCopy resultsCopy() const override;
 
 private:
-    void openPrint(int kind);
-
     BoysGirlsResults results_;
     BoysGirlsTexts texts_;
 };
 
-void registerBoysGirlsChain();
+std::vector<ChainOpener> boysGirlsChains();
 
 }  // namespace quelt::ui

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/database.h"
-#include "framework/format.h"
+#include "core/format.h"
 #include "methods/validity_reliability/ioc.h"
 
 namespace quelt {
@@ -16,11 +16,11 @@ std::array<std::string, 5> levelFields(const std::string& stem) {
     return {stem + "5", stem + "4", stem + "3", stem + "2", stem + "1"};
 }
 
-const std::vector<ButtonText> kEntryButtons = {
+const std::vector<chain::Button> kEntryButtons = {
     {"Cd1", "แสดง / พิมพ์ ค่าสถิติ F4", "F4"}, {"Cd2", "จบ Esc", "Esc"}, {"Cd3", "กำหนดค่า F7", "F7"}};
-const std::vector<ButtonText> kResultsButtons = {{"Cd1", "พิมพ์ตารางและค่าสถิติ F4", "F4"},
+const std::vector<chain::Button> kResultsButtons = {{"Cd1", "พิมพ์ตารางและค่าสถิติ F4", "F4"},
                                                  {"Cd2", "จบ Esc", "Esc"}};
-const std::vector<ButtonText> kPrintButtons = {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"},
+const std::vector<chain::Button> kPrintButtons = {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"},
                                                {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9"},
                                                {"Cd3", "จบ Esc", "Esc"}};
 
@@ -28,7 +28,7 @@ std::string header1For(const std::string& who) {
     return "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น " + who + " รายข้อ ";
 }
 
-NumberFieldText itemsField(const std::string& setting) {
+chain::NumberField itemsField(const std::string& setting) {
     return {"Txtdata1", "จำนวนข้อแบบสอบถาม", "กำหนดได้ 5-100 ข้อ", setting, 5, 100, 3, item_slot::Field};
 }
 

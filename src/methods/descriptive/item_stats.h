@@ -14,8 +14,9 @@
 
 #include "data/settings.h"
 #include "data/table.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/chain.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/experimental/two_group.h"
 
 namespace quelt {
@@ -41,7 +42,7 @@ LevelStats computeLevelStats(const Tally& counts);
 // A person count of the entry screen, with the warning shown before a change zeroes the
 // tallies it bounds.
 struct PersonsField {
-    NumberFieldText field;
+    chain::NumberField field;
     std::string zeroText, zeroTitle;
 };
 
@@ -71,23 +72,23 @@ struct ItemStatsChain {
     std::string table;
     std::vector<std::string> tables;  // every table the entry screen opens
     std::string heading, sectionLabel;
-    NumberFieldText items;              // Txtdata1, slot 1
+    chain::NumberField items;              // Txtdata1, slot 1
     std::vector<PersonsField> persons;  // 401: N; 402: boys, girls; each slot 1
     std::string itemHeader;             // "ข้อที่"
     std::array<std::string, 5> levelHeaders;
     std::vector<TallyGroup> tallies;
-    std::vector<ButtonText> entryButtons;  // Cd1 F4, Cd2 Esc, Cd3 F7
+    std::vector<chain::Button> entryButtons;  // Cd1 F4, Cd2 Esc, Cd3 F7
     std::string waitNotice;
     std::string checkText, checkTitle;  // the tally check, stop icon, OK only
 
     std::string resultsTitle, meanHeader, sdHeader;
     std::vector<ResultGroup> results;
-    std::vector<ButtonText> resultsButtons;  // Cd1 F4, Cd2 Esc
+    std::vector<chain::Button> resultsButtons;  // Cd1 F4, Cd2 Esc
 
     std::string printTitle, optionsLabel;
     std::string header2, footer;  // defaults; header line 1 follows the option
     int headerLength;             // 120
-    std::vector<ButtonText> printButtons;  // Cd1 F8, Cd2 F9, Cd3 Esc
+    std::vector<chain::Button> printButtons;  // Cd1 F8, Cd2 F9, Cd3 Esc
     std::string templateName;              // rebefi1, for both chains
 };
 

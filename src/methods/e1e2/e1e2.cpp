@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/failure.h"
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt {
 namespace {
@@ -71,7 +71,6 @@ const E1E2Chain& e1e2Chain() {
         .rows = {"ก่อนเรียน", "หลังเรียน"},
         .noteHeading = "หมายเหตุ",
         .conclusionHeading = "สรุป",
-        .andWord = "และ",
         .resultsButtons = {{"Cd1", "พิมพ์ตาราง F5", "F5", ""},
                            {"Cd2", "พิมพ์ค่าสถิติ F6", "F6", ""},
                            {"Cd3", "พิมพ์สรุป F7", "F7", ""},
@@ -190,8 +189,7 @@ E1E2Texts e1e2Texts(const E1E2Result& r) {
     s.value05 = r.critical.text05;
     s.label01 = r.critical.label01;
     s.value01 = r.critical.text01;
-    s.criticalLine = "t " + s.label05 + " = " + s.value05 + " " + e1e2Chain().andWord + " t " +
-                     s.label01 + " = " + s.value01;
+    s.criticalLine = criticalLine(r.critical, "t ");
     s.meanActivity = formatNumber(r.meanActivity, 8, 2);
     s.e1 = shown(r.e1);
     s.e2 = shown(r.e2);

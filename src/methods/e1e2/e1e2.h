@@ -18,8 +18,8 @@
 
 #include "data/critical_t.h"
 #include "data/table.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/experimental/dependent_t.h"
 
 namespace quelt {
@@ -78,7 +78,7 @@ struct E1E2Chain {
     std::string resultsName, resultsHeading;
     std::vector<std::string> columnHeads;
     std::array<std::string, 2> rows;  // before, after learning
-    std::string noteHeading, conclusionHeading, andWord;
+    std::string noteHeading, conclusionHeading;
     std::vector<E1E2Button> resultsButtons;  // Cd1 table .. Cd5 end
 
     // Print screens fe1e2_3, fe1e2_4, fe1e2_5.

@@ -4,7 +4,7 @@
 
 #include "data/failure.h"
 #include "data/schema.h"
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt {
 namespace {

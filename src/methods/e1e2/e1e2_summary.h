@@ -14,8 +14,8 @@
 
 #include "data/database.h"
 #include "data/table.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/e1e2/e1e2.h"
 
 namespace quelt {

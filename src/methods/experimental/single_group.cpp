@@ -1,5 +1,6 @@
 #include "methods/experimental/single_group.h"
 
+#include "core/format.h"
 #include "data/critical_t.h"
 
 namespace quelt {
@@ -62,8 +63,110 @@ const DataTableLayout& singleGroupLayout() {
             return std::vector<std::int64_t>{r[0], x1, x1 * x1, x2, x2 * x2, d, d * d};
         },
         {5, 4, 7, 4, 7, 5, 7},
+        25,
+        single_group_slot::TableHeader1,
+        single_group_slot::TableHeader2,
+        single_group_slot::TableFooter,
+        single_group_slot::LastPage,
+        single_group_slot::Totals,
     };
     return layout;
+}
+
+chain::Entry singleGroupEntry(const SingleGroupChain& c) {
+    chain::Entry e;
+    e.objectName = c.prefix + "1";
+    e.caption = c.caption;
+    e.heading = c.heading;
+    e.helpTopic = c.helpTopic;
+    e.tables = {"statistic", "prtemp1", "table_t", c.table};
+    e.counts = {{"Txtdata1", "จำนวนนักเรียน", "กำหนดได้ 5-10000 คน", c.countSetting, 5, 10000, 5, 1}};
+    e.fullScores = {{"Txtdata2", "คน  คะแนนเต็มก่อนเรียนและหลังเรียน", c.fullTooltip, c.fullSetting, 1, c.fullHigh, 4, 2}};
+    chain::Grid g;
+    g.table = c.table;
+    g.columns = {chain::scoreColumn("คะแนนก่อนเรียน", "pre", 0), chain::scoreColumn("คะแนนหลังเรียน", "pos", 0)};
+    e.grids = {g};
+    return e;
+}
+
+SingleGroupResults computeSingleGroup(const SingleGroupChain& c, const std::vector<std::int64_t>& pre,
+                                      const std::vector<std::int64_t>& pos, std::int64_t full, Table& tableT) {
+    SingleGroupResults r;
+    r.full = full;
+    r.t = computeDependentT(pre, pos);
+    r.critical = lookupCritical(tableT, std::max(r.t.df, 1), Tail::One);
+    r.marker = r.t.computed ? decideOneTailed(r.t.t, r.critical) : std::string();
+    r.conclusion = r.t.computed ? c.conclusionFor(r.marker) : r.t.why;
+    r.note = noteFor(r.marker);
+    return r;
+}
+
+SingleGroupTexts singleGroupTexts(const SingleGroupResults& r) {
+    SingleGroupTexts s;
+    s.full = formatNumber(static_cast<double>(r.full), 4, 0);
+    s.n = formatNumber(r.t.n, 5, 0);
+    s.mean1 = formatNumber(r.t.mean1, 8, 2);
+    s.mean2 = formatNumber(r.t.mean2, 8, 2);
+    s.sd1 = formatNumber(r.t.sd1, 8, 2);
+    s.sd2 = formatNumber(r.t.sd2, 8, 2);
+    s.t = r.t.computed ? formatNumber(r.t.t, 8, 2) : std::string();
+    s.marker = r.marker;
+    s.criticalLine = criticalLine(r.critical);
+    s.note = r.note;
+    s.conclusion = r.conclusion;
+    return s;
+}
+
+void handOverSingleGroupSums(const SingleGroupResults& r, ValueArray& dta) {
+    namespace s = single_group_slot;
+    dta[s::SumD] = formatTotal(static_cast<double>(r.t.sumD));
+    dta[s::SumDSq] = formatTotal(static_cast<double>(r.t.sumDSq));
+}
+
+void handOverSingleGroupStatistics(const SingleGroupTexts& shown, const CriticalValues& critical,
+                                   ValueArray& dta) {
+    namespace s = single_group_slot;
+    dta[s::Mean1] = trimmed(shown.mean1);
+    dta[s::Mean2] = trimmed(shown.mean2);
+    dta[s::Sd1] = trimmed(shown.sd1);
+    dta[s::Sd2] = trimmed(shown.sd2);
+    dta[s::T] = trimmed(shown.t);
+    dta[s::N] = trimmed(shown.n);
+    dta[s::Full] = trimmed(shown.full);
+    dta[s::Label05] = critical.label05;
+    dta[s::Critical05] = critical.text05;
+    dta[s::Label01] = critical.label01;
+    dta[s::Critical01] = critical.text01;
+}
+
+void handOverSingleGroupSummary(const SingleGroupTexts& shown, const CriticalValues& critical,
+                                ValueArray& dta) {
+    namespace s = single_group_slot;
+    handOverSingleGroupStatistics(shown, critical, dta);
+    dta[s::Marker] = trimmed(shown.marker);
+    dta[s::Note] = shown.note;
+    dta[s::Conclusion] = shown.conclusion;
+}
+
+chain::PrintScreen singleGroupPrint(const SingleGroupChain& c, chain::PrintKind kind) {
+    namespace s = single_group_slot;
+    using chain::PrintKind;
+    if (kind == PrintKind::DataTable) {
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, "re1gr1", c.tableHeader1, 0, 0);
+        p.footer = chain::footerLine(0);
+        p.pages = chain::tablePages(c.table, singleGroupLayout(), s::TableRows);
+        return p;
+    }
+    if (kind == PrintKind::Formulas) {
+        auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, "re1gr2", c.formulasHeader1,
+                                    s::Header1, s::Header2);
+        p.footer = chain::footerLine(s::FormulasFooter);
+        return p;
+    }
+    auto p = chain::printScreen(kind, c.prefix + "5", c.caption, c.helpTopic, "re1gr3", c.summaryHeader1, s::Header1,
+                                s::Header2);
+    p.lines = chain::summaryLines({s::Summary1, s::Summary2, s::Summary3}, {s::Conclusion, 0, 0});
+    return p;
 }
 
 }  // namespace quelt

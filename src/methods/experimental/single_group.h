@@ -1,9 +1,15 @@
 #pragma once
 // The single-group chain and the two-variable comparison for dependent samples: one
-// mechanism, two sets of tables, settings, ranges and texts.
+// mechanism, two sets of tables, settings, ranges and texts. Here: the chains as data,
+// the results the results screen shows, and what each printout is handed.
 #include <string>
 
-#include "framework/pages.h"
+#include "core/chain.h"
+#include "core/pages.h"
+#include "core/value_array.h"
+#include "data/critical_t.h"
+#include "data/table.h"
+#include "methods/experimental/dependent_t.h"
 
 namespace quelt {
 
@@ -26,8 +32,66 @@ struct SingleGroupChain {
 const SingleGroupChain& singleGroupChain();  // pre-test and post-test of one class
 const SingleGroupChain& attitudeChain();     // questionnaire totals before and after
 
+// Value-array slots of both chains.
+namespace single_group_slot {
+// Data-table print screen: each page.
+inline constexpr int TableHeader1 = 3, TableHeader2 = 4, TableFooter = 5, LastPage = 6;
+inline constexpr int Totals = 7;  // N, ΣX1, ΣX1², ΣX2, ΣX2², ΣD, ΣD²: 7 to 13
+inline constexpr int TableRows = 14;  // on opening: a number
+// Results screen, before the formulas and the summary: the values as shown, trimmed.
+inline constexpr int Mean1 = 3, Mean2 = 4, Sd1 = 5, Sd2 = 6, T = 7, N = 8, Full = 9;
+inline constexpr int Label05 = 10, Critical05 = 11, Label01 = 12, Critical01 = 13;
+inline constexpr int SumD = 17, SumDSq = 18;  // on opening
+inline constexpr int Marker = 19, Note = 20, Conclusion = 21;  // the summary only
+// Formulas and summary print screens: their typed lines.
+inline constexpr int Header1 = 14, Header2 = 15, FormulasFooter = 16;
+inline constexpr int Summary1 = 21, Summary2 = 22, Summary3 = 23;
+}  // namespace single_group_slot
+
+// The entry screen: one count, one full score, the pre-test and post-test columns.
+chain::Entry singleGroupEntry(const SingleGroupChain& c);
+
+// ---- Results -------------------------------------------------------------------------
+
+struct SingleGroupResults {
+    std::int64_t full = 0;
+    DependentTResult t;
+    CriticalValues critical;  // one-tailed
+    std::string marker;       // "**", "* ", "NS"; empty when t is not computed
+    std::string note, conclusion;
+};
+
+// From the scores of the visible rows in table order. A t that cannot be computed is a
+// computation failure; if the handler lets it go on, the conclusion says so.
+SingleGroupResults computeSingleGroup(const SingleGroupChain& c, const std::vector<std::int64_t>& pre,
+                                      const std::vector<std::int64_t>& pos, std::int64_t full, Table& tableT);
+
+// The texts of the results screen, in their display widths.
+struct SingleGroupTexts {
+    std::string full;          // 4 positions, on both rows
+    std::string n;             // 5 positions
+    std::string mean1, mean2, sd1, sd2;  // 8 positions, 2 decimals
+    std::string t;             // 8 positions, 2 decimals; empty when not computed
+    std::string marker, criticalLine, note, conclusion;
+};
+
+SingleGroupTexts singleGroupTexts(const SingleGroupResults& r);
+
+// ---- Hand-offs -----------------------------------------------------------------------
+
+// Results screen, on opening: ΣD and ΣD² (17, 18).
+void handOverSingleGroupSums(const SingleGroupResults& r, ValueArray& dta);
+// Before the formulas print screen: 3 to 13. The summary adds 19 to 21.
+void handOverSingleGroupStatistics(const SingleGroupTexts& shown, const CriticalValues& critical,
+                                   ValueArray& dta);
+void handOverSingleGroupSummary(const SingleGroupTexts& shown, const CriticalValues& critical,
+                                ValueArray& dta);
+
 // The data-table line: idno, X1, X1², X2, X2², D, D² in 5, 4, 7, 4, 7, 5, 7 positions;
 // slots 3 to 13.
 const DataTableLayout& singleGroupLayout();
+
+// The print screens prefix + "3" (data table), "4" (formulas), "5" (summary).
+chain::PrintScreen singleGroupPrint(const SingleGroupChain& c, chain::PrintKind kind);
 
 }  // namespace quelt

@@ -1,45 +1,30 @@
 #pragma once
-// The screens of the single-group chain and of the two-variable comparison for
+#include "methods/layer.h"
+// The results screen of the single-group chain and of the two-variable comparison for
 // dependent samples.
+#include <vector>
+
+#include "framework/entry_screen.h"
 #include "framework/results_screen.h"
-#include "methods/experimental/dependent_t.h"
-#include "data/critical_t.h"
-
-class QLabel;
-
-namespace quelt {
-struct SingleGroupChain;
-}
+#include "methods/experimental/single_group.h"
 
 namespace quelt::ui {
 
-class EntryScreen;
-class cdprint;
-
-class SingleGroupResults : public ResultsScreen {
+class SingleGroupResultsScreen : public ResultsScreen {
     Q_OBJECT
 public:
-    SingleGroupResults(const SingleGroupChain& chain, EntryScreen& entry);
+    SingleGroupResultsScreen(const SingleGroupChain& chain, EntryScreen& entry);
 
-    const DependentTResult& result() const { return result_; }
+    const DependentTResult& result() const { return results_.t; }
     ResultsCopy resultsCopy() const override;
 
 private:
-    void fillStatisticSlots();
-    void openPrint(int kind);
-
     const SingleGroupChain& chain_;
-    EntryScreen& entry_;
-    DependentTResult result_;
-    CriticalValues critical_;
-    std::string marker_;
-    QString conclusion_, note_;
+    SingleGroupResults results_;
+    SingleGroupTexts texts_;
 };
 
-struct EntrySpec;
-EntrySpec singleGroupEntrySpec(const SingleGroupChain& chain);
-
-// Registers the chains of codes 301 and 403.
-void registerSingleGroupChains();
+// The chains of codes 301 and 403.
+std::vector<ChainOpener> singleGroupChains();
 
 }  // namespace quelt::ui

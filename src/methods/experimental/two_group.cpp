@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt {
 namespace {
@@ -42,30 +42,32 @@ const TwoGroupChain& twoGroupChain() {
     static const TwoGroupChain c{
         .code = 302,
         .prefix = "fgr2_",
-        .caption = "วิจัยเชิงทดลอง / โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
-        .helpTopic = "เมนู โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
-        .heading = "คะแนนกลุ่มควบคุมและกลุ่มทดลอง",
-        .sectionLabel = "กำหนดข้อมูล",
-        .tables = {"statistic", "prtemp1", "table_t", "stat2gr1", "stat2gr2"},
-        .counts = {{"Txtdata1", "จำนวนนักเรียน กลุ่มควบคุม", "กำหนดได้ 5-10000 คน", "s2nstudent1", 5, 10000, 5, 1},
-                   {"Txtdata3", "จำนวนนักเรียน กลุ่มทดลอง", "กำหนดได้ 5-10000 คน", "s2nstudent2", 5, 10000, 5, 2}},
-        .fullScores = {{"Txtdata2", "คน  คะแนนเต็มก่อนเรียน", "กำหนดได้ 1-1000 คะแนน", "s2fullscore1", 1, 1000, 4, 3},
-                       {"Txtdata4", "คน  คะแนนเต็มหลังเรียน", "กำหนดได้ 1-1000 คะแนน", "s2fullscore2", 1, 1000, 4, 4}},
-        .numberHeader = "คนที่",
-        .grids = {{"Grid1", "คะแนน กลุ่มควบคุม", "stat2gr1", 0, {{"ก่อนเรียน", "pre", 0}, {"หลังเรียน", "pos", 1}}},
-                  {"Grid2", "คะแนน กลุ่มทดลอง", "stat2gr2", 1, {{"ก่อนเรียน", "pre", 0}, {"หลังเรียน", "pos", 1}}}},
+        .entry = {
+            .objectName = "fgr2_1",
+            .caption = "วิจัยเชิงทดลอง / โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
+            .heading = "คะแนนกลุ่มควบคุมและกลุ่มทดลอง",
+            .helpTopic = "เมนู โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
+            .tables = {"statistic", "prtemp1", "table_t", "stat2gr1", "stat2gr2"},
+            .counts = {{"Txtdata1", "จำนวนนักเรียน กลุ่มควบคุม", "กำหนดได้ 5-10000 คน", "s2nstudent1", 5, 10000, 5, 1},
+                       {"Txtdata3", "จำนวนนักเรียน กลุ่มทดลอง", "กำหนดได้ 5-10000 คน", "s2nstudent2", 5, 10000, 5, 2}},
+            .fullScores = {{"Txtdata2", "คน  คะแนนเต็มก่อนเรียน", "กำหนดได้ 1-1000 คะแนน", "s2fullscore1", 1, 1000, 4, 3},
+                           {"Txtdata4", "คน  คะแนนเต็มหลังเรียน", "กำหนดได้ 1-1000 คะแนน", "s2fullscore2", 1, 1000, 4, 4}},
+            .grids = {{.name = "Grid1", .label = "คะแนน กลุ่มควบคุม", .table = "stat2gr1", .count = 0,
+                       .columns = {chain::scoreColumn("ก่อนเรียน", "pre", 0), chain::scoreColumn("หลังเรียน", "pos", 1)}},
+                      {.name = "Grid2", .label = "คะแนน กลุ่มทดลอง", .table = "stat2gr2", .count = 1,
+                       .columns = {chain::scoreColumn("ก่อนเรียน", "pre", 0), chain::scoreColumn("หลังเรียน", "pos", 1)}}},
+        },
         .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
         .columnHeads = {"ตัวแปร", "จำนวนนักเรียน (N)", "คะแนนเต็ม (n)", "X", "S.D.", "t"},
         .blocks = {"ก่อนเรียน", "หลังเรียน"},
         .groupRows = {"กลุ่มควบคุม", "กลุ่มทดลอง"},
-        .andWord = "และ",
         .noteHeading = "หมายเหตุ",
         .conclusionHeading = "สรุป",
-        .resultsButtons = {{"Cd1", "พิมพ์ตาราง F6", "F6"},
-                           {"cd2", "พิมพ์ค่าสถิติก่อนเรียน F7", "F7"},
-                           {"cd3", "พิมพ์ค่าสถิติหลังเรียน F8", "F8"},
-                           {"cd4", "พิมพ์สรุป F9", "F9"},
-                           {"cd5", "จบ Esc", "Esc"}},
+        .printTable = {"Cd1", "พิมพ์ตาราง F6", "F6"},
+        .printPre = {"cd2", "พิมพ์ค่าสถิติก่อนเรียน F7", "F7"},
+        .printPost = {"cd3", "พิมพ์ค่าสถิติหลังเรียน F8", "F8"},
+        .printSummary = {"cd4", "พิมพ์สรุป F9", "F9"},
+        .end = {"cd5", "จบ Esc", "Esc"},
         .tableTemplate = "re2gr1",
         .formulasTemplate = "re2gr2",
         .summaryTemplate = "re2gr3",
@@ -76,8 +78,6 @@ const TwoGroupChain& twoGroupChain() {
         .formulasHeader1Prefix = "สูตรสถิติและการหาค่าสถิติ ",
         .evaluations = {"การประเมินผลก่อนเรียน", "การประเมินผลหลังเรียน"},
         .summaryHeader1 = "ตารางแสดง ผลการเปรียบเทียบผลสัมฤทธิ์ทางการเรียน กลุ่มควบคุมและกลุ่มทดลอง",
-        .formulasSlots = {14, 15, 16, {0, 0, 0}, {0, 0, 0}},
-        .summarySlots = {31, 32, 0, {28, 29, 30}, {28, 29, 30}},
         .noteLabels = {"ก่อนเรียน ", "หลังเรียน "},
     };
     return c;
@@ -143,8 +143,7 @@ TwoGroupTexts twoGroupTexts(const TwoGroupResults& r) {
     s.value05 = r.critical.text05;
     s.label01 = r.critical.label01;
     s.value01 = r.critical.text01;
-    s.criticalLine = "t" + s.label05 + " = " + s.value05 + " " + twoGroupChain().andWord + " t" +
-                     s.label01 + " = " + s.value01;
+    s.criticalLine = criticalLine(r.critical);
     s.note = r.note;
     s.conclusion = r.conclusion;
     return s;
@@ -219,6 +218,36 @@ void fillTwoGroupPage(const std::vector<std::vector<std::int64_t>>& rows, int pa
                       const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
     dta[twoGroupChain().countSlot] = static_cast<double>(rows.size());
     fillDataPage(twoGroupLayout(), rows, page, texts, buffer, dta);
+}
+
+chain::PrintScreen twoGroupPrint(chain::PrintKind kind, const ValueArray& dta) {
+    using chain::PrintKind;
+    const TwoGroupChain& c = twoGroupChain();
+    if (kind == PrintKind::DataTable) {
+        auto p = chain::printScreen(kind, c.prefix + "3", c.entry.caption, c.entry.helpTopic, c.tableTemplate, {}, 0, 0, c.header2);
+        p.footer = chain::footerLine(0);
+        p.groupsLabel = c.groupsLabel;
+        for (const PrintGroupText& g : c.printGroups)
+            p.groups.push_back(
+                {g.label,
+                 chain::rowsPages(g.table, twoGroupLayout().fields, twoGroupLayout().perPage, c.countSlot,
+                                  [](const std::vector<std::vector<std::int64_t>>& rows, int page, bool,
+                                     const PageTexts& texts, PrintBuffer& buffer, ValueArray& d) {
+                                      fillTwoGroupPage(rows, page, texts, buffer, d);
+                                  }),
+                 g.header1});
+        return p;
+    }
+    if (kind == PrintKind::Formulas) {
+        auto p = chain::printScreen(kind, c.prefix + "4", c.entry.caption, c.entry.helpTopic, c.formulasTemplate,
+                                    twoGroupFormulasHeader1(dta), 14, 15, c.header2);
+        p.footer = chain::footerLine(16);
+        return p;
+    }
+    auto p = chain::printScreen(kind, c.prefix + "5", c.entry.caption, c.entry.helpTopic, c.summaryTemplate, c.summaryHeader1, 31,
+                                32, c.header2);
+    p.lines = chain::summaryLines({28, 29, 30}, {28, 29, 30});
+    return p;
 }
 
 }  // namespace quelt

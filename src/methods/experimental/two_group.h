@@ -5,8 +5,7 @@
 //
 // Both groups are tested before (`pre`) and after (`pos`) the lesson; each test is
 // compared with the t test for two independent samples, experimental minus control, and
-// judged two-tailed. The boys-and-girls comparison (boys_girls.h) reuses the field, grid
-// and slot descriptions declared here.
+// judged two-tailed.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,48 +13,12 @@
 
 #include "data/critical_t.h"
 #include "data/table.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/chain.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/experimental/independent_t.h"
 
 namespace quelt {
-
-// A count or full-score text box of an entry screen.
-struct NumberFieldText {
-    std::string name;     // "Txtdata1"
-    std::string label;    // shown before it
-    std::string tooltip;
-    std::string setting;  // field of the settings record
-    int low, high, digits;
-    int slot;  // dta slot keeping the value the field had when it received the focus
-};
-
-// A score column of an entry grid, bounded by one of the full-score fields.
-struct ScoreColumnText {
-    std::string header, field;
-    int fullScore;  // index into the chain's fullScores
-};
-
-// One group's grid on the entry screen.
-struct GroupGridText {
-    std::string name;   // "Grid1"
-    std::string label;  // shown above it
-    std::string table;
-    int count;  // index into the chain's counts: the field that sizes the table
-    std::vector<ScoreColumnText> columns;
-};
-
-struct ButtonText {
-    std::string name, caption, key;  // key: "F6", "Esc"
-};
-
-// Where a formulas or summary print screen puts its lines before the template runs.
-// A summary line starts as the text of its default slot; 0: starts empty.
-struct PrintSlots {
-    int header1, header2, footer;  // footer 0: the screen has none
-    std::array<int, 3> summary{0, 0, 0};
-    std::array<int, 3> summaryDefaults{0, 0, 0};
-};
 
 // The data table of one group, as the option group of the data-table print screen
 // offers it.
@@ -68,21 +31,18 @@ enum class TwoGroupTest { Pre, Post };
 struct TwoGroupChain {
     int code;
     std::string prefix;  // screen names: prefix + "1" .. prefix + "5"
-    std::string caption, helpTopic;
-    std::string heading, sectionLabel;  // entry screen
-    std::vector<std::string> tables;    // every table the entry screen opens
-    std::vector<NumberFieldText> counts;      // control N (slot 1), experimental N (slot 2)
-    std::vector<NumberFieldText> fullScores;  // pre-test (slot 3), post-test (slot 4)
-    std::string numberHeader;                 // first grid column
-    std::vector<GroupGridText> grids;         // control, experimental
+    // The entry screen, with the caption and help topic of every screen of the chain.
+    // Counts: control N (slot 1), experimental N (slot 2); full scores: pre-test (slot 3),
+    // post-test (slot 4); grids: control, experimental.
+    chain::Entry entry;
 
     // Results screen.
     std::string resultsTitle;
     std::vector<std::string> columnHeads;
     std::array<std::string, 2> blocks;     // pre-test, post-test
     std::array<std::string, 2> groupRows;  // control, experimental
-    std::string andWord, noteHeading, conclusionHeading;
-    std::vector<ButtonText> resultsButtons;  // Cd1 table, cd2 pre, cd3 post, cd4 summary, cd5 end
+    std::string noteHeading, conclusionHeading;
+    chain::Button printTable, printPre, printPost, printSummary, end;
 
     // Print screens.
     std::string tableTemplate, formulasTemplate, summaryTemplate;
@@ -93,7 +53,6 @@ struct TwoGroupChain {
     std::string formulasHeader1Prefix;        // followed by the evaluation title (slot 13)
     std::array<std::string, 2> evaluations;   // pre-test, post-test
     std::string summaryHeader1;
-    PrintSlots formulasSlots, summarySlots;
 
     // The names of the two tests in the note line, each with one trailing blank.
     std::array<std::string, 2> noteLabels;
@@ -167,6 +126,11 @@ void handOverTwoGroupFormulas(const TwoGroupTexts& shown, TwoGroupTest test, Val
 
 // Default of header line 1 of fgr2_4: the prefix and the evaluation title in slot 13.
 std::string twoGroupFormulasHeader1(const ValueArray& dta);
+
+// The print screens: fgr2_3 the data table of the chosen group; fgr2_4 the formulas of
+// the test handed over (header line 1 from slot 13), lines to 14 to 16; fgr2_5 the
+// summary, headers to 31 and 32, its three lines starting as 28 to 30 and going back there.
+chain::PrintScreen twoGroupPrint(chain::PrintKind kind, const ValueArray& dta);
 
 // The results screen's cd4 before fgr2_5: slots 5, 6 and 9 to 30 (not 7 and 8). The print
 // screen writes the headers to 31 and 32 and the edited lines back to 28 to 30

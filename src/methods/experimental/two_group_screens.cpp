@@ -4,19 +4,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/context.h"
-#include "app/menu.h"
-#include "framework/entry_screen.h"
-#include "framework/format.h"
-#include "framework/print_screens.h"
-#include "methods/chain_config.h"
+#include "framework/context.h"
 
 namespace quelt::ui {
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
 
 TwoGroupResultsScreen::TwoGroupResultsScreen(EntryScreen& entry)
-    : ResultsScreen(q(twoGroupChain().prefix + "2"), q(twoGroupChain().caption), q(twoGroupChain().helpTopic),
-                    &entry),
-      entry_(entry) {
+    : ResultsScreen(twoGroupChain().prefix + "2", twoGroupChain().entry.caption, twoGroupChain().entry.helpTopic,
+                    twoGroupChain().resultsTitle, &entry) {
     const TwoGroupChain& c = twoGroupChain();
     // Both groups' rows, checked, before anything is computed.
     CheckedScores control = checkedScores(entry, "stat2gr1", {"pre", "pos"});
@@ -57,28 +54,36 @@ TwoGroupResultsScreen::TwoGroupResultsScreen(EntryScreen& entry)
     for (int i = 0; i < 3; ++i)
         body()->addWidget(sentence(q(texts_.conclusion[static_cast<size_t>(i)]), QStringLiteral("Lbconclusion%1").arg(i + 1)));
 
-    std::vector<ResultsButton> buttons;
-    const std::function<void()> actions[] = {
-        [this] { openTable(); }, [this] { openFormulas(TwoGroupTest::Pre); },
-        [this] { openFormulas(TwoGroupTest::Post); }, [this] { openSummary(); }, [this] { reject(); }};
-    for (size_t i = 0; i < c.resultsButtons.size(); ++i) {
-        const ButtonText& b = c.resultsButtons[i];
-        buttons.push_back({q(b.name), q(b.caption), keyOf(b.key), actions[i]});
-    }
-    addButtons(buttons);
+    using chain::PrintKind;
+    ValueArray& dta = context()->dta;
+    auto formulas = [this, &dta](TwoGroupTest test) {
+        handOverTwoGroupFormulas(texts_, test, dta);
+        openPrint(twoGroupPrint(PrintKind::Formulas, dta));
+    };
+    addButtons({
+        {c.printTable, [this, &dta] { openPrint(twoGroupPrint(PrintKind::DataTable, dta)); }},
+        {c.printPre, [formulas] { formulas(TwoGroupTest::Pre); }},
+        {c.printPost, [formulas] { formulas(TwoGroupTest::Post); }},
+        {c.printSummary,
+         [this, &dta] {
+             handOverTwoGroupSummary(texts_, dta);
+             openPrint(twoGroupPrint(PrintKind::Summary, dta));
+         }},
+        {c.end, [this] { reject(); }},
+    });
     // A test whose t could not be computed has no formulas to print; the summary needs
     // both. Its conclusion line says why; the core words the note and line 3 likewise.
     if (!valid) {
         showNothingComputed(q(control.ok ? experimental.why : control.why), "Lbconclusion1");
         return;
     }
-    const QString summary = q(c.resultsButtons[3].name);
+    const QString summary = q(c.printSummary.name);
     if (!results_.pre.computed)
         showNotComputed(q(texts_.conclusion[0]), "Lbconclusion1", {"LbtPre", "LbmarkerPre"},
-                        {q(c.resultsButtons[1].name), summary});
+                        {q(c.printPre.name), summary});
     if (!results_.post.computed)
         showNotComputed(q(texts_.conclusion[1]), "Lbconclusion2", {"LbtPost", "LbmarkerPost"},
-                        {q(c.resultsButtons[2].name), summary});
+                        {q(c.printPost.name), summary});
 }
 
 ResultsCopy TwoGroupResultsScreen::resultsCopy() const {
@@ -100,61 +105,8 @@ ResultsCopy TwoGroupResultsScreen::resultsCopy() const {
     return copy;
 }
 
-void TwoGroupResultsScreen::openTable() {
-    const TwoGroupChain& c = twoGroupChain();
-    PrintSpec s = printSpecOf(PrintKind::DataTable, c.prefix, 3, c.caption, c.helpTopic, c.tableTemplate, {});
-    s.groupsLabel = q(c.groupsLabel);
-    for (const auto& g : c.printGroups) {
-        const std::string table = g.table;
-        s.groups.push_back({q(g.label),
-                            [table] {
-                                Context* ctx = context();
-                                const auto cols = Table(ctx->db, table).readIntegers(twoGroupLayout().fields);
-                                auto rows = std::make_shared<std::vector<std::vector<std::int64_t>>>();
-                                for (size_t r = 0; r < (cols.empty() ? 0 : cols[0].size()); ++r)
-                                    rows->push_back({cols[0][r], cols[1][r], cols[2][r]});
-                                ctx->dta[twoGroupChain().countSlot] = static_cast<double>(rows->size());
-                                PagePrinter p;
-                                p.pages = pageCount(static_cast<int>(rows->size()));
-                                p.fill = [rows](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
-                                    fillTwoGroupPage(*rows, page, texts, buffer, dta);
-                                };
-                                return p;
-                            },
-                            q(g.header1)});
-    }
-    PrintScreen screen(s, this);
-    openChild(screen);
-}
-
-void TwoGroupResultsScreen::openFormulas(TwoGroupTest test) {
-    const TwoGroupChain& c = twoGroupChain();
-    ValueArray& dta = context()->dta;
-    handOverTwoGroupFormulas(texts_, test, dta);
-    PrintSpec s = printSpecOf(PrintKind::Formulas, c.prefix, 4, c.caption, c.helpTopic, c.formulasTemplate,
-                              twoGroupFormulasHeader1(dta));
-    applySlots(s, c.formulasSlots);
-    PrintScreen screen(s, this);
-    openChild(screen);
-}
-
-void TwoGroupResultsScreen::openSummary() {
-    const TwoGroupChain& c = twoGroupChain();
-    handOverTwoGroupSummary(texts_, context()->dta);
-    PrintSpec s = printSpecOf(PrintKind::Summary, c.prefix, 5, c.caption, c.helpTopic, c.summaryTemplate,
-                              c.summaryHeader1);
-    applySlots(s, c.summarySlots);
-    PrintScreen screen(s, this);
-    openChild(screen);
-}
-
-void registerTwoGroupChain() {
-    registerChain(twoGroupChain().code, [] {
-        EntryScreen::openChain(entrySpecOf(twoGroupChain()), [](EntryScreen& entry) {
-            TwoGroupResultsScreen results(entry);
-            entry.openChild(results);
-        });
-    });
+std::vector<ChainOpener> twoGroupChains() {
+    return {EntryScreen::opener<TwoGroupResultsScreen>(twoGroupChain().code, twoGroupChain().entry)};
 }
 
 }  // namespace quelt::ui

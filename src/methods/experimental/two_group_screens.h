@@ -1,5 +1,7 @@
 #pragma once
+#include "methods/layer.h"
 // The screens of the control-group and experimental-group chain.
+#include "framework/entry_screen.h"
 #include "framework/results_screen.h"
 #include "methods/experimental/two_group.h"
 
@@ -17,15 +19,10 @@ public:
     ResultsCopy resultsCopy() const override;
 
 private:
-    void openTable();
-    void openFormulas(TwoGroupTest test);
-    void openSummary();
-
-    EntryScreen& entry_;
     TwoGroupResults results_;
     TwoGroupTexts texts_;
 };
 
-void registerTwoGroupChain();
+std::vector<ChainOpener> twoGroupChains();
 
 }  // namespace quelt::ui

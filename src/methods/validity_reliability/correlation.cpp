@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/failure.h"
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt {
 

@@ -6,7 +6,7 @@
 #include "data/database.h"
 #include "data/failure.h"
 #include "data/schema.h"
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt {
 namespace {

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "data/table.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/chain.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/experimental/two_group.h"
 
 namespace quelt {
@@ -61,13 +62,13 @@ struct IocChain {
     std::vector<std::string> tables;  // every table the entry screen opens
     std::string table;
     std::string heading, sectionLabel;
-    NumberFieldText count;            // T1, the item count, slot 1
+    chain::NumberField count;            // T1, the item count, slot 1
     std::string countSuffix;          // after T1, before O1
     std::string expertsSetting;       // niocioa
     std::array<std::string, 2> expertOptions;  // "3 คน", "5 คน"
     std::vector<IocColumn> entryColumns;
     std::vector<IocCaption> entryCaptions;
-    std::vector<ButtonText> entryButtons;  // Cd1 F4, Cd2 Esc, Cd3 F7
+    std::vector<chain::Button> entryButtons;  // Cd1 F4, Cd2 Esc, Cd3 F7
     std::string waitNotice;
     // A row appended when the item count grows: 0 for every IOC, 5 for every IOA.
     std::vector<std::pair<std::string, std::int64_t>> newRow;
@@ -81,7 +82,7 @@ struct IocChain {
     std::string headerLabel, header1Tooltip, header2Tooltip;
     std::string header1, header2;              // defaults of T5 and T1
     int headerLength;                          // 120
-    std::vector<ButtonText> resultsButtons;    // Cd1 F8, Cd2 F9, Cd3 Esc
+    std::vector<chain::Button> resultsButtons;    // Cd1 F8, Cd2 F9, Cd3 Esc
     std::string templateName;                  // reioc_1
 
     std::string usable, notUsable;  // "ใช้ได้", "ใช้ไม่ได้"

@@ -2,20 +2,12 @@
 
 #include <algorithm>
 
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt {
 namespace {
 
 namespace s = item_analysis_slot;
-
-const std::vector<ButtonText> kEntryButtons = {
-    {"Cd1", "แสดง / พิมพ์ ค่าสถิติ F4", "F4"}, {"Cd2", "จบ Esc", "Esc"}, {"Cd3", "กำหนดค่า F7", "F7"}};
-const std::vector<ButtonText> kResultsButtons = {
-    {"Cd1", "พิมพ์ตารางรายข้อ F8", "F8"}, {"Cd2", "พิมพ์ค่าสถิติและสรุป F9", "F9"}, {"Cd3", "จบ Esc", "Esc"}};
-const std::vector<ButtonText> kPrintButtons = {
-    {"Cd1", "ภาพก่อนพิมพ์ F8", "F8"}, {"Cd2", "พิมพ์ / จบ F9", "F9"}, {"Cd3", "จบ Esc", "Esc"}};
-const char* const kWait = "โปรดรอสักครู่ กำลังจัดกระทำกับข้อมูล";
 
 std::string twoDecimals(double v) { return trimmed(formatNumber(v, 8, 2)); }
 std::string whole(std::int64_t v) { return formatTotal(static_cast<double>(v)); }
@@ -64,34 +56,27 @@ const ItemAnalysisChain& testAnalysisChain() {
         .menuAfter = "อำนาจจำแนก (Discrimination)",
         .caption = "ประสิทธิภาพแบบทดสอบ / วิเคราะห์ข้อสอบรายข้อ และความเชื่อมั่น KR-20",
         .helpTopic = "เมนู วิเคราะห์ข้อสอบรายข้อ (KR-20)",
-        .tables = {"statistic", "prtemp1", "kr20"},
         .table = "kr20",
         .heading = "ผลการตอบข้อสอบรายข้อ (ตอบถูก 1 ตอบผิด 0)",
-        .sectionLabel = "กำหนดข้อมูล",
         .students = {"T1", "จำนวนนักเรียน", "กำหนดได้ 5-1000 คน", "nkr20", 5, 1000, 4, s::Students},
-        .items = {"T2", "คน  จำนวนข้อสอบ", "กำหนดได้ 5-100 ข้อ", "itemkr20", 5, 100, 3, s::Items},
-        .itemsSuffix = "ข้อ",
-        .numberHeader = "คนที่",
-        .numberField = "idno",
+        .items = {"T2", "จำนวนข้อสอบ", "กำหนดได้ 5-100 ข้อ", "itemkr20", 5, 100, 3, s::Items},
         .answerHeader = "ข้อ ",
         .low = 0,
         .high = 1,
         .replacement = 0,
         .newRow = 0,
-        .entryButtons = kEntryButtons,
-        .waitNotice = kWait,
-        .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
         .itemHeaders = {"ข้อที่", "H", "L", "p", "r", "p (ทุกคน)", "r (ทุกคน)", "ความยากง่าย", "อำนาจจำแนก", "สรุป"},
         .coefficientLine = "ค่าความเชื่อมั่น โดยใช้วิธีของ คูเดอร์ริชาร์ดสัน สูตร KR-20  มีค่าดังนี้",
         .coefficientSymbol = "r tt",
-        .conclusionHeading = "สรุป",
         .notComputedNote = "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะนักเรียนทุกคนตอบข้อนั้นถูกทั้งหมด หรือผิดทั้งหมด",
-        .resultsButtons = kResultsButtons,
-        .itemTable = {"fkr20_3", "พิมพ์ตารางวิเคราะห์ข้อสอบรายข้อ",
-                      "ตารางแสดง ค่าความยากง่าย (p) และค่าอำนาจจำแนก (r) ของข้อสอบรายข้อ",
-                      "โดยใช้กลุ่มสูงและกลุ่มต่ำ 27%", "", 120, "rekr201", kPrintButtons},
-        .summary = {"fkr20_4", "พิมพ์ค่าสถิติและสรุป", "สูตรสถิติหาความเชื่อมั่นเครื่องมือ",
-                    "โดยใช้สูตรของ คูเดอร์ริชาร์ดสัน (KR-20)", "", 120, "rekr202", kPrintButtons},
+        .printItems = {"Cd1", "พิมพ์ตารางรายข้อ F8", "F8"},
+        .printSummary = {"Cd2", "พิมพ์ค่าสถิติและสรุป F9", "F9"},
+        .itemsHeader1 = "ตารางแสดง ค่าความยากง่าย (p) และค่าอำนาจจำแนก (r) ของข้อสอบรายข้อ",
+        .itemsHeader2 = "โดยใช้กลุ่มสูงและกลุ่มต่ำ 27%",
+        .itemsTemplate = "rekr201",
+        .summaryHeader1 = "สูตรสถิติหาความเชื่อมั่นเครื่องมือ",
+        .summaryHeader2 = "โดยใช้สูตรของ คูเดอร์ริชาร์ดสัน (KR-20)",
+        .summaryTemplate = "rekr202",
         .verdicts = {"ค่าความเชื่อมั่นตามสูตร KR-20 มีค่าต่ำ แสดงว่า เครื่องมือ มีความเชื่อมั่นต่ำ",
                      "ค่าความเชื่อมั่นตามสูตร KR-20 มีค่าค่อนข้างสูง แสดงว่า เครื่องมือ มีความเชื่อมั่นค่อนข้างสูง",
                      "ค่าความเชื่อมั่นตามสูตร KR-20 มีค่าสูง แสดงว่า เครื่องมือ มีความเชื่อมั่นสูง"},
@@ -109,35 +94,28 @@ const ItemAnalysisChain& scaleAnalysisChain() {
         .menuAfter = "ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)",
         .caption = "ความเชื่อมั่น / สัมประสิทธิ์แอลฟาของครอนบาค (แบบสอบถาม)",
         .helpTopic = "เมนู สัมประสิทธิ์แอลฟาของครอนบาค",
-        .tables = {"statistic", "prtemp1", "alpha"},
         .table = "alpha",
         .heading = "คำตอบแบบสอบถามรายข้อ (ระดับ 1 ถึง 5)",
-        .sectionLabel = "กำหนดข้อมูล",
         .students = {"T1", "จำนวนผู้ตอบ", "กำหนดได้ 5-1000 คน", "nalpha", 5, 1000, 4, s::Students},
-        .items = {"T2", "คน  จำนวนข้อคำถาม", "กำหนดได้ 5-100 ข้อ", "itemalpha", 5, 100, 3, s::Items},
-        .itemsSuffix = "ข้อ",
-        .numberHeader = "คนที่",
-        .numberField = "idno",
+        .items = {"T2", "จำนวนข้อคำถาม", "กำหนดได้ 5-100 ข้อ", "itemalpha", 5, 100, 3, s::Items},
         .answerHeader = "ข้อ ",
         .low = 1,
         .high = 5,
         .replacement = 3,
         .newRow = 3,
-        .entryButtons = kEntryButtons,
-        .waitNotice = kWait,
-        .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
         .itemHeaders = {"ข้อที่", "ค่าเฉลี่ย", "S.D.", "r (ข้อกับรวม)", "แอลฟาเมื่อตัดข้อนี้", "สรุป"},
         .coefficientLine = "ค่าสัมประสิทธิ์แอลฟาของครอนบาค (Cronbach's alpha)  มีค่าดังนี้",
         .coefficientSymbol = "α",
-        .conclusionHeading = "สรุป",
         .notComputedNote = "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะผู้ตอบทุกคนตอบข้อนั้นระดับเดียวกัน "
                            "หรือได้คะแนนรวมของข้ออื่นเท่ากันทุกคน",
-        .resultsButtons = kResultsButtons,
-        .itemTable = {"falpha_3", "พิมพ์ตารางวิเคราะห์แบบสอบถามรายข้อ",
-                      "ตารางแสดง ค่าเฉลี่ย ส่วนเบี่ยงเบนมาตรฐาน และค่าอำนาจจำแนกของแบบสอบถามรายข้อ",
-                      "โดยใช้สหสัมพันธ์ระหว่างข้อกับคะแนนรวมของข้ออื่น", "", 120, "realpha1", kPrintButtons},
-        .summary = {"falpha_4", "พิมพ์ค่าสถิติและสรุป", "สูตรสถิติหาความเชื่อมั่นเครื่องมือ",
-                    "โดยใช้สัมประสิทธิ์แอลฟาของครอนบาค (Cronbach's alpha)", "", 120, "realpha2", kPrintButtons},
+        .printItems = {"Cd1", "พิมพ์ตารางรายข้อ F8", "F8"},
+        .printSummary = {"Cd2", "พิมพ์ค่าสถิติและสรุป F9", "F9"},
+        .itemsHeader1 = "ตารางแสดง ค่าเฉลี่ย ส่วนเบี่ยงเบนมาตรฐาน และค่าอำนาจจำแนกของแบบสอบถามรายข้อ",
+        .itemsHeader2 = "โดยใช้สหสัมพันธ์ระหว่างข้อกับคะแนนรวมของข้ออื่น",
+        .itemsTemplate = "realpha1",
+        .summaryHeader1 = "สูตรสถิติหาความเชื่อมั่นเครื่องมือ",
+        .summaryHeader2 = "โดยใช้สัมประสิทธิ์แอลฟาของครอนบาค (Cronbach's alpha)",
+        .summaryTemplate = "realpha2",
         .verdicts = {"ค่าสัมประสิทธิ์แอลฟาของครอนบาค มีค่าต่ำ แสดงว่า แบบสอบถาม มีความเชื่อมั่นต่ำ",
                      "ค่าสัมประสิทธิ์แอลฟาของครอนบาค มีค่าค่อนข้างสูง แสดงว่า แบบสอบถาม มีความเชื่อมั่นค่อนข้างสูง",
                      "ค่าสัมประสิทธิ์แอลฟาของครอนบาค มีค่าสูง แสดงว่า แบบสอบถาม มีความเชื่อมั่นสูง"},
@@ -151,12 +129,6 @@ std::vector<ScoreRange> answerColumns(const ItemAnalysisChain& chain, int items)
     std::vector<ScoreRange> out;
     for (int i = 1; i <= std::min(items, kAnswerFields); ++i)
         out.push_back({"a" + std::to_string(i), chain.answerHeader + std::to_string(i), chain.low, chain.high});
-    return out;
-}
-
-std::vector<std::pair<std::string, std::int64_t>> newRowValues(const ItemAnalysisChain& chain) {
-    std::vector<std::pair<std::string, std::int64_t>> out;
-    for (int i = 1; i <= kAnswerFields; ++i) out.emplace_back("a" + std::to_string(i), chain.newRow);
     return out;
 }
 
@@ -258,11 +230,9 @@ void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts,
 
 namespace {
 
-void summarySlots(const std::string& header1, const std::string& header2, int k, int n, std::int64_t sumX,
-                  std::int64_t sumXSq, double variance, double sumItemVariance, const std::string& coefficient,
-                  const std::string& verdict, int usable, std::string usableList, ValueArray& dta) {
-    dta[s::Header1] = trimmed(header1);
-    dta[s::Header2] = trimmed(header2);
+void summarySlots(int k, int n, std::int64_t sumX, std::int64_t sumXSq, double variance, double sumItemVariance,
+                  const std::string& coefficient, const std::string& verdict, int usable, std::string usableList,
+                  ValueArray& dta) {
     dta[s::K] = whole(k);
     dta[s::N] = whole(n);
     dta[s::SumX] = whole(sumX);
@@ -277,20 +247,75 @@ void summarySlots(const std::string& header1, const std::string& header2, int k,
 
 }  // namespace
 
-void handOverTestSummary(const TestAnalysis& a, const std::string& header1, const std::string& header2,
-                         ValueArray& dta) {
-    summarySlots(header1, header2, a.k, a.n, a.sumX, a.sumXSq, a.variance, a.sumPq, coefficientShown(a),
+void handOverTestSummary(const TestAnalysis& a, ValueArray& dta) {
+    summarySlots(a.k, a.n, a.sumX, a.sumXSq, a.variance, a.sumPq, coefficientShown(a),
                  a.computed ? testAnalysisChain().verdicts.text(a.band) : std::string(), a.usableItems,
                  itemList<TestItem>(a.items, [](const TestItem& t) { return t.usable; }), dta);
     dta[s::RaisingList] = std::string();
 }
 
-void handOverScaleSummary(const ScaleAnalysis& a, const std::string& header1, const std::string& header2,
-                          ValueArray& dta) {
-    summarySlots(header1, header2, a.k, a.n, a.sumT, a.sumTSq, a.totalVariance, a.sumItemVariance,
-                 coefficientShown(a), a.computed ? scaleAnalysisChain().verdicts.text(a.band) : std::string(),
-                 a.usableItems, itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.usable; }), dta);
+void handOverScaleSummary(const ScaleAnalysis& a, ValueArray& dta) {
+    summarySlots(a.k, a.n, a.sumT, a.sumTSq, a.totalVariance, a.sumItemVariance, coefficientShown(a),
+                 a.computed ? scaleAnalysisChain().verdicts.text(a.band) : std::string(), a.usableItems,
+                 itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.usable; }), dta);
     dta[s::RaisingList] = itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.raisesAlpha; });
+}
+
+// ---- The screens' description -------------------------------------------------------
+
+chain::Entry itemAnalysisEntry(const ItemAnalysisChain& c) {
+    chain::Entry e;
+    e.objectName = c.prefix + "1";
+    e.caption = c.caption;
+    e.heading = c.heading;
+    e.helpTopic = c.helpTopic;
+    e.tables = {"statistic", "prtemp1", c.table};
+    e.counts = {c.students, c.items};
+    chain::Grid g;
+    g.table = c.table;
+    g.count = 0;
+    chain::Column answer;
+    answer.low = c.low;
+    answer.high = c.high;
+    answer.replacement = c.replacement;
+    answer.newRow = c.newRow;
+    answer.width = 3;
+    g.series = {1, kAnswerFields, "a", c.answerHeader, answer};
+    e.grids = {g};
+    return e;
+}
+
+namespace {
+
+template <class Analysis>
+chain::PrintScreen analysisPrint(const ItemAnalysisChain& c, chain::PrintKind kind,
+                                 std::shared_ptr<const Analysis> analysis,
+                                 void (*fill)(const Analysis&, int, const PageTexts&, PrintBuffer&, ValueArray&)) {
+    if (kind == chain::PrintKind::DataTable) {
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.itemsTemplate, c.itemsHeader1, 0,
+                                    0, c.itemsHeader2);
+        p.footer = chain::footerLine(0);
+        p.pages = [analysis, fill](Database&, ValueArray&) {
+            chain::PagePrinter printer;
+            printer.pages = itemAnalysisPageCount(analysis->k);
+            printer.fill = [analysis, fill](int page, bool, const PageTexts& texts, PrintBuffer& buffer,
+                                            ValueArray& dta) { fill(*analysis, page, texts, buffer, dta); };
+            return printer;
+        };
+        return p;
+    }
+    return chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.summaryTemplate, c.summaryHeader1,
+                              s::Header1, s::Header2, c.summaryHeader2);
+}
+
+}  // namespace
+
+chain::PrintScreen testAnalysisPrint(chain::PrintKind kind, std::shared_ptr<const TestAnalysis> analysis) {
+    return analysisPrint<TestAnalysis>(testAnalysisChain(), kind, std::move(analysis), fillTestItemPage);
+}
+
+chain::PrintScreen scaleAnalysisPrint(chain::PrintKind kind, std::shared_ptr<const ScaleAnalysis> analysis) {
+    return analysisPrint<ScaleAnalysis>(scaleAnalysisChain(), kind, std::move(analysis), fillScaleItemPage);
 }
 
 }  // namespace quelt

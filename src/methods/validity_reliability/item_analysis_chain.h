@@ -7,14 +7,15 @@
 // item-table pages (25 items a page) and the hand-off of the one-page summary.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "framework/checked_scores.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
-#include "methods/experimental/two_group.h"
+#include "core/chain.h"
+#include "core/checked_scores.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/validity_reliability/item_analysis.h"
 
 namespace quelt {
@@ -22,46 +23,32 @@ namespace quelt {
 inline constexpr int kAnswerFields = 100;  // a1..a100
 inline constexpr int kItemAnalysisPerPage = 25;
 
-// A print screen of the chain: its name, defaults, template and buttons.
-struct ItemAnalysisPrint {
-    std::string name, title;
-    std::string header1, header2, footer;  // defaults of the typed lines
-    int headerLength = 120;
-    std::string templateName;
-    std::vector<ButtonText> buttons;
-};
-
 struct ItemAnalysisChain {
     int code;                         // 207, 208: the dispatcher codes
     std::string prefix;               // screen names: prefix + "1" .. prefix + "4"
     std::string menuEntry;            // the entry's text
     std::string menuAfter;            // the entry it follows in its submenu
     std::string caption, helpTopic;
-    std::vector<std::string> tables;  // every table the entry screen opens
     std::string table;
 
     // Entry screen.
-    std::string heading, sectionLabel;
-    NumberFieldText students;  // T1, slot 1
-    NumberFieldText items;     // T2, slot 2
-    std::string itemsSuffix;   // after T2
-    std::string numberHeader, numberField;  // "คนที่", idno
-    std::string answerHeader;  // the column of item i is headed answerHeader + i
-    std::int64_t low, high, replacement;    // an answer outside low..high becomes the replacement
-    std::int64_t newRow;                    // every answer of a row appended by resizing
-    std::vector<ButtonText> entryButtons;   // Cd1 F4, Cd2 Esc, Cd3 F7
-    std::string waitNotice;
+    std::string heading;
+    chain::NumberField students;  // T1: the rows
+    chain::NumberField items;     // T2: the answer columns
+    std::string answerHeader;     // the column of item i is headed answerHeader + i
+    std::int64_t low, high, replacement;  // an answer outside low..high becomes the replacement
+    std::int64_t newRow;                  // every answer of a row appended by resizing
 
     // Results screen.
-    std::string resultsTitle;
     std::vector<std::string> itemHeaders;  // the item table's columns, as the printout's
     std::string coefficientLine;           // over the coefficient
     std::string coefficientSymbol;         // "r tt", "α"
-    std::string conclusionHeading;
     std::string notComputedNote;           // under the table when a value shows "-"
-    std::vector<ButtonText> resultsButtons;  // Cd1 F8 item table, Cd2 F9 summary, Cd3 Esc
+    chain::Button printItems, printSummary;  // Cd1 F8, Cd2 F9
 
-    ItemAnalysisPrint itemTable, summary;
+    // Print screens: the item table (prefix + "3") and the summary (prefix + "4").
+    std::string itemsHeader1, itemsHeader2, itemsTemplate;
+    std::string summaryHeader1, summaryHeader2, summaryTemplate;
     VerdictTexts verdicts;
     std::string usable, notUsable;  // the conclusion of an item
 };
@@ -85,9 +72,6 @@ inline constexpr int Coefficient = 16, Verdict = 17, UsableCount = 18, UsableLis
 
 // The answer columns a1..a`items`, with their headings and range, for readCheckedScores.
 std::vector<ScoreRange> answerColumns(const ItemAnalysisChain& chain, int items);
-// What a row appended by resizing holds: `newRow` in every answer field a1..a100, so that
-// a later, larger item count finds answers inside the range.
-std::vector<std::pair<std::string, std::int64_t>> newRowValues(const ItemAnalysisChain& chain);
 // The answer typed into a cell, as stored: outside the range, the replacement.
 std::int64_t answerCell(const ItemAnalysisChain& chain, std::int64_t typed);
 
@@ -140,11 +124,19 @@ void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts,
 
 // ---- The summary ---------------------------------------------------------------------
 
-// Before each run of the summary: the header lines into 3 and 4, the values into 10 to 20.
-// Only for a computed coefficient (the summary is not printed otherwise).
-void handOverTestSummary(const TestAnalysis& a, const std::string& header1, const std::string& header2,
-                         ValueArray& dta);
-void handOverScaleSummary(const ScaleAnalysis& a, const std::string& header1, const std::string& header2,
-                          ValueArray& dta);
+// Before the summary print screen opens: the values into 10 to 20 (its header lines go
+// to 3 and 4 from the print screen). Only for a computed coefficient: the summary is not
+// printed otherwise.
+void handOverTestSummary(const TestAnalysis& a, ValueArray& dta);
+void handOverScaleSummary(const ScaleAnalysis& a, ValueArray& dta);
+
+// ---- The screens' description -------------------------------------------------------
+
+// The entry screen: the students size the rows, the items the answer columns.
+chain::Entry itemAnalysisEntry(const ItemAnalysisChain& chain);
+// The item table (DataTable: the pages of the analysis shown on the results screen) and
+// the summary (Formulas: the header lines into 3 and 4).
+chain::PrintScreen testAnalysisPrint(chain::PrintKind kind, std::shared_ptr<const TestAnalysis> analysis);
+chain::PrintScreen scaleAnalysisPrint(chain::PrintKind kind, std::shared_ptr<const ScaleAnalysis> analysis);
 
 }  // namespace quelt

@@ -1,6 +1,6 @@
 #include "methods/validity_reliability/reliability.h"
 
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt {
 namespace {
@@ -12,6 +12,29 @@ void setTexts(ValueArray& dta, int first, int second, int third, const PageTexts
     dta[first] = trimmed(t.header1);
     dta[second] = trimmed(t.header2);
     dta[third] = trimmed(t.footer);
+}
+
+// The entry screen of any of the four chains: its own table, settings, heading and columns.
+template <class Chain>
+chain::Entry reliabilityEntry(const Chain& c, std::vector<chain::Column> columns) {
+    const ReliabilityTexts& t = reliabilityTexts();
+    chain::Entry e;
+    e.objectName = c.prefix + "1";
+    e.caption = c.caption;
+    e.heading = c.heading;
+    e.helpTopic = c.helpTopic;
+    e.section = t.groupCaption;
+    e.show.caption = t.showButton;
+    e.tables = {"statistic", "prtemp1", c.table};
+    e.counts = {{"T1", t.countLabel, t.countTooltip, c.countSetting, kReliabilityStudentsLow, kReliabilityStudentsHigh,
+                 5, 1}};
+    e.fullScores = {{"T2", t.fullLabel, t.fullTooltip, c.fullSetting, kReliabilityFullLow, kReliabilityFullHigh, 4, 2}};
+    chain::Grid g;
+    g.table = c.table;
+    g.numberHeader = t.numberColumn;
+    g.columns = std::move(columns);
+    e.grids = {g};
+    return e;
 }
 
 }  // namespace
@@ -184,11 +207,30 @@ void handOverCorrelationConclusion(const CorrelationChain& chain, std::string_vi
     if (!chain.wholeResultLine.empty()) dta[correlation_slot::WholeR] = trimmed(shownWholeR);
 }
 
-void handOverCorrelationFormulaLines(const CorrelationChain& chain, std::string_view header1,
-                                     std::string_view header2, ValueArray& dta) {
-    dta[correlation_slot::FormulasHeader1] = trimmed(header1);
-    dta[correlation_slot::FormulasHeader2] = trimmed(header2);
-    if (chain.methodCodeOnFormulas) dta[correlation_slot::MethodCode] = static_cast<double>(chain.methodCode);
+chain::Entry correlationEntry(const CorrelationChain& c) {
+    return reliabilityEntry(c, {chain::scoreColumn(c.column1, "one", 0), chain::scoreColumn(c.column2, "two", 0)});
+}
+
+chain::PrintScreen correlationPrint(const CorrelationChain& c, chain::PrintKind kind) {
+    namespace s = correlation_slot;
+    if (kind == chain::PrintKind::DataTable) {
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1, 0,
+                                    0, c.tableHeader2);
+        p.footer = chain::footerLine(0);
+        const CorrelationChain* described = &c;
+        p.pages = chain::rowsPages(c.table, c.fields, c.perPage, s::Rows,
+                                   [described](const ScoreRows& rows, int page, bool all, const PageTexts& texts,
+                                               PrintBuffer& buffer, ValueArray& dta) {
+                                       fillCorrelationPage(*described, rows, page,
+                                                           all ? PageRun::PrintAll : PageRun::Preview, texts, buffer,
+                                                           dta);
+                                   });
+        return p;
+    }
+    auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.formulasTemplate, c.formulasHeader1,
+                                s::FormulasHeader1, s::FormulasHeader2, c.formulasHeader2);
+    if (c.methodCodeOnFormulas) p.fixedSlots = {{s::MethodCode, Slot{static_cast<double>(c.methodCode)}}};
+    return p;
 }
 
 const Kr21Chain& kr21Chain() {
@@ -261,9 +303,22 @@ void handOverKr21Conclusion(std::string_view shownRtt, std::string_view verdict,
     dta[kr21_slot::Verdict] = trimmed(verdict);
 }
 
-void handOverKr21FormulaLines(std::string_view header1, std::string_view header2, ValueArray& dta) {
-    dta[kr21_slot::FormulasHeader1] = trimmed(header1);
-    dta[kr21_slot::FormulasHeader2] = trimmed(header2);
+chain::Entry kr21Entry() { return reliabilityEntry(kr21Chain(), {chain::scoreColumn(kr21Chain().column, "score", 0)}); }
+
+chain::PrintScreen kr21Print(chain::PrintKind kind) {
+    namespace s = kr21_slot;
+    const Kr21Chain& c = kr21Chain();
+    if (kind == chain::PrintKind::DataTable) {
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1, 0,
+                                    0, c.tableHeader2);
+        p.footer = chain::footerLine(0);
+        p.pages = chain::rowsPages(c.table, c.fields, c.perPage, s::Rows,
+                                   [](const ScoreRows& rows, int page, bool, const PageTexts& texts,
+                                      PrintBuffer& buffer, ValueArray& dta) { fillKr21Page(rows, page, texts, buffer, dta); });
+        return p;
+    }
+    return chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.formulasTemplate, c.formulasHeader1,
+                              s::FormulasHeader1, s::FormulasHeader2, c.formulasHeader2);
 }
 
 }  // namespace quelt

@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/chain.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/validity_reliability/correlation.h"
 #include "methods/validity_reliability/kr21.h"
 
@@ -107,10 +108,12 @@ void handOverCorrelationCounts(const PearsonResult& r, std::int64_t fullScore, V
 void handOverCorrelationConclusion(const CorrelationChain& chain, std::string_view shownR,
                                    std::string_view verdict, std::string_view shownWholeR,
                                    ValueArray& dta);
-// Formula print screen, before each report: the header lines, trimmed, into 7 and 8,
-// and the method code into 19 (not for split-half).
-void handOverCorrelationFormulaLines(const CorrelationChain& chain, std::string_view header1,
-                                     std::string_view header2, ValueArray& dta);
+
+// The entry screen: one count, one full score, the columns X (`one`) and Y (`two`).
+chain::Entry correlationEntry(const CorrelationChain& chain);
+// The print screens prefix + "3" (data table) and "4" (formulas: header lines to 7 and 8,
+// and the method code to 19, not for split-half).
+chain::PrintScreen correlationPrint(const CorrelationChain& chain, chain::PrintKind kind);
 
 // ---- KR-21 -----------------------------------------------------------------------------
 
@@ -167,7 +170,10 @@ void fillKr21Page(const ScoreRows& rows, int page, const PageTexts& texts, Print
 void handOverKr21Results(const Kr21Result& r, ValueArray& dta);
 // Results screen, F9: r_tt as shown and the verdict, trimmed (slots 9, 10).
 void handOverKr21Conclusion(std::string_view shownRtt, std::string_view verdict, ValueArray& dta);
-// Formula print screen, before each report: the header lines, trimmed (slots 3, 4).
-void handOverKr21FormulaLines(std::string_view header1, std::string_view header2, ValueArray& dta);
+
+// The entry screen: one count, one full score, the column `score`.
+chain::Entry kr21Entry();
+// The print screens fkr21_3 (data table) and fkr21_4 (formulas: header lines to 3 and 4).
+chain::PrintScreen kr21Print(chain::PrintKind kind);
 
 }  // namespace quelt

@@ -5,35 +5,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/context.h"
-#include "app/menu.h"
-#include "framework/entry_screen.h"
-#include "framework/print_screens.h"
-#include "methods/chain_config.h"
+#include "framework/context.h"
 
 namespace quelt::ui {
 namespace {
 
-template <class Chain>
-EntrySpec reliabilityEntry(const Chain& c, std::vector<ScoreColumn> columns) {
-    const ReliabilityTexts& t = reliabilityTexts();
-    EntrySpec s;
-    s.objectName = q(c.prefix + "1");
-    s.caption = q(c.caption);
-    s.heading = q(c.heading);
-    s.helpTopic = q(c.helpTopic);
-    s.tables = {"statistic", "prtemp1", c.table};
-    s.counts = {{"T1", q(t.countLabel), q(t.countTooltip), c.countSetting, kReliabilityStudentsLow,
-                 kReliabilityStudentsHigh, 5, 1}};
-    s.fullScores = {{"T2", q(t.fullLabel), q(t.fullTooltip), c.fullSetting, kReliabilityFullLow,
-                     kReliabilityFullHigh, 4, 2}};
-    GridSpec g;
-    g.table = c.table;
-    g.numberHeader = q(t.numberColumn);
-    g.columns = std::move(columns);
-    s.grids = {g};
-    return s;
-}
+QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // "( r      )" with its subscript in the gap, and "r             =" likewise.
 QString withSubscript(const std::string& text, const std::string& subscript) {
@@ -49,25 +26,6 @@ lbitem* richLine(const QString& html) {
     l->setTextFormat(Qt::RichText);
     l->setText(html);
     return l;
-}
-
-// The rows of a table, read when its print screen opens.
-template <class Fill>
-PageSource rowsPages(const std::string& table, std::vector<std::string> fields, int perPage, int countSlot, Fill fill) {
-    return [table, fields, perPage, countSlot, fill] {
-        Context* c = context();
-        const auto cols = Table(c->db, table).readIntegers(fields);
-        auto rows = std::make_shared<ScoreRows>(cols.empty() ? 0 : cols[0].size());
-        for (size_t r = 0; r < rows->size(); ++r)
-            for (const auto& col : cols) (*rows)[r].push_back(col[r]);
-        c->dta[countSlot] = static_cast<double>(rows->size());
-        PagePrinter p;
-        p.pages = pageCount(static_cast<int>(rows->size()), perPage);
-        p.fill = [rows, fill](int page, bool all, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
-            fill(*rows, page, all, texts, buffer, dta);
-        };
-        return p;
-    };
 }
 
 }  // namespace
@@ -89,9 +47,9 @@ QPushButton* ReliabilityResults::addVerdictAndButtons(const QString& verdict) {
     body()->addWidget(caption(q(t.conclusionCaption)));
     body()->addWidget(sentence(verdict, "Lbverdict"));
     const auto made = addButtons({
-        {"Cd1", q(t.printTableButton), Qt::Key_F8, [this] { openTable(); }},
-        {"Cd2", q(t.printFormulasButton), Qt::Key_F9, [this] { openFormulas(); }},
-        {"Cd3", QStringLiteral("จบ Esc"), Qt::Key_Escape, [this] { reject(); }},
+        {{"Cd1", t.printTableButton, "F8"}, [this] { openTable(); }},
+        {{"Cd2", t.printFormulasButton, "F9"}, [this] { openFormulas(); }},
+        {{"Cd3", "จบ Esc", "Esc"}, [this] { reject(); }},
     });
     return made[1];
 }
@@ -99,9 +57,8 @@ QPushButton* ReliabilityResults::addVerdictAndButtons(const QString& verdict) {
 // ---- test-retest, parallel forms, split-half ----------------------------------------
 
 CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain, EntryScreen& entry)
-    : ReliabilityResults(q(chain.prefix + "2"), q(chain.caption), q(chain.helpTopic), &entry),
-      chain_(chain),
-      entry_(entry) {
+    : ReliabilityResults(chain.prefix + "2", chain.caption, chain.helpTopic, reliabilityTexts().resultsTitle, &entry),
+      chain_(chain) {
     const CheckedScores scores = checkedScores(entry, chain.table, {"one", "two"});
     const bool split = !chain.wholeResultLine.empty();
     if (scores.ok) {
@@ -138,39 +95,19 @@ ResultsCopy CorrelationResultsScreen::resultsCopy() const {
     return c;
 }
 
-void CorrelationResultsScreen::openTable() {
-    const CorrelationChain* chain = &chain_;
-    PrintSpec s = printSpecOf(PrintKind::DataTable, chain_.prefix, 3, chain_.caption, chain_.helpTopic,
-                            chain_.tableTemplate, chain_.tableHeader1, chain_.tableHeader2);
-    s.pages = rowsPages(chain_.table, chain_.fields, chain_.perPage, correlation_slot::Rows,
-                        [chain](const ScoreRows& rows, int page, bool all, const PageTexts& texts,
-                                PrintBuffer& buffer, ValueArray& dta) {
-                            fillCorrelationPage(*chain, rows, page, all ? PageRun::PrintAll : PageRun::Preview,
-                                                texts, buffer, dta);
-                        });
-    PrintScreen screen(s, this);
-    openChild(screen);
-}
+void CorrelationResultsScreen::openTable() { openPrint(correlationPrint(chain_, chain::PrintKind::DataTable)); }
 
 void CorrelationResultsScreen::openFormulas() {
-    ValueArray& dta = context()->dta;
-    handOverCorrelationConclusion(chain_, r_.toStdString(), verdict_.toStdString(), wholeR_.toStdString(), dta);
-    PrintSpec s = printSpecOf(PrintKind::Formulas, chain_.prefix, 4, chain_.caption, chain_.helpTopic,
-                            chain_.formulasTemplate, chain_.formulasHeader1, chain_.formulasHeader2);
-    s.header1Slot = correlation_slot::FormulasHeader1;
-    s.header2Slot = correlation_slot::FormulasHeader2;
-    s.hasFooter = false;
-    if (chain_.methodCodeOnFormulas)
-        s.fixedSlots = {{correlation_slot::MethodCode, Slot{static_cast<double>(chain_.methodCode)}}};
-    PrintScreen screen(s, this);
-    openChild(screen);
+    handOverCorrelationConclusion(chain_, r_.toStdString(), verdict_.toStdString(), wholeR_.toStdString(),
+                                  context()->dta);
+    openPrint(correlationPrint(chain_, chain::PrintKind::Formulas));
 }
 
 // ---- KR-21 --------------------------------------------------------------------------
 
 Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry)
-    : ReliabilityResults(q(kr21Chain().prefix + "2"), q(kr21Chain().caption), q(kr21Chain().helpTopic), &entry),
-      entry_(entry) {
+    : ReliabilityResults(kr21Chain().prefix + "2", kr21Chain().caption, kr21Chain().helpTopic,
+                         reliabilityTexts().resultsTitle, &entry) {
     const Kr21Chain& c = kr21Chain();
     const CheckedScores scores = checkedScores(entry, c.table, {"score"});
     if (scores.ok) {
@@ -198,46 +135,19 @@ ResultsCopy Kr21ResultsScreen::resultsCopy() const {
     return c;
 }
 
-void Kr21ResultsScreen::openTable() {
-    const Kr21Chain& c = kr21Chain();
-    PrintSpec s = printSpecOf(PrintKind::DataTable, c.prefix, 3, c.caption, c.helpTopic, c.tableTemplate,
-                            c.tableHeader1, c.tableHeader2);
-    s.pages = rowsPages(c.table, c.fields, c.perPage, kr21_slot::Rows,
-                        [](const ScoreRows& rows, int page, bool, const PageTexts& texts, PrintBuffer& buffer,
-                           ValueArray& dta) { fillKr21Page(rows, page, texts, buffer, dta); });
-    PrintScreen screen(s, this);
-    openChild(screen);
-}
+void Kr21ResultsScreen::openTable() { openPrint(kr21Print(chain::PrintKind::DataTable)); }
 
 void Kr21ResultsScreen::openFormulas() {
-    const Kr21Chain& c = kr21Chain();
     handOverKr21Conclusion(rtt_.toStdString(), verdict_.toStdString(), context()->dta);
-    PrintSpec s = printSpecOf(PrintKind::Formulas, c.prefix, 4, c.caption, c.helpTopic, c.formulasTemplate,
-                            c.formulasHeader1, c.formulasHeader2);
-    s.header1Slot = kr21_slot::FormulasHeader1;
-    s.header2Slot = kr21_slot::FormulasHeader2;
-    s.hasFooter = false;
-    PrintScreen screen(s, this);
-    openChild(screen);
+    openPrint(kr21Print(chain::PrintKind::Formulas));
 }
 
-void registerReliabilityChains() {
-    for (const CorrelationChain* c : correlationChains()) {
-        registerChain(c->code, [c] {
-            EntryScreen::openChain(reliabilityEntry(*c, {{q(c->column1), "one", 0}, {q(c->column2), "two", 0}}),
-                                   [c](EntryScreen& entry) {
-                                       CorrelationResultsScreen results(*c, entry);
-                                       entry.openChild(results);
-                                   });
-        });
-    }
-    registerChain(kr21Chain().code, [] {
-        EntryScreen::openChain(reliabilityEntry(kr21Chain(), {{q(kr21Chain().column), "score", 0}}),
-                               [](EntryScreen& entry) {
-                                   Kr21ResultsScreen results(entry);
-                                   entry.openChild(results);
-                               });
-    });
+std::vector<ChainOpener> reliabilityChains() {
+    std::vector<ChainOpener> out;
+    for (const CorrelationChain* c : correlationChains())
+        out.push_back(EntryScreen::opener<CorrelationResultsScreen>(c->code, correlationEntry(*c), c));
+    out.push_back(EntryScreen::opener<Kr21ResultsScreen>(kr21Chain().code, kr21Entry()));
+    return out;
 }
 
 }  // namespace quelt::ui

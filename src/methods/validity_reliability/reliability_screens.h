@@ -1,8 +1,10 @@
 #pragma once
+#include "methods/layer.h"
 // The screens of the four reliability chains: test-retest, parallel forms and split-half
 // share one results screen over Pearson's r; KR-21 has its own.
 #include <QPushButton>
 
+#include "framework/entry_screen.h"
 #include "framework/results_screen.h"
 #include "methods/validity_reliability/reliability.h"
 
@@ -37,7 +39,6 @@ private:
     void openFormulas() override;
 
     const CorrelationChain& chain_;
-    EntryScreen& entry_;
     PearsonResult pearson_;
     SplitHalfResult split_;
     QString r_, wholeR_, verdict_;
@@ -53,11 +54,10 @@ private:
     void openTable() override;
     void openFormulas() override;
 
-    EntryScreen& entry_;
     Kr21Result result_;
     QString rtt_, verdict_;
 };
 
-void registerReliabilityChains();
+std::vector<ChainOpener> reliabilityChains();
 
 }  // namespace quelt::ui

@@ -6,17 +6,17 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "support/ui.h"
 #include "app/errhnd.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "framework/controls.h"
 #include "framework/entry_screen.h"
 #include "framework/print_screens.h"
 #include "framework/report.h"
-#include "methods/chain_config.h"
+
 #include "methods/descriptive/boys_girls_screens.h"
 
 using namespace quelt;
@@ -48,7 +48,7 @@ private slots:
     void tIsBoysMinusGirls() {
         setScores("mewu1", {10, 12, 14, 16, 18});
         setScores("mewu2", {12, 14, 16, 18, 20, 22, 24, 26, 28, 30});
-        EntryScreen e(entrySpecOf(boysGirlsChain()));
+        EntryScreen e(boysGirlsChain().entry);
         BoysGirlsResultsScreen r(e);
         QCOMPARE(r.shown("Lbt").trimmed(), QStringLiteral("-2.94"));
         QCOMPARE(r.shown("Lbmarker"), QStringLiteral("* "));
@@ -61,7 +61,7 @@ private slots:
         std::vector<int> girls;
         for (int i = 0; i < 60; ++i) girls.push_back(30 + i % 20);
         setScores("mewu2", girls);
-        EntryScreen e(entrySpecOf(boysGirlsChain()));
+        EntryScreen e(boysGirlsChain().entry);
         BoysGirlsResultsScreen r(e);
         r.show();
         std::vector<PageModel> printed;

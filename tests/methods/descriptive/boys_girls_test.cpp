@@ -10,8 +10,9 @@
 #include "data/database.h"
 #include "data/failure.h"
 #include "data/table.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/pages.h"
+#include "methods/experimental/two_group.h"
+#include "core/value_array.h"
 #include "methods/descriptive/boys_girls.h"
 #include "../../data/test_db.h"
 
@@ -85,13 +86,18 @@ TEST_F(BoysGirls, WorkedExampleIsBoysMinusGirlsAndHandsOverItsTexts) {
                       {21, "เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05"}});
 
     // What the print screens write and where their lines start.
-    const BoysGirlsChain& c = boysGirlsChain();
-    EXPECT_EQ(c.formulasSlots.header1, 14);
-    EXPECT_EQ(c.formulasSlots.footer, 16);
-    EXPECT_EQ(c.summarySlots.header1, 14);
-    EXPECT_EQ(c.summarySlots.header2, 15);
-    EXPECT_EQ(c.summarySlots.summary, (std::array<int, 3>{21, 22, 23}));
-    EXPECT_EQ(c.summarySlots.summaryDefaults, (std::array<int, 3>{21, 0, 0}));
+    const chain::PrintScreen formulas = boysGirlsPrint(chain::PrintKind::Formulas);
+    const chain::PrintScreen summary = boysGirlsPrint(chain::PrintKind::Summary);
+    EXPECT_EQ(formulas.header1.slot, 14);
+    EXPECT_EQ(formulas.footer.slot, 16);
+    EXPECT_EQ(summary.header1.slot, 14);
+    EXPECT_EQ(summary.header2.slot, 15);
+    ASSERT_EQ(summary.lines.size(), 3u);
+    const int startsAs[] = {21, 0, 0};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(summary.lines[i].slot, 21 + static_cast<int>(i));
+        EXPECT_EQ(summary.lines[i].startsAs, startsAs[i]);
+    }
 }
 
 TEST_F(BoysGirls, ConclusionNeverNamesTheHigherGroup) {

@@ -6,8 +6,8 @@
 
 #include "data/critical_t.h"
 #include "data/failure.h"
-#include "framework/format.h"
-#include "framework/pages.h"
+#include "core/format.h"
+#include "core/pages.h"
 #include "methods/e1e2/e1e2.h"
 #include "support/failures.h"
 #include "support/slots.h"

@@ -13,7 +13,7 @@
 #include "data/database.h"
 #include "data/failure.h"
 #include "data/table.h"
-#include "framework/format.h"
+#include "core/format.h"
 #include "methods/experimental/independent_t.h"
 #include "../../data/test_db.h"
 

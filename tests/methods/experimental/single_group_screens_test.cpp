@@ -12,10 +12,10 @@
 #include <QTimer>
 #include <cmath>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "support/ui.h"
 #include "app/errhnd.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "framework/controls.h"
@@ -83,8 +83,8 @@ private slots:
         setScores("stat1gr", s);
         Settings(ctx_->db).set("s1nstudent", std::int64_t{30});
         Settings(ctx_->db).set("s1fullscore", std::int64_t{20});
-        EntryScreen entry(singleGroupEntrySpec(singleGroupChain()));
-        SingleGroupResults r(singleGroupChain(), entry);
+        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        SingleGroupResultsScreen r(singleGroupChain(), entry);
         const double t = sumD / std::sqrt((30 * sumD2 - sumD * sumD) / 29);
         QCOMPARE(r.shown("Lbt").trimmed(), QString::number(t, 'f', 2));
         QCOMPARE(r.shown("Lbn1").trimmed(), QStringLiteral("30"));
@@ -98,8 +98,8 @@ private slots:
     }
 
     void ctrlCCopiesTheResultsAsATable() {
-        EntryScreen entry(singleGroupEntrySpec(singleGroupChain()));
-        SingleGroupResults r(singleGroupChain(), entry);
+        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        SingleGroupResultsScreen r(singleGroupChain(), entry);
         r.show();
         QTest::keyClick(&r, Qt::Key_C, Qt::ControlModifier);
         const QMimeData* m = QApplication::clipboard()->mimeData();
@@ -115,8 +115,8 @@ private slots:
         std::vector<std::pair<int, int>> s;
         for (int i = 0; i < 10; ++i) s.push_back({15, 10 - i % 3});
         setScores("stat1gr", s);
-        EntryScreen entry(singleGroupEntrySpec(singleGroupChain()));
-        SingleGroupResults r(singleGroupChain(), entry);
+        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        SingleGroupResultsScreen r(singleGroupChain(), entry);
         QVERIFY(r.result().t < 0);
         QCOMPARE(r.shown("Lbmarker"), QStringLiteral("NS"));
         QCOMPARE(r.shown("Lbconclusion"), QString::fromStdString(singleGroupChain().conclusionNS));
@@ -124,12 +124,12 @@ private slots:
 
     void equalDifferencesSayWhyTCannotBeComputed() {
         setScores("stat1gr", std::vector<std::pair<int, int>>(8, {4, 6}));
-        EntryScreen entry(singleGroupEntrySpec(singleGroupChain()));
+        EntryScreen entry(singleGroupEntry(singleGroupChain()));
         Messages messages;
         messages.answer = QMessageBox::Cancel;
         bool shown = false;
         guarded([&] {
-            SingleGroupResults r(singleGroupChain(), entry);
+            SingleGroupResultsScreen r(singleGroupChain(), entry);
             shown = true;
         });
         QVERIFY(!shown);
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(messages.seen[0].text.contains(QStringLiteral("หาค่า t ไม่ได้")));
         // Retry goes on: the screen shows no t, never nan or inf, and offers no printout of it.
         messages.answer = QMessageBox::Retry;
-        SingleGroupResults r(singleGroupChain(), entry);
+        SingleGroupResultsScreen r(singleGroupChain(), entry);
         for (QLabel* l : r.findChildren<QLabel*>()) {
             QVERIFY2(!l->text().contains("nan") && !l->text().contains("inf"), qPrintable(l->text()));
         }
@@ -149,8 +149,8 @@ private slots:
         Sink sink;
         Settings(ctx_->db).set("s1nstudent", std::int64_t{30});
         Table(ctx_->db, "stat1gr").resize(30, "idno");
-        EntryScreen entry(singleGroupEntrySpec(singleGroupChain()));
-        SingleGroupResults r(singleGroupChain(), entry);
+        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        SingleGroupResultsScreen r(singleGroupChain(), entry);
         r.show();
         whenShown("fgr1_3", [&](QWidget* w) {
             auto* p = static_cast<PrintScreen*>(w);
@@ -189,8 +189,8 @@ private slots:
 
     void formulasAndSummaryHandTheShownValuesOn() {
         Sink sink;
-        EntryScreen entry(singleGroupEntrySpec(singleGroupChain()));
-        SingleGroupResults r(singleGroupChain(), entry);
+        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        SingleGroupResultsScreen r(singleGroupChain(), entry);
         r.show();
         whenShown("fgr1_4", [&](QWidget* w) {
             auto* p = static_cast<PrintScreen*>(w);
@@ -221,9 +221,9 @@ private slots:
     }
 
     void f4OpensTheResultsAndEscBringsTheEntryScreenBack() {
-        EntryScreen entry(singleGroupEntrySpec(singleGroupChain()));
+        EntryScreen entry(singleGroupEntry(singleGroupChain()));
         entry.setResults([](EntryScreen& e) {
-            SingleGroupResults results(singleGroupChain(), e);
+            SingleGroupResultsScreen results(singleGroupChain(), e);
             e.openChild(results);
         });
         entry.show();
@@ -239,7 +239,7 @@ private slots:
     }
 
     void attitudeChainHasItsOwnRangeAndTexts() {
-        EntryScreen entry(singleGroupEntrySpec(attitudeChain()));
+        EntryScreen entry(singleGroupEntry(attitudeChain()));
         entry.show();
         QApplication::setActiveWindow(&entry);
         QVERIFY(QTest::qWaitForWindowActive(&entry));

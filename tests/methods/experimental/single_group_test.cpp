@@ -3,7 +3,7 @@
 #include "data/critical_t.h"
 #include "data/database.h"
 #include "data/table.h"
-#include "framework/pages.h"
+#include "core/pages.h"
 #include "methods/experimental/single_group.h"
 #include "../../data/test_db.h"
 

@@ -7,17 +7,17 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "support/ui.h"
 #include "app/errhnd.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "framework/controls.h"
 #include "framework/entry_screen.h"
 #include "framework/print_screens.h"
 #include "framework/report.h"
-#include "methods/chain_config.h"
+
 #include "methods/experimental/two_group_screens.h"
 
 using namespace quelt;
@@ -59,7 +59,7 @@ private slots:
     void eachCountSizesItsOwnGroupAndEachFullScoreItsOwnColumn() {
         setGroup("stat2gr1", {40, 10, 20, 30, 45}, {40, 41, 42, 43, 44});
         setGroup("stat2gr2", {35, 45, 5, 6, 7}, {45, 46, 47, 48, 49});
-        EntryScreen e(entrySpecOf(twoGroupChain()));
+        EntryScreen e(twoGroupChain().entry);
         e.show();
         QApplication::setActiveWindow(&e);
         QVERIFY(QTest::qWaitForWindowActive(&e));
@@ -89,7 +89,7 @@ private slots:
         // Control 10..18 (mean 14.00, S.D. 3.16), experimental 12..30 (mean 21.00, S.D. 6.06).
         setGroup("stat2gr1", {10, 12, 14, 16, 18}, {20, 22, 24, 26, 28});
         setGroup("stat2gr2", {12, 14, 16, 18, 20, 22, 24, 26, 28, 30}, {12, 14, 16, 18, 20, 22, 24, 26, 28, 30});
-        EntryScreen e(entrySpecOf(twoGroupChain()));
+        EntryScreen e(twoGroupChain().entry);
         TwoGroupResultsScreen r(e);
         QCOMPARE(r.shown("LbtPre").trimmed(), QStringLiteral("2.94"));
         QCOMPARE(r.shown("Lbmean1Pre").trimmed(), QStringLiteral("14.00"));
@@ -103,7 +103,7 @@ private slots:
     void noSpreadInOneTestSaysWhyAndKeepsItsPrintoutShut() {
         setGroup("stat2gr1", {5, 5, 5, 5, 5}, {10, 12, 14, 16, 18});
         setGroup("stat2gr2", {7, 7, 7, 7, 7}, {20, 22, 24, 26, 28});
-        EntryScreen e(entrySpecOf(twoGroupChain()));
+        EntryScreen e(twoGroupChain().entry);
         Messages messages;
         messages.answer = QMessageBox::Retry;
         TwoGroupResultsScreen r(e);
@@ -119,7 +119,7 @@ private slots:
     void tablePrintFollowsTheChosenGroup() {
         setGroup("stat2gr1", std::vector<int>(30, 10), std::vector<int>(30, 12));
         setGroup("stat2gr2", std::vector<int>(60, 11), std::vector<int>(60, 13));
-        EntryScreen e(entrySpecOf(twoGroupChain()));
+        EntryScreen e(twoGroupChain().entry);
         Messages messages;  // both groups without spread: t cannot be computed; the table still prints
         messages.answer = QMessageBox::Retry;
         TwoGroupResultsScreen r(e);
@@ -153,7 +153,7 @@ private slots:
     void summaryStartsFromTheThreeConclusions() {
         setGroup("stat2gr1", {10, 12, 14, 16, 18}, {20, 22, 24, 26, 28});
         setGroup("stat2gr2", {11, 12, 15, 16, 19}, {30, 32, 34, 36, 39});
-        EntryScreen e(entrySpecOf(twoGroupChain()));
+        EntryScreen e(twoGroupChain().entry);
         TwoGroupResultsScreen r(e);
         r.show();
         setReportSink([](const std::vector<PageModel>&, bool) {});

@@ -12,9 +12,9 @@
 #include "data/database.h"
 #include "data/failure.h"
 #include "data/table.h"
-#include "framework/format.h"
-#include "framework/pages.h"
-#include "framework/value_array.h"
+#include "core/format.h"
+#include "core/pages.h"
+#include "core/value_array.h"
 #include "methods/experimental/two_group.h"
 #include "../../data/test_db.h"
 
@@ -135,13 +135,17 @@ TEST_F(TwoGroup, ScreenTextsAndHandOffsOfTheWorkedExample) {
     EXPECT_EQ(r.note, "ก่อนเรียน * มีนัยสำคัญที่ระดับ .05        หลังเรียน ** มีนัยสำคัญที่ระดับ .01");
 
     // What the print screens write and where their lines start.
-    const TwoGroupChain& c = twoGroupChain();
-    EXPECT_EQ(c.formulasSlots.header1, 14);
-    EXPECT_EQ(c.formulasSlots.footer, 16);
-    EXPECT_EQ(c.summarySlots.header1, 31);
-    EXPECT_EQ(c.summarySlots.header2, 32);
-    EXPECT_EQ(c.summarySlots.summary, (std::array<int, 3>{28, 29, 30}));
-    EXPECT_EQ(c.summarySlots.summaryDefaults, (std::array<int, 3>{28, 29, 30}));
+    const chain::PrintScreen formulas = twoGroupPrint(chain::PrintKind::Formulas, dta);
+    const chain::PrintScreen summary = twoGroupPrint(chain::PrintKind::Summary, dta);
+    EXPECT_EQ(formulas.header1.slot, 14);
+    EXPECT_EQ(formulas.footer.slot, 16);
+    EXPECT_EQ(summary.header1.slot, 31);
+    EXPECT_EQ(summary.header2.slot, 32);
+    ASSERT_EQ(summary.lines.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(summary.lines[i].slot, 28 + static_cast<int>(i));
+        EXPECT_EQ(summary.lines[i].startsAs, 28 + static_cast<int>(i));
+    }
 }
 
 TEST_F(TwoGroup, ATestWithoutSpreadIsReportedAndTheOtherStillJudged) {
@@ -218,19 +222,20 @@ TEST_F(TwoGroup, LargestGroupAtFullScoreOverflowsOnlyTheSquares) {
 
 TEST(TwoGroupChainData, EachPrintedGroupIsItsGridsTable) {
     const TwoGroupChain& c = twoGroupChain();
-    ASSERT_EQ(c.grids.size(), 2u);
+    const chain::Entry& e = c.entry;
+    ASSERT_EQ(e.grids.size(), 2u);
     ASSERT_EQ(c.printGroups.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(c.printGroups[i].label);
-        EXPECT_EQ(c.printGroups[i].table, c.grids[i].table);
+        EXPECT_EQ(c.printGroups[i].table, e.grids[i].table);
         EXPECT_EQ(c.groupRows[i], c.printGroups[i].label);
         // The header names the group it prints.
         const std::string& h = c.printGroups[i].header1;
         EXPECT_EQ(h.substr(h.size() - c.printGroups[i].label.size()), c.printGroups[i].label);
-        EXPECT_EQ(c.counts[static_cast<size_t>(c.grids[i].count)].slot, static_cast<int>(i) + 1);
+        EXPECT_EQ(e.counts[static_cast<size_t>(e.grids[i].count)].slot, static_cast<int>(i) + 1);
         // pre bounded by the pre-test full score, pos by the post-test one.
-        EXPECT_EQ(c.fullScores[static_cast<size_t>(c.grids[i].columns[0].fullScore)].setting, "s2fullscore1");
-        EXPECT_EQ(c.fullScores[static_cast<size_t>(c.grids[i].columns[1].fullScore)].setting, "s2fullscore2");
+        EXPECT_EQ(e.fullScores[static_cast<size_t>(e.grids[i].columns[0].fullScore)].setting, "s2fullscore1");
+        EXPECT_EQ(e.fullScores[static_cast<size_t>(e.grids[i].columns[1].fullScore)].setting, "s2fullscore2");
     }
     EXPECT_EQ(c.printGroups[0].table, "stat2gr1");  // the control group is the default
 }

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/format.h"
+#include "core/format.h"
 #include "methods/validity_reliability/item_analysis.h"
 #include "methods/validity_reliability/item_analysis_chain.h"
 #include "support/failures.h"
@@ -353,9 +353,8 @@ TEST(ScaleAnalysis, TheHelpsWorkedExample) {
         EXPECT_EQ(s.raisesAlpha, want[i].raises);
     }
     ValueArray dta;
-    handOverScaleSummary(a, " หัว 1 ", "หัว 2", dta);
+    handOverScaleSummary(a, dta);
     namespace s = item_analysis_slot;
-    EXPECT_EQ(dta.text(s::Header1), "หัว 1");
     EXPECT_EQ(dta.text(s::K), "5");
     EXPECT_EQ(dta.text(s::N), "6");
     EXPECT_EQ(dta.text(s::SumX), "94");
@@ -451,9 +450,15 @@ TEST(ItemAnalysisChain, AnswerColumnsAndTheirRules) {
     for (const Typed& c : {Typed{&t, 1, 1}, {&t, 0, 0}, {&t, 2, 0}, {&t, -1, 0}, {&q, 5, 5}, {&q, 1, 1},
                            {&q, 0, 3}, {&q, 6, 3}, {&q, 55, 3}})
         EXPECT_EQ(answerCell(*c.chain, c.typed), c.stored) << c.chain->code << " " << c.typed;
-    const auto fresh = newRowValues(q);
+    const auto fresh = chain::newRowValues(itemAnalysisEntry(q).grids[0]);
     ASSERT_EQ(fresh.size(), 100u);
     EXPECT_EQ(fresh.back(), (std::pair<std::string, std::int64_t>{"a100", 3}));
+    EXPECT_TRUE(chain::newRowValues(itemAnalysisEntry(t).grids[0]).empty());  // 0 is what a new row has
+    const auto shown = chain::columnsOf(itemAnalysisEntry(t).grids[0], 20);
+    ASSERT_EQ(shown.size(), 20u);
+    EXPECT_EQ(shown[19].field, "a20");
+    EXPECT_EQ(shown[19].header, "ข้อ 20");
+    EXPECT_EQ(chain::columnsOf(itemAnalysisEntry(t).grids[0], 500).size(), 100u);
 }
 
 TEST(ItemAnalysisChain, PrintedLines) {

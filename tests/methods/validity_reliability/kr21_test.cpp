@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/format.h"
+#include "core/format.h"
 #include "methods/validity_reliability/kr21.h"
 #include "support/failures.h"
 

@@ -6,11 +6,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/context.h"
+#include "framework/context.h"
 #include "support/ui.h"
 #include "app/errhnd.h"
 #include "app/menu.h"
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/dataset.h"
 #include "data/settings.h"
 #include "framework/controls.h"
@@ -26,14 +26,14 @@ using quelt::test::whenShown;
 
 namespace {
 
-EntrySpec correlationEntry(const CorrelationChain& c) {
-    EntrySpec s;
-    s.objectName = QString::fromStdString(c.prefix + "1");
+chain::Entry correlationFixture(const CorrelationChain& c) {
+    chain::Entry s;
+    s.objectName = c.prefix + "1";
     s.tables = {"statistic", "prtemp1", c.table};
     s.fullScores = {{"T2", "", "", c.fullSetting, 1, 1000, 4, 2}};
-    GridSpec g;
+    chain::Grid g;
     g.table = c.table;
-    g.columns = {{"", "one", 0}, {"", "two", 0}};
+    g.columns = {chain::scoreColumn("", "one", 0), chain::scoreColumn("", "two", 0)};
     s.grids = {g};
     return s;
 }
@@ -90,7 +90,7 @@ private slots:
         for (const auto* c : correlationChains())
             if (c->code == method) chain = c;
         setPairs(chain->table, {1, 2, 3, 4, 5}, std::vector<int>(y.begin(), y.end()));
-        EntryScreen e(correlationEntry(*chain));
+        EntryScreen e(correlationFixture(*chain));
         CorrelationResultsScreen s(*chain, e);
         QCOMPARE(valueOf(s.shown("Lbr")), r);
         if (!rtt.isEmpty()) QCOMPARE(valueOf(s.shown("Lbrtt")), rtt);
@@ -100,7 +100,7 @@ private slots:
 
     void splitHalfOfMinusOneSaysWhy() {
         setPairs("split", {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1});
-        EntryScreen e(correlationEntry(splitHalfChain()));
+        EntryScreen e(correlationFixture(splitHalfChain()));
         Messages messages;
         messages.answer = QMessageBox::Retry;
         CorrelationResultsScreen s(splitHalfChain(), e);
@@ -118,12 +118,12 @@ private slots:
         Table t(ctx_->db, "kr21");
         t.resize(5, "idno");
         for (int i = 1; i <= 5; ++i) t.set(i, "score", Value{std::int64_t{2 * i}});
-        EntrySpec entryConfig;
+        chain::Entry entryConfig;
         entryConfig.tables = {"statistic", "prtemp1", "kr21"};
         entryConfig.fullScores = {{"T2", "", "", "skr21", 1, 1000, 4, 2}};
-        GridSpec g;
+        chain::Grid g;
         g.table = "kr21";
-        g.columns = {{"", "score", 0}};
+        g.columns = {chain::scoreColumn("", "score", 0)};
         entryConfig.grids = {g};
         Settings(ctx_->db).set("skr21", std::int64_t{10});
         EntryScreen e(entryConfig);
@@ -135,7 +135,7 @@ private slots:
 
     void parallelFormsWithoutItsTableIsReportedAndTheProgramGoesOn() {
         ctx_->db.exec("DROP TABLE equiva");
-        registerReliabilityChains();
+        registerChains(reliabilityChains());
         Messages messages;
         guarded([] { openChain(203); });
         QCOMPARE(messages.seen.size(), size_t(1));

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/database.h"
-#include "framework/pages.h"
+#include "core/pages.h"
 #include "methods/validity_reliability/reliability.h"
 #include "../../data/test_db.h"
 
@@ -158,7 +158,7 @@ TEST(ReliabilityHandOff, CorrelationFormulaPages) {
         dta[s::WholeR] = std::string("untouched");
         handOverCorrelationCounts(p, 40, dta);
         handOverCorrelationConclusion(*chain, " 0.40", "verdict ", "0.57 ", dta);
-        handOverCorrelationFormulaLines(*chain, " บรรทัด 1 ", "บรรทัด 2  ", dta);
+        chain::handOverLines(correlationPrint(*chain, chain::PrintKind::Formulas), {" บรรทัด 1 ", "บรรทัด 2  "}, dta);
         EXPECT_EQ(dta.text(s::FullScore), "40");
         EXPECT_EQ(dta.text(s::Students), "5");
         EXPECT_EQ(dta.text(s::R), "0.40");
@@ -177,7 +177,7 @@ TEST(ReliabilityHandOff, Kr21FormulaPage) {
     ValueArray dta;
     handOverKr21Results(computeKr21({2, 4, 6, 8, 10}, 10), dta);
     handOverKr21Conclusion(" 0.84 ", " verdict", dta);
-    handOverKr21FormulaLines("  บรรทัด 1", "บรรทัด 2 ", dta);
+    chain::handOverLines(kr21Print(chain::PrintKind::Formulas), {"  บรรทัด 1", "บรรทัด 2 "}, dta);
     EXPECT_EQ(dta.text(s::FullScore), "10");
     EXPECT_EQ(dta.text(s::Students), "5");
     EXPECT_EQ(dta.text(s::Mean), "6.00");

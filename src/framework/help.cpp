@@ -1,4 +1,4 @@
-#include "app/help.h"
+#include "framework/help.h"
 
 #include <QApplication>
 #include <QFile>
@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "app/platform.h"
+#include "framework/platform.h"
 #include "data/fixed_paths.h"
 
 namespace quelt::ui {

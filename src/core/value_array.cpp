@@ -1,4 +1,4 @@
-#include "framework/value_array.h"
+#include "core/value_array.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "app/platform.h"
+#include "framework/platform.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include "data/failure.h"
-#include "framework/checked_scores.h"
+#include "core/checked_scores.h"
 #include "support/failures.h"
 #include "data/test_db.h"
 

@@ -1,10 +1,10 @@
-#include "framework/pages.h"
+#include "core/pages.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "data/schema.h"
-#include "framework/format.h"
+#include "core/format.h"
 
 namespace quelt {
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/checked_scores.h"
+#include "core/checked_scores.h"
 
 #include <cmath>
 #include <cstdio>

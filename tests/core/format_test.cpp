@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "framework/format.h"
+#include "core/format.h"
 
 using namespace quelt;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // The help file "quelthelp.hlp": UTF-8 HTML, one <section data-topic="..."> per topic.
 // The viewer opens at a topic and can be read beside an open screen.
 #include <QMap>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/database.h"
-#include "framework/value_array.h"
+#include "core/value_array.h"
 
 namespace quelt {
 
@@ -43,9 +43,10 @@ struct DataTableLayout {
     std::function<std::vector<std::int64_t>(const std::vector<std::int64_t>&)> cells;
     std::vector<int> widths;
     int perPage = 25;
-    int header1Slot = 3, header2Slot = 4, footerSlot = 5, lastPageSlot = 6;
+    // Where the page's values go; every chain names its own.
+    int header1Slot = 0, header2Slot = 0, footerSlot = 0, lastPageSlot = 0;
     // Totals: the row count in the first slot, then the sum of each cell but the first.
-    int totalsFirstSlot = 7;
+    int totalsFirstSlot = 0;
 };
 
 struct PageTexts {

@@ -1,9 +1,10 @@
 #pragma once
+#include "framework/layer.h"
 // What lives from start-up to exit: the program folder, the database, the value array.
 #include <filesystem>
 
 #include "data/database.h"
-#include "framework/value_array.h"
+#include "core/value_array.h"
 
 namespace quelt::ui {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "framework/layer.h"
 // What the program asks of the desktop, each behind a small replaceable function so
 // that tests can stand in for it: the screen's size, message boxes, the desktop's own
 // calculator and calendar.

@@ -1,0 +1,93 @@
+#include "core/chain.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/format.h"
+#include "data/table.h"
+
+namespace quelt::chain {
+
+std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown) {
+    std::vector<Column> out = grid.columns;
+    const ColumnSeries& s = grid.series;
+    if (s.count < 0) return out;
+    for (std::int64_t i = 1; i <= std::min<std::int64_t>(shown, s.most); ++i) {
+        Column c = s.column;
+        c.field = s.fieldPrefix + std::to_string(i);
+        c.header = s.headerPrefix + std::to_string(i);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::int64_t>> newRowValues(const Grid& grid) {
+    std::vector<std::pair<std::string, std::int64_t>> out;
+    for (const Column& c : columnsOf(grid, grid.series.most))
+        if (c.newRow != 0) out.emplace_back(c.field, c.newRow);
+    return out;
+}
+
+PageSource rowsPages(std::string table, std::vector<std::string> fields, int perPage, int countSlot,
+                     RowsFill fill) {
+    return [table = std::move(table), fields = std::move(fields), perPage, countSlot,
+            fill = std::move(fill)](Database& db, ValueArray& dta) {
+        const auto cols = Table(db, table).readIntegers(fields);
+        auto rows = std::make_shared<std::vector<std::vector<std::int64_t>>>(cols.empty() ? 0 : cols[0].size());
+        for (size_t r = 0; r < rows->size(); ++r)
+            for (const auto& col : cols) (*rows)[r].push_back(col[r]);
+        dta[countSlot] = static_cast<double>(rows->size());
+        PagePrinter p;
+        p.pages = pageCount(static_cast<int>(rows->size()), perPage);
+        p.fill = [rows, fill](int page, bool all, const PageTexts& texts, PrintBuffer& buffer, ValueArray& d) {
+            fill(*rows, page, all, texts, buffer, d);
+        };
+        return p;
+    };
+}
+
+PageSource tablePages(std::string table, const DataTableLayout& layout, int countSlot) {
+    return rowsPages(std::move(table), layout.fields, layout.perPage, countSlot,
+                     [&layout](const std::vector<std::vector<std::int64_t>>& rows, int page, bool,
+                               const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
+                         fillDataPage(layout, rows, page, texts, buffer, dta);
+                     });
+}
+
+PrintScreen printScreen(PrintKind kind, std::string objectName, std::string caption, std::string helpTopic,
+                        std::string templateName, std::string header1, int header1Slot, int header2Slot,
+                        std::string header2) {
+    PrintScreen s;
+    s.kind = kind;
+    s.objectName = std::move(objectName);
+    s.caption = std::move(caption);
+    s.helpTopic = std::move(helpTopic);
+    s.templateName = std::move(templateName);
+    s.header1 = {"Txtdata5", "ข้อความหัวกระดาษ", "บรรทัดที่ 1", std::move(header1), header1Slot};
+    s.header2 = {"Txtdata1", "", "บรรทัดที่ 2", header2.empty() ? kHeader2Default : std::move(header2), header2Slot};
+    return s;
+}
+
+std::vector<TypedLine> summaryLines(const std::vector<int>& slots, const std::vector<int>& startsAs) {
+    std::vector<TypedLine> lines;
+    for (size_t i = 0; i < slots.size(); ++i)
+        lines.push_back({"Txtdata" + std::to_string(i + 2), i == 0 ? "ข้อความสรุป" : "",
+                         "บรรทัดที่ " + std::to_string(i + 1), "", slots[i], i < startsAs.size() ? startsAs[i] : 0});
+    return lines;
+}
+
+void handOverLines(const PrintScreen& screen, const std::vector<std::string>& typed, ValueArray& dta) {
+    size_t i = 0;
+    auto put = [&](const TypedLine& line) {
+        const std::string text = i < typed.size() ? trimmed(typed[i]) : std::string();
+        ++i;
+        if (!line.name.empty() && line.slot > 0) dta[line.slot] = text;
+    };
+    put(screen.header1);
+    put(screen.header2);
+    put(screen.footer);
+    for (const TypedLine& l : screen.lines) put(l);
+    for (const auto& [slot, value] : screen.fixedSlots) dta[slot] = value;
+}
+
+}  // namespace quelt::chain

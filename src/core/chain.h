@@ -1,0 +1,196 @@
+#pragma once
+// A method chain described as data, Qt-free: what its entry screen opens and shows,
+// the columns of its grids, the buttons of its screens and what each print screen is
+// given. The chain declares it once, next to its computation; the framework reads it
+// directly to build the screens. Texts are UTF-8.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/pages.h"
+#include "core/value_array.h"
+
+namespace quelt::chain {
+
+// A count or full-score text box of an entry screen.
+struct NumberField {
+    std::string name;  // "Txtdata1", "T1"
+    std::string label, tooltip;
+    std::string setting;  // field of the settings record
+    int low, high, digits;
+    int slot;  // dta slot keeping the value the field had when it received the focus
+};
+
+enum class ColumnKind {
+    Whole,    // a whole number, typed
+    Text,     // a text, typed
+    Decimal,  // a number with `decimals` decimals, computed: read-only
+};
+
+// One column of a grid. The same description serves the entry grid, a results grid and
+// the printed line.
+struct Column {
+    std::string field, header;
+    ColumnKind kind = ColumnKind::Whole;
+    // A typed value outside low..high becomes `replacement`. The top of the range is the
+    // value of full-score field `fullScore` when it is one (>= 0), else `high`.
+    int fullScore = -1;
+    std::int64_t low = 0, high = 0;
+    std::int64_t replacement = 0;
+    std::int64_t newRow = 0;  // the value of a row that resizing appends
+    int width = 0;            // display positions; 0: as wide as the header
+    int decimals = 0;         // Decimal
+    std::string group;        // one caption over the adjacent columns of the same group
+    // Shown only while settings field `shownBy` is at least `shownFrom` (experts 4 and 5).
+    std::string shownBy;
+    std::int64_t shownFrom = 0;
+};
+
+// A column bounded by a full-score field, 0 when out of range: the common case.
+inline Column scoreColumn(std::string header, std::string field, int fullScore) {
+    Column c;
+    c.header = std::move(header);
+    c.field = std::move(field);
+    c.fullScore = fullScore;
+    return c;
+}
+
+// The sum of some columns of one row may not pass the value of count field `count`;
+// a row that does is told with `warning` and its columns become 0.
+struct SumBound {
+    std::vector<std::string> fields;
+    int count;
+    std::string title, warning;
+};
+
+// Columns repeated once per item, as many as count field `count` says (the columns follow
+// it as the rows follow the grid's own count): column i (1-based) holds field
+// fieldPrefix + i under the header headerPrefix + i, the rest as `column`. The table has
+// `most` such fields; they stand after the grid's own columns.
+struct ColumnSeries {
+    int count = -1;  // -1: the grid has no series
+    int most = 0;
+    std::string fieldPrefix, headerPrefix;
+    Column column;
+};
+
+struct Grid {
+    std::string name = "Grid1";
+    std::string label;  // shown above the grid, when there is more than one
+    std::string table;
+    std::string numberField = "idno", numberHeader = "คนที่";
+    int count = 0;  // the count field that sizes the table
+    std::vector<Column> columns;
+    std::vector<SumBound> sumBounds;
+    ColumnSeries series;
+};
+
+// The grid's columns with the first `shown` columns of its series (0 to `most`).
+std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown);
+// What a row that resizing appends holds: the `newRow` of every column that has one
+// other than 0, the whole series included.
+std::vector<std::pair<std::string, std::int64_t>> newRowValues(const Grid& grid);
+
+inline const std::string kResultsTitle = "แสดง / พิมพ์ ค่าสถิติ";
+
+// A button of a screen: it shows its key at the end of its caption and is pressed by it.
+// The screen gives it its action.
+struct Button {
+    std::string name, caption, key;  // key: "F6", "Esc"
+};
+
+// What opening and closing an entry screen does beside showing it.
+struct Lifecycle {
+    bool togglesToolbar = true;  // the toolbar is off while the chain is open
+    bool packsOnClose = true;    // rows beyond N go for good when the screen closes
+};
+
+struct Entry {
+    std::string objectName, caption, heading, helpTopic;
+    std::string section = "กำหนดข้อมูล";  // the group around the fields
+    Button show{"Cd1", "แสดง / พิมพ์ ค่าสถิติ F4", "F4"}, end{"Cd2", "จบ Esc", "Esc"},
+        define{"Cd3", "กำหนดค่า F7", "F7"};
+    std::vector<std::string> tables;  // every table of the chain, opened with the screen
+    std::vector<NumberField> counts, fullScores;
+    std::vector<Grid> grids;
+    Lifecycle lifecycle;
+};
+
+
+// ---- Print screens ----------------------------------------------------------------------
+
+enum class PrintKind { DataTable, Formulas, Summary };
+
+inline const std::string kHeader2Default = "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015";
+
+// A line the user may edit before printing, handed to its slot trimmed. It starts as
+// `text`, or as the text of slot `startsAs` when that is given.
+struct TypedLine {
+    std::string name, label, tooltip, text;
+    int slot = 0;
+    int startsAs = 0;
+};
+
+// The pages of a data table: read when the print screen opens (or its group is chosen),
+// they answer how many pages there are and fill one page's buffer lines and slots.
+struct PagePrinter {
+    int pages = 1;
+    // `printingAll`: the page is one of all pages sent to the printer, not a preview.
+    std::function<void(int page, bool printingAll, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta)>
+        fill;
+};
+using PageSource = std::function<PagePrinter(Database& db, ValueArray& dta)>;
+
+// Rows of `fields` of `table` into pages filled by `fill`; the row count goes to
+// `countSlot` when the pages are read.
+using RowsFill = std::function<void(const std::vector<std::vector<std::int64_t>>& rows, int page,
+                                    bool printingAll, const PageTexts& texts, PrintBuffer& buffer,
+                                    ValueArray& dta)>;
+PageSource rowsPages(std::string table, std::vector<std::string> fields, int perPage, int countSlot,
+                     RowsFill fill);
+// The common case: one line of whole numbers per row, by a layout.
+PageSource tablePages(std::string table, const DataTableLayout& layout, int countSlot);
+
+// A data table printed for one of several groups, chosen in an option group.
+struct PrintGroup {
+    std::string label;
+    PageSource pages;
+    std::string header1;  // header line 1 while this group is chosen
+};
+
+struct PrintScreen {
+    PrintKind kind;
+    std::string objectName, caption, helpTopic, templateName;
+    // Header lines 1 and 2; their slots are the formulas' and the summary's (the data
+    // table hands them by its layout).
+    TypedLine header1, header2;
+    TypedLine footer;  // no name: the screen has none
+    std::vector<TypedLine> lines;  // the summary lines, any number
+    // Data table: its pages, or those of the chosen group.
+    PageSource pages;
+    std::vector<PrintGroup> groups;  // several: the option group `Optiongroup1`
+    std::string groupsLabel;
+    // Slots set before each report (a method code the shared templates read, say).
+    std::vector<std::pair<int, Slot>> fixedSlots;
+};
+
+// A print screen of a chain with its header lines: line 1's default and slot, line 2 the
+// common default (or `header2` when given) with its slot.
+PrintScreen printScreen(PrintKind kind, std::string objectName, std::string caption, std::string helpTopic,
+                        std::string templateName, std::string header1, int header1Slot, int header2Slot,
+                        std::string header2 = {});
+
+// The footer line `Txtdata2`, handed to `slot` (0: the data table's layout hands it).
+inline TypedLine footerLine(int slot) { return {"Txtdata2", "ข้อความท้ายกระดาษ", "", "", slot}; }
+
+// The summary lines "บรรทัดที่ 1" .. of a summary print screen: line i goes to slots[i]
+// and starts as the text of slot startsAs[i] (0: empty).
+std::vector<TypedLine> summaryLines(const std::vector<int>& slots, const std::vector<int>& startsAs);
+
+// Before a formulas or summary template runs: the typed texts (header 1, header 2, the
+// footer when there is one, then the lines) into their slots, trimmed, and the fixed slots.
+void handOverLines(const PrintScreen& screen, const std::vector<std::string>& typed, ValueArray& dta);
+
+}  // namespace quelt::chain
