@@ -25,7 +25,8 @@ LaterAdditions addLaterTables(Database& db) {
         }
         for (const FieldDef& f : t.fields)
             if (f.addedLater && !hasColumn(db, t.name, f.name)) {
-                sql.push_back("ALTER TABLE " + sqlName(t.name) + " ADD COLUMN " + columnDefinition(f));
+                sql.push_back("ALTER TABLE " + sqlName(t.name) + " ADD COLUMN " + columnDefinition(f) +
+                              (f.kind == FieldKind::Text ? "" : " DEFAULT 0"));
                 out.fields.push_back(t.name + "." + f.name);
             }
     }
