@@ -261,6 +261,46 @@ void handOverScaleSummary(const ScaleAnalysis& a, ValueArray& dta) {
     dta[s::RaisingList] = itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.raisesAlpha; });
 }
 
+// ---- What the results screen shows ---------------------------------------------------
+
+AnalysisShown testShown(const TestAnalysis& a) {
+    const ItemAnalysisChain& c = testAnalysisChain();
+    AnalysisShown out;
+    bool missing = false;
+    for (const TestItem& t : a.items) {
+        const TestItemTexts x = testItemTexts(t);
+        out.rows.push_back({x.item, x.high, x.low, x.p, x.r, x.pAll, x.rpb, x.difficulty, x.discrimination,
+                            x.conclusion});
+        missing = missing || testMissing(t);
+    }
+    out.notes.push_back(groupSizeText(a));
+    out.notes.push_back(usableItemsText(a));
+    if (missing) out.notes.push_back(c.notComputedNote);
+    out.computed = a.computed;
+    out.coefficient = coefficientShown(a);
+    out.verdict = a.computed ? c.verdicts.text(a.band) : a.why;
+    return out;
+}
+
+AnalysisShown scaleShown(const ScaleAnalysis& a) {
+    const ItemAnalysisChain& c = scaleAnalysisChain();
+    AnalysisShown out;
+    bool missing = false;
+    for (const ScaleItem& i : a.items) {
+        const ScaleItemTexts x = scaleItemTexts(i);
+        out.rows.push_back({x.item, x.mean, x.sd, x.itemTotal, x.alphaIfDeleted, x.conclusion});
+        missing = missing || scaleMissing(i);
+    }
+    out.notes.push_back(usableItemsText(a));
+    const std::string raising = itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.raisesAlpha; });
+    if (raising != "ไม่มี") out.notes.push_back("ข้อที่ถ้าตัดออกแล้วค่าแอลฟาสูงขึ้น ได้แก่ ข้อ " + raising);
+    if (missing) out.notes.push_back(c.notComputedNote);
+    out.computed = a.computed;
+    out.coefficient = coefficientShown(a);
+    out.verdict = a.computed ? c.verdicts.text(a.band) : a.why;
+    return out;
+}
+
 // ---- The screens' description -------------------------------------------------------
 
 chain::Entry itemAnalysisEntry(const ItemAnalysisChain& c) {

@@ -130,6 +130,18 @@ void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts,
 void handOverTestSummary(const TestAnalysis& a, ValueArray& dta);
 void handOverScaleSummary(const ScaleAnalysis& a, ValueArray& dta);
 
+// ---- What the results screen shows --------------------------------------------------
+
+struct AnalysisShown {
+    std::vector<std::vector<std::string>> rows;  // one per item, in the order of itemHeaders
+    std::vector<std::string> notes;              // under the table
+    bool computed = false;
+    std::string coefficient;  // as shown; empty when not computed
+    std::string verdict;      // or, when not computed, why
+};
+AnalysisShown testShown(const TestAnalysis& a);
+AnalysisShown scaleShown(const ScaleAnalysis& a);
+
 // ---- The screens' description -------------------------------------------------------
 
 // The entry screen: the students size the rows, the items the answer columns.
