@@ -82,6 +82,21 @@ void Table::setByKey(std::int64_t key, std::string_view field, const Value& v) {
     st.run();
 }
 
+void Table::setByKey(std::int64_t key, const std::vector<std::string>& fields, const std::vector<Value>& values) {
+    if (!valid_ || fields.empty() || fields.size() != values.size()) return;
+    std::string sets;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef& f = fieldDef(fields[i]);
+        if (f.name.empty()) return;
+        sets += (i ? "," : "") + sqlName(f.name) + "=?" + std::to_string(i + 2);
+    }
+    Statement& st = db_.prepared("UPDATE " + q_ + " SET " + sets + " WHERE " + kRec + "=?1");
+    ResetAfter done{st};
+    st.bind(1, key);
+    for (size_t i = 0; i < values.size(); ++i) st.bind(static_cast<int>(i + 2), values[i]);
+    st.run();
+}
+
 Value Table::get(int record, std::string_view field) { return getByKey(keyOf(record), field); }
 
 std::int64_t Table::integer(int record, std::string_view field) {
