@@ -7,6 +7,7 @@
 #include "app/mainwindow.h"
 #include "framework/platform.h"
 #include "app/screens.h"
+#include "methods/validity_reliability/item_analysis_chain.h"
 
 namespace quelt::ui {
 namespace {
@@ -18,6 +19,8 @@ MenuEntry help(const QString& text, const QString& topic, bool idle = true) {
 MenuEntry proc(const QString& text, const QString& name, bool idle = true) {
     return {EntryKind::Procedure, text, 0, name, idle};
 }
+// The entry of a chain described in the methods: its own text and code.
+MenuEntry wm(const ItemAnalysisChain& c) { return wm(QString::fromStdString(c.menuEntry), c.code); }
 MenuEntry sep() { return {EntryKind::Separator, {}}; }
 MenuEntry sub(const QString& text, std::vector<MenuEntry> children, bool idle = true) {
     return {EntryKind::Menu, text, 0, {}, idle, std::move(children)};
@@ -71,9 +74,10 @@ const std::vector<MenuDef>& menuBarDef() {
                     wm("ใช้วิธีแบ่งครึ่ง (Split-Half)", 204),
                     help("ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-20)",
                          "เมนู ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-20)"),
-                    wm("ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)", 205)}),
+                    wm("ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)", 205), wm(scaleAnalysisChain())}),
                help("ความยากง่าย (Difficulty)", "เมนู ความยากง่าย (Difficulty)"),
-               help("อำนาจจำแนก (Discrimination)", "เมนู อำนาจจำแนก (Discrimination)")},
+               help("อำนาจจำแนก (Discrimination)", "เมนู อำนาจจำแนก (Discrimination)"),
+               wm(testAnalysisChain())},
               false),
           sep(), wm("ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ", 206)}},
         {"วิจัยเชิงทดลอง", "Alt+S",

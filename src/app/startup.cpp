@@ -16,6 +16,7 @@
 #include "app/menu.h"
 #include "framework/platform.h"
 #include "app/screens.h"
+#include "data/later_tables.h"
 #include "data/settings.h"
 #include "framework/controls.h"
 #include "methods/chains.h"
@@ -167,6 +168,11 @@ bool startup(MainWindow& w, Context& c) {
     if (opened == Database::OpenStatus::MissingTables) {
         stop(kOpenTitle, kMissingFiles);
         return false;
+    }
+    // Tables that came after the data set was made are created empty; nothing else changes.
+    try {
+        addLaterTables(c.db);
+    } catch (const OperationAbandoned&) {
     }
     // 9. The background picture.
     try {

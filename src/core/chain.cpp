@@ -1,11 +1,32 @@
 #include "core/chain.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/format.h"
 #include "data/table.h"
 
 namespace quelt::chain {
+
+std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown) {
+    std::vector<Column> out = grid.columns;
+    const ColumnSeries& s = grid.series;
+    if (s.count < 0) return out;
+    for (std::int64_t i = 1; i <= std::min<std::int64_t>(shown, s.most); ++i) {
+        Column c = s.column;
+        c.field = s.fieldPrefix + std::to_string(i);
+        c.header = s.headerPrefix + std::to_string(i);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::int64_t>> newRowValues(const Grid& grid) {
+    std::vector<std::pair<std::string, std::int64_t>> out;
+    for (const Column& c : columnsOf(grid, grid.series.most))
+        if (c.newRow != 0) out.emplace_back(c.field, c.newRow);
+    return out;
+}
 
 PageSource rowsPages(std::string table, std::vector<std::string> fields, int perPage, int countSlot,
                      RowsFill fill) {

@@ -65,6 +65,17 @@ struct SumBound {
     std::string title, warning;
 };
 
+// Columns repeated once per item, as many as count field `count` says (the columns follow
+// it as the rows follow the grid's own count): column i (1-based) holds field
+// fieldPrefix + i under the header headerPrefix + i, the rest as `column`. The table has
+// `most` such fields; they stand after the grid's own columns.
+struct ColumnSeries {
+    int count = -1;  // -1: the grid has no series
+    int most = 0;
+    std::string fieldPrefix, headerPrefix;
+    Column column;
+};
+
 struct Grid {
     std::string name = "Grid1";
     std::string label;  // shown above the grid, when there is more than one
@@ -73,7 +84,14 @@ struct Grid {
     int count = 0;  // the count field that sizes the table
     std::vector<Column> columns;
     std::vector<SumBound> sumBounds;
+    ColumnSeries series;
 };
+
+// The grid's columns with the first `shown` columns of its series (0 to `most`).
+std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown);
+// What a row that resizing appends holds: the `newRow` of every column that has one
+// other than 0, the whole series included.
+std::vector<std::pair<std::string, std::int64_t>> newRowValues(const Grid& grid);
 
 inline const std::string kResultsTitle = "แสดง / พิมพ์ ค่าสถิติ";
 

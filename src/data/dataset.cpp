@@ -93,6 +93,35 @@ std::vector<int> tally(Dice& d, int persons, int leaning) {
     return c;
 }
 
+// Answers of every student to every item, one row each, in a1..a100; the fields beyond
+// the items hold `unused`, the value a new row gets, so that more items start inside
+// the answers' range.
+void answers(Database& db, const std::string& table, const std::vector<std::vector<int>>& rows, int unused) {
+    std::vector<std::string> fields{"idno"};
+    for (int i = 1; i <= 100; ++i) fields.push_back("a" + std::to_string(i));
+    Insert ins(db, table, fields);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::vector<Value> v{I(static_cast<std::int64_t>(r + 1))};
+        for (size_t i = 0; i < 100; ++i) v.push_back(I(i < rows[r].size() ? rows[r][i] : unused));
+        ins.row(v);
+    }
+}
+
+// The worked examples of the help: a test of 5 items taken by 10 students (right 1, wrong
+// 0), and a questionnaire of 5 items answered by 6 persons (levels 1 to 5).
+void itemExamples(Database& db) {
+    const std::vector<std::vector<int>> test = {
+        {1, 1, 1, 1, 1}, {1, 1, 1, 1, 0}, {1, 1, 1, 0, 1}, {1, 1, 0, 1, 0}, {1, 0, 1, 1, 0},
+        {1, 1, 0, 0, 0}, {1, 0, 1, 0, 0}, {0, 1, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
+    const std::vector<std::vector<int>> scale = {
+        {5, 4, 5, 4, 2}, {4, 4, 4, 5, 3}, {4, 3, 4, 3, 5}, {3, 3, 2, 3, 2}, {2, 2, 3, 2, 4}, {2, 1, 2, 1, 3}};
+    answers(db, "kr20", test, 0);
+    answers(db, "alpha", scale, 3);
+    Statement set(db, "UPDATE statistic SET nkr20=?1, itemkr20=?2, nalpha=?3, itemalpha=?4");
+    set.bind(1, static_cast<int>(test.size())).bind(2, 5).bind(3, static_cast<int>(scale.size())).bind(4, 5);
+    set.run();
+}
+
 struct Counts {
     int iocItems = 10, experts = 3;
     int nTeRete = 30, sTeRete = 20;
@@ -183,6 +212,7 @@ void fill(Database& db) {
     scores(db, "kr21", c.nKr21, 18, 38, 909);
     scores(db, "mewu1", c.men, 55, 85, 1010);
     scores(db, "mewu2", c.women, 60, 90, 1111);
+    itemExamples(db);
     {
         // Experts 4 and 5 rate with the values a new row gets (IOC 0, IOA 5), so that
         // switching to five experts starts from ratings inside the scale.

@@ -31,6 +31,14 @@ std::vector<FieldDef> reals(std::initializer_list<std::string> names) {
     return out;
 }
 
+std::vector<FieldDef> later(std::vector<FieldDef> fields) {
+    for (auto& f : fields) f.addedLater = true;
+    return fields;
+}
+
+// The answers of one student to up to 100 items, a1 to a100.
+std::vector<FieldDef> answers() { return cat({ints({"idno"}), numbered("a", 1, 100, K::Integer)}); }
+
 std::vector<TableDef> build() {
     const auto settings = cat({
         {{"picture1", K::Text}, {"picture2", K::Text}, {"bakrestore", K::Text}},
@@ -39,6 +47,7 @@ std::vector<TableDef> build() {
               "nsume1e2", "s1nstudent", "s1fullscore", "s2nstudent1", "s2nstudent2",
               "s2fullscore1", "s2fullscore2", "itembefi", "nbefi", "itemmewu", "nmewu1",
               "nmewu2", "befinstudent", "befifullscore", "nmen", "nwumen", "smewu"}),
+        later(ints({"nkr20", "itemkr20", "nalpha", "itemalpha"})),
     });
     const auto prePos = ints({"idno", "pre", "pos"});
     const auto oneTwo = ints({"idno", "one", "two"});
@@ -80,6 +89,8 @@ std::vector<TableDef> build() {
         {"table_t", reals({"naiya_10", "naiya_05", "naiya_02", "naiya_01"}), 0, false},
         {"open_quelt", {{"version", K::Real}}, 0, true},
         {"back_quelt", {{"version", K::Real}}, 0, false},
+        {"kr20", answers(), 0, true, true},
+        {"alpha", answers(), 0, true, true},
     };
 }
 
@@ -120,11 +131,13 @@ std::string sqlName(std::string_view id) {
     return out + "\"";
 }
 
+std::string columnDefinition(const FieldDef& f) { return sqlName(f.name) + " " + sqlType(f.kind); }
+
 std::vector<std::string> createStatements(const TableDef& t) {
     std::string sql = "CREATE TABLE " + sqlName(t.name) + " (" + sqlName(kOrderColumn) +
                       " INTEGER PRIMARY KEY, " + sqlName(kDeletedColumn) +
                       " INTEGER NOT NULL DEFAULT 0";
-    for (const auto& f : t.fields) sql += ", " + sqlName(f.name) + " " + sqlType(f.kind);
+    for (const auto& f : t.fields) sql += ", " + columnDefinition(f);
     sql += ")";
     std::vector<std::string> out{sql};
     if (t.name == "sume1e2") {

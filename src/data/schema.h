@@ -13,6 +13,7 @@ enum class FieldKind { Integer, Real, Text };
 struct FieldDef {
     std::string name;
     FieldKind kind;
+    bool addedLater = false;  // a settings field a data set made before it may lack
 };
 
 struct TableDef {
@@ -20,6 +21,7 @@ struct TableDef {
     std::vector<FieldDef> fields;
     int requiredGroup;  // 1..4: start-up group that tests it; 0: not required
     bool backedUp;
+    bool addedLater = false;  // a data set made before it may lack it (data/later_tables.h)
 
     const FieldDef* field(std::string_view fieldName) const;
 };
@@ -34,6 +36,9 @@ inline constexpr std::string_view kSumIndex2 = "sume1e2nd2";
 
 const std::vector<TableDef>& allTables();
 const TableDef* findTable(std::string_view name);
+
+// A field's column as CREATE TABLE and ALTER TABLE ... ADD COLUMN write it.
+std::string columnDefinition(const FieldDef& f);
 
 // CREATE statements for a table (and its indexes), in order.
 std::vector<std::string> createStatements(const TableDef& t);

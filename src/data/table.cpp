@@ -82,6 +82,21 @@ void Table::setByKey(std::int64_t key, std::string_view field, const Value& v) {
     st.run();
 }
 
+void Table::setByKey(std::int64_t key, const std::vector<std::string>& fields, const std::vector<Value>& values) {
+    if (!valid_ || fields.empty() || fields.size() != values.size()) return;
+    std::string sets;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef& f = fieldDef(fields[i]);
+        if (f.name.empty()) return;
+        sets += (i ? "," : "") + sqlName(f.name) + "=?" + std::to_string(i + 2);
+    }
+    Statement& st = db_.prepared("UPDATE " + q_ + " SET " + sets + " WHERE " + kRec + "=?1");
+    ResetAfter done{st};
+    st.bind(1, key);
+    for (size_t i = 0; i < values.size(); ++i) st.bind(static_cast<int>(i + 2), values[i]);
+    st.run();
+}
+
 Value Table::get(int record, std::string_view field) { return getByKey(keyOf(record), field); }
 
 std::int64_t Table::integer(int record, std::string_view field) {
@@ -152,7 +167,8 @@ int Table::append() {
     return count();
 }
 
-void Table::resize(int keep, std::string_view numberField) {
+void Table::resize(int keep, std::string_view numberField,
+                   const std::vector<std::pair<std::string, std::int64_t>>& fresh) {
     if (!valid_) return;
     const FieldDef& nf = fieldDef(numberField);
     if (nf.name.empty()) return;
@@ -179,10 +195,17 @@ void Table::resize(int keep, std::string_view numberField) {
         mark.run();
     }
     if (have < keep) {
-        Statement add(db_, "INSERT INTO " + q_ + " (" + sqlName(nf.name) + ") VALUES (?1)");
+        std::string fields = sqlName(nf.name), values = "?1";
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            if (fieldDef(fresh[i].first).name.empty()) return;
+            fields += "," + sqlName(fresh[i].first);
+            values += ",?" + std::to_string(i + 2);
+        }
+        Statement add(db_, "INSERT INTO " + q_ + " (" + fields + ") VALUES (" + values + ")");
         for (int n = have + 1; n <= keep; ++n) {
             add.reset();
             add.bind(1, n);
+            for (size_t i = 0; i < fresh.size(); ++i) add.bind(static_cast<int>(i + 2), fresh[i].second);
             add.run();
         }
     }

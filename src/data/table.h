@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/database.h"
@@ -36,6 +37,8 @@ public:
     // By append-order key, for callers that keep the keys of their rows (the grid).
     Value getByKey(std::int64_t key, std::string_view field);
     void setByKey(std::int64_t key, std::string_view field, const Value& v);
+    // Several fields of one row in one statement (a pasted line).
+    void setByKey(std::int64_t key, const std::vector<std::string>& fields, const std::vector<Value>& values);
 
     // All visible rows, the given fields of each, in order.
     std::vector<std::vector<Value>> readAll(const std::vector<std::string>& fields);
@@ -46,8 +49,10 @@ public:
     int append();
     // Marks every row beyond record `keep` (all rows, visible or not, in append order)
     // deleted, recalls the first `keep` rows, appends rows up to `keep` with their running
-    // number in `numberField` and 0 elsewhere. One transaction.
-    void resize(int keep, std::string_view numberField);
+    // number in `numberField`, the values of `fresh` in their fields and 0 elsewhere. One
+    // transaction.
+    void resize(int keep, std::string_view numberField,
+                const std::vector<std::pair<std::string, std::int64_t>>& fresh = {});
     // Sets to 0 each of `fields` above `limit` in every visible row. One transaction.
     void zeroAbove(std::int64_t limit, const std::vector<std::string>& fields);
     // Removes the marked rows for good; the order of the others stays.

@@ -72,6 +72,51 @@ Table& EntryScreen::table(const std::string& name) {
 std::int64_t EntryScreen::fullScore(int index) const { return boxValue(fullBoxes_[static_cast<size_t>(index)]); }
 std::int64_t EntryScreen::count(int index) const { return boxValue(countBoxes_[static_cast<size_t>(index)]); }
 
+std::int64_t EntryScreen::seriesShown(const chain::Grid& g) {
+    const int i = g.series.count;
+    if (i < 0 || static_cast<size_t>(i) >= spec_.counts.size()) return 0;
+    return Settings(db()).integer(spec_.counts[static_cast<size_t>(i)].setting);
+}
+
+int EntryScreen::minimumColumnWidth(const chain::Grid& g) const {
+    // A series of many narrow columns may be narrower than a header of its own.
+    return g.series.count < 0 ? 60 : fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8;
+}
+
+std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
+    std::vector<GridColumn> columns;
+    columns.push_back({q(g.numberHeader), g.numberField, [] { return std::int64_t{0}; },
+                       [] { return std::int64_t{0}; }, 0, true});
+    for (const chain::Column& c : chain::columnsOf(g, seriesShown(g))) {
+        const int full = c.fullScore;
+        const bool bounded = full >= 0 && static_cast<size_t>(full) < spec_.fullScores.size();
+        const std::int64_t low = c.low, high = c.high;
+        // The top of the range is the full score, read when a cell is checked, or fixed;
+        // a cell holds as many digits as that top can have.
+        columns.push_back({headerOf(c), c.field, [low] { return low; },
+                           [this, bounded, full, high] { return bounded ? fullScore(full) : high; },
+                           c.replacement, c.kind == chain::ColumnKind::Decimal,
+                           bounded ? spec_.fullScores[static_cast<size_t>(full)].digits
+                                   : std::max(digitsOf(low), digitsOf(high))});
+    }
+    return columns;
+}
+
+void EntryScreen::sizeColumns(size_t index) {
+    const chain::Grid& g = spec_.grids[index];
+    GridView* view = grids_[index];
+    GridModel* model = models_[index];
+    const std::vector<chain::Column> described = chain::columnsOf(g, seriesShown(g));
+    const int least = minimumColumnWidth(g);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        // As wide as its header, or as its display positions when the chain gives them.
+        const int positions = c == 0 ? 0 : described[static_cast<size_t>(c - 1)].width;
+        const int byHeader = view->fontMetrics().horizontalAdvance(model->column(c).header) + 24;
+        view->setColumnWidth(c, std::max({least, byHeader,
+                                          view->fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12}));
+    }
+}
+
 void EntryScreen::build() {
     auto* lay = new QVBoxLayout(this);
     auto* heading = new lbtitle(q(spec_.heading));
@@ -113,35 +158,16 @@ void EntryScreen::build() {
 
     auto* gridRow = new QHBoxLayout;
     for (const chain::Grid& g : spec_.grids) {
-        std::vector<GridColumn> columns;
-        columns.push_back({q(g.numberHeader), g.numberField, [] { return std::int64_t{0}; },
-                           [] { return std::int64_t{0}; }, 0, true});
-        for (const chain::Column& c : g.columns) {
-            const int full = c.fullScore;
-            const bool bounded = full >= 0 && static_cast<size_t>(full) < spec_.fullScores.size();
-            const std::int64_t low = c.low, high = c.high;
-            // The top of the range is the full score, read when a cell is checked, or fixed;
-            // a cell holds as many digits as that top can have.
-            columns.push_back({headerOf(c), c.field, [low] { return low; },
-                               [this, bounded, full, high] { return bounded ? fullScore(full) : high; },
-                               c.replacement, c.kind == chain::ColumnKind::Decimal,
-                               bounded ? spec_.fullScores[static_cast<size_t>(full)].digits
-                                       : std::max(digitsOf(low), digitsOf(high))});
-        }
         auto* view = new GridView;
         view->setObjectName(q(g.name));
         if (static_cast<size_t>(g.count) < spec_.counts.size())
             view->setRowsSetBy(q(spec_.counts[static_cast<size_t>(g.count)].label).trimmed());
-        auto* model = new GridModel(table(g.table), std::move(columns), view);
+        auto* model = new GridModel(table(g.table), gridColumns(g), view);
         view->setGridModel(model);
-        view->horizontalHeader()->setMinimumSectionSize(60);
-        for (int c = 0; c < model->columnCount(); ++c) {
-            // As wide as its header, or as its display positions when the chain gives them.
-            const int positions = c == 0 ? 0 : g.columns[static_cast<size_t>(c - 1)].width;
-            const int byHeader = view->fontMetrics().horizontalAdvance(model->column(c).header) + 24;
-            view->setColumnWidth(
-                c, std::max(byHeader, view->fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12));
-        }
+        view->horizontalHeader()->setMinimumSectionSize(std::min(60, minimumColumnWidth(g)));
+        grids_.push_back(view);
+        models_.push_back(model);
+        sizeColumns(grids_.size() - 1);
         view->setMinimumHeight(320);
         if (g.label.empty()) {
             gridRow->addWidget(view);
@@ -151,8 +177,6 @@ void EntryScreen::build() {
             column->addWidget(view);
             gridRow->addLayout(column);
         }
-        grids_.push_back(view);
-        models_.push_back(model);
     }
     lay->addLayout(gridRow, 1);
     if (!grids_.empty()) grids_.front()->setFocus();  // ready for typing on opening
@@ -283,7 +307,7 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     // count on its first row, after a full score on the row it was on.
     for (size_t g = 0; g < spec_.grids.size(); ++g) {
         const chain::Grid& grid = spec_.grids[g];
-        if (isCount ? grid.count != index : boundBy(grid, index).empty()) continue;
+        if (isCount ? grid.count != index && grid.series.count != index : boundBy(grid, index).empty()) continue;
         grids_[g]->setFocus(Qt::OtherFocusReason);
         if (isCount) grids_[g]->setCurrentIndex(grids_[g]->firstEditable(0));
         break;
@@ -306,7 +330,8 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
         Settings(db()).set(f.setting, value);
         for (const chain::Grid& grid : spec_.grids) {
             if (isCount) {
-                if (grid.count == index) table(grid.table).resize(static_cast<int>(value), grid.numberField);
+                if (grid.count == index)
+                    table(grid.table).resize(static_cast<int>(value), grid.numberField, chain::newRowValues(grid));
             } else {
                 const std::vector<std::string> bounded = boundBy(grid, index);
                 if (!bounded.empty()) table(grid.table).zeroAbove(value, bounded);
@@ -315,7 +340,14 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
         change.commit();
         kept = true;
     });
-    for (GridModel* m : models_) m->reload();
+    for (size_t g = 0; g < models_.size(); ++g) {
+        if (isCount && spec_.grids[g].series.count == index) {
+            models_[g]->setColumns(gridColumns(spec_.grids[g]));  // the columns follow the count
+            sizeColumns(g);
+        } else {
+            models_[g]->reload();
+        }
+    }
     showColumns();
     return kept;
 }

@@ -90,6 +90,11 @@ private:
     void closeChain();
     // Columns shown by a setting follow its value.
     void showColumns();
+    // A grid's columns as the model takes them, its series as long as its count says.
+    std::vector<GridColumn> gridColumns(const chain::Grid& grid);
+    std::int64_t seriesShown(const chain::Grid& grid);
+    int minimumColumnWidth(const chain::Grid& grid) const;
+    void sizeColumns(size_t grid);
 
     chain::Entry spec_;
     std::map<std::string, std::unique_ptr<Table>> tables_;

@@ -29,6 +29,11 @@ void GridModel::reload() {
     endResetModel();
 }
 
+void GridModel::setColumns(std::vector<GridColumn> columns) {
+    columns_ = std::move(columns);
+    reload();
+}
+
 int GridModel::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : static_cast<int>(keys_.size()); }
 int GridModel::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 : static_cast<int>(columns_.size()); }
 
@@ -117,7 +122,18 @@ PasteResult GridModel::paste(int row, int column, const QList<QStringList>& bloc
     result.kept = false;
     guarded([&] {
         WholeWrite all(table_.database());
-        for (const Write& w : writes) table_.setByKey(keys_[w.row], columns_[w.column].field, Value{w.value});
+        // A line's cells in one statement: the writes are in row order.
+        std::vector<std::string> fields;
+        std::vector<Value> values;
+        for (size_t i = 0; i < writes.size(); ++i) {
+            fields.push_back(columns_[writes[i].column].field);
+            values.emplace_back(writes[i].value);
+            if (i + 1 == writes.size() || writes[i + 1].row != writes[i].row) {
+                table_.setByKey(keys_[writes[i].row], fields, values);
+                fields.clear();
+                values.clear();
+            }
+        }
         all.commit();
         result.kept = true;
     });

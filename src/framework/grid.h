@@ -50,6 +50,8 @@ public:
     GridModel(Table& table, std::vector<GridColumn> columns, QObject* parent = nullptr);
 
     void reload();  // reads the visible rows again
+    // Other columns (a count of items changed): read again with them.
+    void setColumns(std::vector<GridColumn> columns);
     int rowCount(const QModelIndex& = {}) const override;
     int columnCount(const QModelIndex& = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

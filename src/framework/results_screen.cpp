@@ -19,7 +19,7 @@ CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const 
         ScoreRange r{f, f, 0, 0};
         for (const chain::Grid& g : entry.config().grids)
             if (g.table == table)
-                for (const chain::Column& c : g.columns)
+                for (const chain::Column& c : chain::columnsOf(g, g.series.most))
                     if (c.field == f) {
                         r.header = c.header;
                         r.low = c.low;

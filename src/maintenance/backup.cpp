@@ -101,6 +101,34 @@ void copyRows(Database& db, const TableDef& t, std::string_view from, std::strin
             " FROM " + sqlName(from) + "." + sqlName(source) + order);
 }
 
+// Settings fields that came after a backup was made, with their present values: the
+// restore keeps them, as it keeps the tables they count. They belong to the settings
+// record, which is one row.
+std::vector<std::pair<std::string, Value>> laterFieldsToKeep(Database& db, const TableDef& t) {
+    std::vector<std::pair<std::string, Value>> out;
+    const std::vector<std::string> inBackup = columnsOf(db, "src", t.name);
+    for (const FieldDef& f : t.fields) {
+        if (!f.addedLater) continue;
+        bool there = false;
+        for (const auto& c : inBackup) there = there || c == f.name;
+        if (there) continue;
+        Statement st(db, "SELECT " + sqlName(f.name) + " FROM main." + sqlName(t.name) + " ORDER BY " +
+                             sqlName(kOrderColumn) + " LIMIT 1");
+        if (st.step()) out.emplace_back(f.name, st.value(0));
+    }
+    return out;
+}
+
+void putBack(Database& db, const TableDef& t, const std::vector<std::pair<std::string, Value>>& kept) {
+    if (kept.empty()) return;
+    std::string sets;
+    for (size_t i = 0; i < kept.size(); ++i)
+        sets += (i ? "," : "") + sqlName(kept[i].first) + "=?" + std::to_string(i + 1);
+    Statement st(db, "UPDATE main." + sqlName(t.name) + " SET " + sets);
+    for (size_t i = 0; i < kept.size(); ++i) st.bind(static_cast<int>(i + 1), kept[i].second);
+    st.run();
+}
+
 bool syncPath(const fs::path& p, bool folder) {
 #ifdef _WIN32
     (void)p;
@@ -262,14 +290,20 @@ RestoreOutcome restoreBackup(Database& db, const fs::path& folder, const fs::pat
     int missing = 0;
     Transaction tx(db);
     for (const TableDef* t : restoreTables()) {
+        if (!src.holds(t->name) && t->addedLater) {
+            out.kept.push_back(t->name);  // a backup made before the table existed
+            continue;
+        }
         if (!src.holds(t->name)) {
             ++missing;
             fail(failno::NoSuchTable, "ไม่พบตาราง " + t->name + " ในแฟ้มข้อมูลสำรอง");
             out.kept.push_back(t->name);
             continue;
         }
+        const auto later = laterFieldsToKeep(db, *t);
         db.exec("DELETE FROM " + sqlName(t->name));
         copyRows(db, *t, "src", "main");
+        putBack(db, *t, later);
         if (watch.count() != missing) return out;
     }
     tx.commit();

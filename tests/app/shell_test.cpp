@@ -31,6 +31,7 @@
 #include "methods/descriptive/boys_girls.h"
 #include "methods/experimental/single_group.h"
 #include "methods/experimental/two_group.h"
+#include "methods/validity_reliability/item_analysis_chain.h"
 #include "methods/validity_reliability/reliability.h"
 
 using namespace quelt;
@@ -233,7 +234,8 @@ private slots:
         // Every chain's screens.
         for (const std::string* t : {&singleGroupChain().helpTopic, &attitudeChain().helpTopic,
                                      &twoGroupChain().entry.helpTopic, &boysGirlsChain().entry.helpTopic,
-                                     &kr21Chain().helpTopic})
+                                     &kr21Chain().helpTopic, &testAnalysisChain().helpTopic,
+                                     &scaleAnalysisChain().helpTopic})
             topics << QString::fromStdString(*t);
         for (const auto* c : correlationChains()) topics << QString::fromStdString(c->helpTopic);
         for (const QString& t : topics) QVERIFY2(help.contains(t), qPrintable(t));

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <map>
 
 #include "data/database.h"
 #include "data/dataset.h"
+#include "data/later_tables.h"
 #include "data/schema.h"
 #include "data/settings.h"
 #include "data/table.h"
@@ -147,4 +149,79 @@ TEST(Dataset, DeliveringAgainNeverOverwritesATeachersData) {
     ASSERT_EQ(db.tryOpen(file), Database::OpenStatus::Ok);
     EXPECT_EQ(Settings(db).integer("s1nstudent"), 77);
     EXPECT_FALSE(std::filesystem::exists(dir / "quelt.db.new"));
+}
+
+namespace {
+
+// A data set as the program made it before the answer tables of the item analyses: the
+// two tables and their four count fields taken away.
+void makeEarlier(Database& db) {
+    db.exec("DROP TABLE kr20");
+    db.exec("DROP TABLE alpha");
+    for (const char* f : {"nkr20", "itemkr20", "nalpha", "itemalpha"})
+        db.exec(std::string("ALTER TABLE statistic DROP COLUMN ") + f);
+}
+
+int columnsOf(Database& db, const std::string& table) {
+    Statement st(db, "SELECT count(*) FROM pragma_table_info(?1)");
+    st.bind(1, std::string_view(table));
+    return st.step() ? static_cast<int>(st.integer(0)) : 0;
+}
+
+// Every row of every table but `except`, as text: what must not change.
+std::map<std::string, std::string> contents(Database& db, const std::vector<std::string>& except) {
+    std::map<std::string, std::string> out;
+    for (const TableDef& t : allTables()) {
+        if (std::find(except.begin(), except.end(), t.name) != except.end() || !db.tableExists(t.name)) continue;
+        Statement st(db, "SELECT * FROM " + sqlName(t.name) + " ORDER BY 1");
+        std::string& all = out[t.name];
+        const int n = columnsOf(db, t.name);
+        while (st.step())
+            for (int c = 0; c < n; ++c) all += st.text(c) + "|";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Dataset, AnEarlierDataSetGetsTheLaterTablesEmptyAndNothingElseChanges) {
+    TempFolder dir;
+    Database db;
+    ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
+    makeEarlier(db);
+    Settings(db).set("nkr21", std::int64_t{33});
+    const auto before = contents(db, {"statistic"});
+    Statement settingsBefore(db, "SELECT * FROM statistic");
+    ASSERT_TRUE(settingsBefore.step());
+    std::vector<std::string> kept;
+    for (int c = 0; c < columnsOf(db, "statistic"); ++c) kept.push_back(settingsBefore.text(c));
+    settingsBefore.reset();
+
+    const LaterAdditions added = addLaterTables(db);
+    EXPECT_EQ(added.tables, (std::vector<std::string>{"kr20", "alpha"}));
+    EXPECT_EQ(added.fields.size(), 4u);
+    for (const char* t : {"kr20", "alpha"}) {
+        ASSERT_TRUE(db.tableExists(t));
+        Statement n(db, std::string("SELECT count(*) FROM ") + t);
+        ASSERT_TRUE(n.step());
+        EXPECT_EQ(n.integer(0), 0) << t;
+    }
+    for (const char* f : {"nkr20", "itemkr20", "nalpha", "itemalpha"}) EXPECT_EQ(Settings(db).integer(f), 0) << f;
+    EXPECT_EQ(contents(db, {"statistic", "kr20", "alpha"}), before);
+    Statement settingsAfter(db, "SELECT * FROM statistic");
+    ASSERT_TRUE(settingsAfter.step());
+    for (size_t c = 0; c < kept.size(); ++c) EXPECT_EQ(settingsAfter.text(static_cast<int>(c)), kept[c]) << c;
+
+    EXPECT_FALSE(addLaterTables(db).any());  // a data set that has them is not written to
+}
+
+TEST(Dataset, TheDeliveredDataSetHasTheItemAnalysisExamples) {
+    TempFolder dir;
+    Database db;
+    ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
+    EXPECT_FALSE(addLaterTables(db).any());
+    EXPECT_EQ(Settings(db).integer("nkr20"), 10);
+    EXPECT_EQ(Settings(db).integer("itemalpha"), 5);
+    EXPECT_EQ(Table(db, "kr20").readIntegers({"a1"})[0].size(), 10u);
+    EXPECT_EQ(Table(db, "alpha").readIntegers({"a100"})[0], std::vector<std::int64_t>(6, 3));
 }

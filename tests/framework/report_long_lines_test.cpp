@@ -48,6 +48,10 @@ const std::vector<TemplateCase> kTemplates = {
     {"ree1e2_6", {4, 5, 8, 9, 10}, {}, true, {{6, 10}, {7, 10}}},
     {"reioc_1", {4, 5}, {}, true},
     {"rebefi1", {7, 8, 9}, {}, true},
+    {"rekr201", {3, 4, 5}, {{9, 1}}, true},
+    {"rekr202", {3, 4}, {}, false},
+    {"realpha1", {3, 4, 5}, {{9, 1}}, true},
+    {"realpha2", {3, 4}, {}, false},
 };
 
 const QString kLongest(120, QLatin1Char('W'));

@@ -48,6 +48,8 @@ const std::vector<ChainWalk> kChains = {
     {"parallel forms", 203, "fequi_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "equiva", "one"},
     {"split-half", 204, "fsplit", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "split", "two"},
     {"KR-21", 205, "fkr21_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr21", "score"},
+    {"item analysis of a test", 207, "fkr20_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1"},
+    {"item analysis of a questionnaire", 208, "falpha_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "alpha", "a3"},
 };
 
 // The text a label shows, as plain text.

@@ -427,3 +427,25 @@ TEST(WritableFolder, AReadOnlyFolderIsToldApart) {
     EXPECT_FALSE(folderWritable(paths::folderText(dir / "missing")));
     EXPECT_TRUE(fs::is_empty(dir.path()));  // the probe leaves nothing behind
 }
+
+TEST_F(Program, ABackupMadeBeforeTheAnswerTablesKeepsThePresentOnesWithoutAWord) {
+    ASSERT_TRUE(writeBackup(db, backups));
+    {
+        BackupFile bak(backups);
+        bak.db.exec("DROP TABLE kr20");
+        bak.db.exec("DROP TABLE alpha");
+        for (const char* f : {"nkr20", "itemkr20", "nalpha", "itemalpha"})
+            bak.db.exec(std::string("ALTER TABLE statistic DROP COLUMN ") + f);
+    }
+    Table(db, "kr20").resize(40, "idno");
+    Settings(db).set("nkr20", std::int64_t{40});
+    Settings(db).set("nkr21", std::int64_t{99});
+    test::FailureScope watch(FailureReply::Abandon);
+    const RestoreOutcome r = restoreBackup(db, backups, safetyFolder(dir.path()));
+    EXPECT_TRUE(r.restored);
+    EXPECT_TRUE(watch.seen.empty());
+    EXPECT_EQ(r.kept, (std::vector<std::string>{"alpha", "kr20"}));
+    EXPECT_EQ(Table(db, "kr20").readIntegers({"idno"})[0].size(), 40u);
+    EXPECT_EQ(Settings(db).integer("nkr20"), 40);   // kept with the table it counts
+    EXPECT_NE(Settings(db).integer("nkr21"), 99);   // the rest is the backup's
+}

@@ -1,0 +1,361 @@
+#include "methods/validity_reliability/item_analysis_chain.h"
+
+#include <algorithm>
+
+#include "core/format.h"
+
+namespace quelt {
+namespace {
+
+namespace s = item_analysis_slot;
+
+std::string twoDecimals(double v) { return trimmed(formatNumber(v, 8, 2)); }
+std::string whole(std::int64_t v) { return formatTotal(static_cast<double>(v)); }
+
+template <class Item>
+std::string itemList(const std::vector<Item>& items, bool (*pick)(const Item&)) {
+    std::string out;
+    for (const Item& i : items)
+        if (pick(i)) out += (out.empty() ? "" : ", ") + std::to_string(i.item);
+    return out.empty() ? "ไม่มี" : out;
+}
+
+template <class Item>
+std::vector<std::string> pageLines(const std::vector<Item>& items, int page, std::string (*line)(const Item&),
+                                   bool& notComputed, bool (*anyMissing)(const Item&)) {
+    std::vector<std::string> lines;
+    notComputed = false;
+    const size_t first = static_cast<size_t>(std::max(page - 1, 0)) * kItemAnalysisPerPage;
+    for (size_t k = first; k < first + kItemAnalysisPerPage && k < items.size(); ++k) {
+        lines.push_back(line(items[k]));
+        notComputed = notComputed || anyMissing(items[k]);
+    }
+    return lines;
+}
+
+void pageSlots(const PageTexts& texts, int n, int k, int groupSize, bool notComputed, ValueArray& dta) {
+    dta[s::Header1] = trimmed(texts.header1);
+    dta[s::Header2] = trimmed(texts.header2);
+    dta[s::Footer] = trimmed(texts.footer);
+    dta[s::TableStudents] = static_cast<double>(n);
+    dta[s::TableItems] = static_cast<double>(k);
+    dta[s::GroupSize] = static_cast<double>(groupSize);
+    dta[s::NotComputedMark] = notComputed ? 1.0 : 0.0;
+}
+
+bool testMissing(const TestItem& t) { return !t.p.computed || !t.r.computed || !t.pAll.computed || !t.rpb.computed; }
+bool scaleMissing(const ScaleItem& i) { return !i.itemTotal.computed || !i.alphaIfDeleted.computed; }
+
+}  // namespace
+
+const ItemAnalysisChain& testAnalysisChain() {
+    static const ItemAnalysisChain c{
+        .code = 207,
+        .prefix = "fkr20_",
+        .menuEntry = "วิเคราะห์ข้อสอบรายข้อ (ความยากง่าย อำนาจจำแนก KR-20)",
+        .menuAfter = "อำนาจจำแนก (Discrimination)",
+        .caption = "ประสิทธิภาพแบบทดสอบ / วิเคราะห์ข้อสอบรายข้อ และความเชื่อมั่น KR-20",
+        .helpTopic = "เมนู วิเคราะห์ข้อสอบรายข้อ (KR-20)",
+        .table = "kr20",
+        .heading = "ผลการตอบข้อสอบรายข้อ (ตอบถูก 1 ตอบผิด 0)",
+        .students = {"T1", "จำนวนนักเรียน", "กำหนดได้ 5-1000 คน", "nkr20", 5, 1000, 4, s::Students},
+        .items = {"T2", "จำนวนข้อสอบ", "กำหนดได้ 5-100 ข้อ", "itemkr20", 5, 100, 3, s::Items},
+        .answerHeader = "ข้อ ",
+        .low = 0,
+        .high = 1,
+        .replacement = 0,
+        .newRow = 0,
+        .itemHeaders = {"ข้อที่", "H", "L", "p", "r", "p (ทุกคน)", "r (ทุกคน)", "ความยากง่าย", "อำนาจจำแนก", "สรุป"},
+        .coefficientLine = "ค่าความเชื่อมั่น โดยใช้วิธีของ คูเดอร์ริชาร์ดสัน สูตร KR-20  มีค่าดังนี้",
+        .coefficientSymbol = "r tt",
+        .notComputedNote = "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะนักเรียนทุกคนตอบข้อนั้นถูกทั้งหมด หรือผิดทั้งหมด",
+        .printItems = {"Cd1", "พิมพ์ตารางรายข้อ F8", "F8"},
+        .printSummary = {"Cd2", "พิมพ์ค่าสถิติและสรุป F9", "F9"},
+        .itemsHeader1 = "ตารางแสดง ค่าความยากง่าย (p) และค่าอำนาจจำแนก (r) ของข้อสอบรายข้อ",
+        .itemsHeader2 = "โดยใช้กลุ่มสูงและกลุ่มต่ำ 27%",
+        .itemsTemplate = "rekr201",
+        .summaryHeader1 = "สูตรสถิติหาความเชื่อมั่นเครื่องมือ",
+        .summaryHeader2 = "โดยใช้สูตรของ คูเดอร์ริชาร์ดสัน (KR-20)",
+        .summaryTemplate = "rekr202",
+        .verdicts = {"ค่าความเชื่อมั่นตามสูตร KR-20 มีค่าต่ำ แสดงว่า เครื่องมือ มีความเชื่อมั่นต่ำ",
+                     "ค่าความเชื่อมั่นตามสูตร KR-20 มีค่าค่อนข้างสูง แสดงว่า เครื่องมือ มีความเชื่อมั่นค่อนข้างสูง",
+                     "ค่าความเชื่อมั่นตามสูตร KR-20 มีค่าสูง แสดงว่า เครื่องมือ มีความเชื่อมั่นสูง"},
+        .usable = "ใช้ได้",
+        .notUsable = "ปรับปรุง",
+    };
+    return c;
+}
+
+const ItemAnalysisChain& scaleAnalysisChain() {
+    static const ItemAnalysisChain c{
+        .code = 208,
+        .prefix = "falpha_",
+        .menuEntry = "สัมประสิทธิ์แอลฟาของครอนบาค (แบบสอบถาม)",
+        .menuAfter = "ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)",
+        .caption = "ความเชื่อมั่น / สัมประสิทธิ์แอลฟาของครอนบาค (แบบสอบถาม)",
+        .helpTopic = "เมนู สัมประสิทธิ์แอลฟาของครอนบาค",
+        .table = "alpha",
+        .heading = "คำตอบแบบสอบถามรายข้อ (ระดับ 1 ถึง 5)",
+        .students = {"T1", "จำนวนผู้ตอบ", "กำหนดได้ 5-1000 คน", "nalpha", 5, 1000, 4, s::Students},
+        .items = {"T2", "จำนวนข้อคำถาม", "กำหนดได้ 5-100 ข้อ", "itemalpha", 5, 100, 3, s::Items},
+        .answerHeader = "ข้อ ",
+        .low = 1,
+        .high = 5,
+        .replacement = 3,
+        .newRow = 3,
+        .itemHeaders = {"ข้อที่", "ค่าเฉลี่ย", "S.D.", "r (ข้อกับรวม)", "แอลฟาเมื่อตัดข้อนี้", "สรุป"},
+        .coefficientLine = "ค่าสัมประสิทธิ์แอลฟาของครอนบาค (Cronbach's alpha)  มีค่าดังนี้",
+        .coefficientSymbol = "α",
+        .notComputedNote = "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะผู้ตอบทุกคนตอบข้อนั้นระดับเดียวกัน "
+                           "หรือได้คะแนนรวมของข้ออื่นเท่ากันทุกคน",
+        .printItems = {"Cd1", "พิมพ์ตารางรายข้อ F8", "F8"},
+        .printSummary = {"Cd2", "พิมพ์ค่าสถิติและสรุป F9", "F9"},
+        .itemsHeader1 = "ตารางแสดง ค่าเฉลี่ย ส่วนเบี่ยงเบนมาตรฐาน และค่าอำนาจจำแนกของแบบสอบถามรายข้อ",
+        .itemsHeader2 = "โดยใช้สหสัมพันธ์ระหว่างข้อกับคะแนนรวมของข้ออื่น",
+        .itemsTemplate = "realpha1",
+        .summaryHeader1 = "สูตรสถิติหาความเชื่อมั่นเครื่องมือ",
+        .summaryHeader2 = "โดยใช้สัมประสิทธิ์แอลฟาของครอนบาค (Cronbach's alpha)",
+        .summaryTemplate = "realpha2",
+        .verdicts = {"ค่าสัมประสิทธิ์แอลฟาของครอนบาค มีค่าต่ำ แสดงว่า แบบสอบถาม มีความเชื่อมั่นต่ำ",
+                     "ค่าสัมประสิทธิ์แอลฟาของครอนบาค มีค่าค่อนข้างสูง แสดงว่า แบบสอบถาม มีความเชื่อมั่นค่อนข้างสูง",
+                     "ค่าสัมประสิทธิ์แอลฟาของครอนบาค มีค่าสูง แสดงว่า แบบสอบถาม มีความเชื่อมั่นสูง"},
+        .usable = "ใช้ได้",
+        .notUsable = "ปรับปรุง",
+    };
+    return c;
+}
+
+std::vector<ScoreRange> answerColumns(const ItemAnalysisChain& chain, int items) {
+    std::vector<ScoreRange> out;
+    for (int i = 1; i <= std::min(items, kAnswerFields); ++i)
+        out.push_back({"a" + std::to_string(i), chain.answerHeader + std::to_string(i), chain.low, chain.high});
+    return out;
+}
+
+std::int64_t answerCell(const ItemAnalysisChain& chain, std::int64_t typed) {
+    return typed < chain.low || typed > chain.high ? chain.replacement : typed;
+}
+
+// ---- Texts ---------------------------------------------------------------------------
+
+const std::string& difficultyText(Difficulty d) {
+    static const std::array<std::string, 5> t{"ยากมาก", "ค่อนข้างยาก", "ปานกลาง", "ค่อนข้างง่าย", "ง่ายมาก"};
+    return t[static_cast<size_t>(d)];
+}
+
+const std::string& discriminationText(Discrimination d) {
+    static const std::array<std::string, 5> t{"ติดลบ", "ต่ำ", "พอใช้", "ดี", "ดีมาก"};
+    return t[static_cast<size_t>(d)];
+}
+
+std::string itemValueText(const ItemValue& v, int width) {
+    return v.computed ? formatNumber(v.value, width, 2) : padLeft("-", width);
+}
+
+TestItemTexts testItemTexts(const TestItem& t) {
+    const ItemAnalysisChain& c = testAnalysisChain();
+    const bool grouped = t.p.computed && t.r.computed;
+    return {std::to_string(t.item),
+            std::to_string(t.high),
+            std::to_string(t.low),
+            trimmed(itemValueText(t.p, 6)),
+            trimmed(itemValueText(t.r, 6)),
+            trimmed(itemValueText(t.pAll, 6)),
+            trimmed(itemValueText(t.rpb, 6)),
+            grouped ? difficultyText(t.difficulty) : std::string(),
+            grouped ? discriminationText(t.discrimination) : std::string(),
+            t.usable ? c.usable : c.notUsable};
+}
+
+ScaleItemTexts scaleItemTexts(const ScaleItem& i) {
+    const ItemAnalysisChain& c = scaleAnalysisChain();
+    return {std::to_string(i.item),
+            twoDecimals(i.mean),
+            twoDecimals(i.sd),
+            trimmed(itemValueText(i.itemTotal, 7)),
+            trimmed(itemValueText(i.alphaIfDeleted, 7)),
+            i.usable ? c.usable : c.notUsable};
+}
+
+std::string groupSizeText(const TestAnalysis& a) {
+    const std::string g = std::to_string(a.groupSize);
+    return "กลุ่มสูง " + g + " คน และกลุ่มต่ำ " + g + " คน (27% ของนักเรียน " + std::to_string(a.n) + " คน)";
+}
+
+std::string usableItemsText(const TestAnalysis& a) {
+    return "ข้อสอบที่ใช้ได้ (p ตั้งแต่ .20 ถึง .80 และ r ตั้งแต่ .20 ขึ้นไป) มี " + std::to_string(a.usableItems) +
+           " ข้อ ได้แก่ ข้อ " + itemList<TestItem>(a.items, [](const TestItem& t) { return t.usable; });
+}
+
+std::string usableItemsText(const ScaleAnalysis& a) {
+    return "ข้อคำถามที่ใช้ได้ (r ตั้งแต่ .20 ขึ้นไป) มี " + std::to_string(a.usableItems) + " ข้อ ได้แก่ ข้อ " +
+           itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.usable; });
+}
+
+std::string coefficientShown(const TestAnalysis& a) { return a.computed ? coefficientText(a.kr20) : std::string(); }
+std::string coefficientShown(const ScaleAnalysis& a) { return a.computed ? coefficientText(a.alpha) : std::string(); }
+
+// ---- The item table ------------------------------------------------------------------
+
+std::string testItemLine(const TestItem& t) {
+    const TestItemTexts x = testItemTexts(t);
+    return padLeft(x.item, 4) + padLeft(x.high, 5) + padLeft(x.low, 5) + itemValueText(t.p, 6) +
+           itemValueText(t.r, 6) + itemValueText(t.pAll, 6) + itemValueText(t.rpb, 6) + padRight(x.difficulty, 12) +
+           padRight(x.discrimination, 6) + padRight(x.conclusion, 8);
+}
+
+std::string scaleItemLine(const ScaleItem& i) {
+    const ScaleItemTexts x = scaleItemTexts(i);
+    return padLeft(x.item, 4) + formatNumber(i.mean, 7, 2) + formatNumber(i.sd, 7, 2) +
+           itemValueText(i.itemTotal, 7) + itemValueText(i.alphaIfDeleted, 7) + padRight(x.conclusion, 8);
+}
+
+int itemAnalysisPageCount(int items) { return pageCount(items, kItemAnalysisPerPage); }
+
+void fillTestItemPage(const TestAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer,
+                      ValueArray& dta) {
+    bool missing = false;
+    buffer.write(pageLines<TestItem>(a.items, page, testItemLine, missing, testMissing));
+    pageSlots(texts, a.n, a.k, a.groupSize, missing, dta);
+}
+
+void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer,
+                       ValueArray& dta) {
+    bool missing = false;
+    buffer.write(pageLines<ScaleItem>(a.items, page, scaleItemLine, missing, scaleMissing));
+    pageSlots(texts, a.n, a.k, 0, missing, dta);
+}
+
+// ---- The summary ---------------------------------------------------------------------
+
+namespace {
+
+void summarySlots(int k, int n, std::int64_t sumX, std::int64_t sumXSq, double variance, double sumItemVariance,
+                  const std::string& coefficient, const std::string& verdict, int usable, std::string usableList,
+                  ValueArray& dta) {
+    dta[s::K] = whole(k);
+    dta[s::N] = whole(n);
+    dta[s::SumX] = whole(sumX);
+    dta[s::SumXSq] = whole(sumXSq);
+    dta[s::Variance] = twoDecimals(variance);
+    dta[s::SumItemVariance] = trimmed(formatNumber(sumItemVariance, 10, 4));
+    dta[s::Coefficient] = coefficient;
+    dta[s::Verdict] = verdict;
+    dta[s::UsableCount] = whole(usable);
+    dta[s::UsableList] = std::move(usableList);
+}
+
+}  // namespace
+
+void handOverTestSummary(const TestAnalysis& a, ValueArray& dta) {
+    summarySlots(a.k, a.n, a.sumX, a.sumXSq, a.variance, a.sumPq, coefficientShown(a),
+                 a.computed ? testAnalysisChain().verdicts.text(a.band) : std::string(), a.usableItems,
+                 itemList<TestItem>(a.items, [](const TestItem& t) { return t.usable; }), dta);
+    dta[s::RaisingList] = std::string();
+}
+
+void handOverScaleSummary(const ScaleAnalysis& a, ValueArray& dta) {
+    summarySlots(a.k, a.n, a.sumT, a.sumTSq, a.totalVariance, a.sumItemVariance, coefficientShown(a),
+                 a.computed ? scaleAnalysisChain().verdicts.text(a.band) : std::string(), a.usableItems,
+                 itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.usable; }), dta);
+    dta[s::RaisingList] = itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.raisesAlpha; });
+}
+
+// ---- What the results screen shows ---------------------------------------------------
+
+AnalysisShown testShown(const TestAnalysis& a) {
+    const ItemAnalysisChain& c = testAnalysisChain();
+    AnalysisShown out;
+    bool missing = false;
+    for (const TestItem& t : a.items) {
+        const TestItemTexts x = testItemTexts(t);
+        out.rows.push_back({x.item, x.high, x.low, x.p, x.r, x.pAll, x.rpb, x.difficulty, x.discrimination,
+                            x.conclusion});
+        missing = missing || testMissing(t);
+    }
+    out.notes.push_back(groupSizeText(a));
+    out.notes.push_back(usableItemsText(a));
+    if (missing) out.notes.push_back(c.notComputedNote);
+    out.computed = a.computed;
+    out.coefficient = coefficientShown(a);
+    out.verdict = a.computed ? c.verdicts.text(a.band) : a.why;
+    return out;
+}
+
+AnalysisShown scaleShown(const ScaleAnalysis& a) {
+    const ItemAnalysisChain& c = scaleAnalysisChain();
+    AnalysisShown out;
+    bool missing = false;
+    for (const ScaleItem& i : a.items) {
+        const ScaleItemTexts x = scaleItemTexts(i);
+        out.rows.push_back({x.item, x.mean, x.sd, x.itemTotal, x.alphaIfDeleted, x.conclusion});
+        missing = missing || scaleMissing(i);
+    }
+    out.notes.push_back(usableItemsText(a));
+    const std::string raising = itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.raisesAlpha; });
+    if (raising != "ไม่มี") out.notes.push_back("ข้อที่ถ้าตัดออกแล้วค่าแอลฟาสูงขึ้น ได้แก่ ข้อ " + raising);
+    if (missing) out.notes.push_back(c.notComputedNote);
+    out.computed = a.computed;
+    out.coefficient = coefficientShown(a);
+    out.verdict = a.computed ? c.verdicts.text(a.band) : a.why;
+    return out;
+}
+
+// ---- The screens' description -------------------------------------------------------
+
+chain::Entry itemAnalysisEntry(const ItemAnalysisChain& c) {
+    chain::Entry e;
+    e.objectName = c.prefix + "1";
+    e.caption = c.caption;
+    e.heading = c.heading;
+    e.helpTopic = c.helpTopic;
+    e.tables = {"statistic", "prtemp1", c.table};
+    e.counts = {c.students, c.items};
+    chain::Grid g;
+    g.table = c.table;
+    g.count = 0;
+    chain::Column answer;
+    answer.low = c.low;
+    answer.high = c.high;
+    answer.replacement = c.replacement;
+    answer.newRow = c.newRow;
+    answer.width = 3;
+    g.series = {1, kAnswerFields, "a", c.answerHeader, answer};
+    e.grids = {g};
+    return e;
+}
+
+namespace {
+
+template <class Analysis>
+chain::PrintScreen analysisPrint(const ItemAnalysisChain& c, chain::PrintKind kind,
+                                 std::shared_ptr<const Analysis> analysis,
+                                 void (*fill)(const Analysis&, int, const PageTexts&, PrintBuffer&, ValueArray&)) {
+    if (kind == chain::PrintKind::DataTable) {
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.itemsTemplate, c.itemsHeader1, 0,
+                                    0, c.itemsHeader2);
+        p.footer = chain::footerLine(0);
+        p.pages = [analysis, fill](Database&, ValueArray&) {
+            chain::PagePrinter printer;
+            printer.pages = itemAnalysisPageCount(analysis->k);
+            printer.fill = [analysis, fill](int page, bool, const PageTexts& texts, PrintBuffer& buffer,
+                                            ValueArray& dta) { fill(*analysis, page, texts, buffer, dta); };
+            return printer;
+        };
+        return p;
+    }
+    return chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.summaryTemplate, c.summaryHeader1,
+                              s::Header1, s::Header2, c.summaryHeader2);
+}
+
+}  // namespace
+
+chain::PrintScreen testAnalysisPrint(chain::PrintKind kind, std::shared_ptr<const TestAnalysis> analysis) {
+    return analysisPrint<TestAnalysis>(testAnalysisChain(), kind, std::move(analysis), fillTestItemPage);
+}
+
+chain::PrintScreen scaleAnalysisPrint(chain::PrintKind kind, std::shared_ptr<const ScaleAnalysis> analysis) {
+    return analysisPrint<ScaleAnalysis>(scaleAnalysisChain(), kind, std::move(analysis), fillScaleItemPage);
+}
+
+}  // namespace quelt

@@ -1,0 +1,154 @@
+#pragma once
+// The item-analysis chain in its two configurations: a test scored 1 / 0 (code 207, table
+// `kr20`: difficulty, discrimination, KR-20) and a rating questionnaire (code 208, table
+// `alpha`: item-total correlations, Cronbach's alpha). One row per student, the answers in
+// `a1` to `a100`, of which the first k count. Here: the chain's names, texts and settings
+// as data, the texts of every item as the screens and printouts show them, the slots, the
+// item-table pages (25 items a page) and the hand-off of the one-page summary.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/chain.h"
+#include "core/checked_scores.h"
+#include "core/pages.h"
+#include "core/value_array.h"
+#include "methods/validity_reliability/item_analysis.h"
+
+namespace quelt {
+
+inline constexpr int kAnswerFields = 100;  // a1..a100
+inline constexpr int kItemAnalysisPerPage = 25;
+
+struct ItemAnalysisChain {
+    int code;                         // 207, 208: the dispatcher codes
+    std::string prefix;               // screen names: prefix + "1" .. prefix + "4"
+    std::string menuEntry;            // the entry's text
+    std::string menuAfter;            // the entry it follows in its submenu
+    std::string caption, helpTopic;
+    std::string table;
+
+    // Entry screen.
+    std::string heading;
+    chain::NumberField students;  // T1: the rows
+    chain::NumberField items;     // T2: the answer columns
+    std::string answerHeader;     // the column of item i is headed answerHeader + i
+    std::int64_t low, high, replacement;  // an answer outside low..high becomes the replacement
+    std::int64_t newRow;                  // every answer of a row appended by resizing
+
+    // Results screen.
+    std::vector<std::string> itemHeaders;  // the item table's columns, as the printout's
+    std::string coefficientLine;           // over the coefficient
+    std::string coefficientSymbol;         // "r tt", "α"
+    std::string notComputedNote;           // under the table when a value shows "-"
+    chain::Button printItems, printSummary;  // Cd1 F8, Cd2 F9
+
+    // Print screens: the item table (prefix + "3") and the summary (prefix + "4").
+    std::string itemsHeader1, itemsHeader2, itemsTemplate;
+    std::string summaryHeader1, summaryHeader2, summaryTemplate;
+    VerdictTexts verdicts;
+    std::string usable, notUsable;  // the conclusion of an item
+};
+
+const ItemAnalysisChain& testAnalysisChain();   // 207, kr20
+const ItemAnalysisChain& scaleAnalysisChain();  // 208, alpha
+
+namespace item_analysis_slot {
+inline constexpr int Students = 1, Items = 2;  // the entry fields' values on receiving the focus
+// Item table, each page: the header lines and the footer, trimmed; n, k and nH as numbers;
+// 1 when a value on the page is not computed ("-"), else 0.
+inline constexpr int Header1 = 3, Header2 = 4, Footer = 5;
+inline constexpr int TableStudents = 6, TableItems = 7, GroupSize = 8, NotComputedMark = 9;
+// Summary, before each run (its header lines go to 3 and 4): whole numbers and values as
+// shown, trimmed. Variance: S² of the test, s²ₜ of the questionnaire, 2 decimals;
+// SumItemVariance: Σpq, or Σsᵢ², 4 decimals. UsableList: the usable items ("1, 2, 5" or
+// "ไม่มี"); RaisingList: the items without which alpha is higher (the questionnaire).
+inline constexpr int K = 10, N = 11, SumX = 12, SumXSq = 13, Variance = 14, SumItemVariance = 15;
+inline constexpr int Coefficient = 16, Verdict = 17, UsableCount = 18, UsableList = 19, RaisingList = 20;
+}  // namespace item_analysis_slot
+
+// The answer columns a1..a`items`, with their headings and range, for readCheckedScores.
+std::vector<ScoreRange> answerColumns(const ItemAnalysisChain& chain, int items);
+// The answer typed into a cell, as stored: outside the range, the replacement.
+std::int64_t answerCell(const ItemAnalysisChain& chain, std::int64_t typed);
+
+// ---- What the screens and printouts show ---------------------------------------------
+
+const std::string& difficultyText(Difficulty d);          // "ค่อนข้างง่าย", ...
+const std::string& discriminationText(Discrimination d);  // "ดีมาก", ...
+
+// A value with 2 decimals in `width` positions, or "-" when not computed.
+std::string itemValueText(const ItemValue& v, int width);
+
+// One item of the test: the readings are empty where p and r are not computed.
+struct TestItemTexts {
+    std::string item, high, low, p, r, pAll, rpb, difficulty, discrimination, conclusion;
+};
+TestItemTexts testItemTexts(const TestItem& item);
+
+struct ScaleItemTexts {
+    std::string item, mean, sd, itemTotal, alphaIfDeleted, conclusion;
+};
+ScaleItemTexts scaleItemTexts(const ScaleItem& item);
+
+// "กลุ่มสูง 11 คน และกลุ่มต่ำ 11 คน (27% ของนักเรียน 40 คน)"
+std::string groupSizeText(const TestAnalysis& a);
+// "ข้อสอบที่ใช้ได้ ... มี 12 ข้อ ได้แก่ ข้อ 1, 2, 5"
+std::string usableItemsText(const TestAnalysis& a);
+std::string usableItemsText(const ScaleAnalysis& a);
+// The coefficient as shown and printed, 2 decimals; empty when not computed.
+std::string coefficientShown(const TestAnalysis& a);
+std::string coefficientShown(const ScaleAnalysis& a);
+
+// ---- The item table ------------------------------------------------------------------
+
+// A test line, 64 positions: item 4, H 5, L 5, p 6, r 6, p and r over all 6 each,
+// difficulty 12, discrimination 6, conclusion 8; numbers right-aligned, texts left.
+inline constexpr int kTestLineWidth = 64;
+std::string testItemLine(const TestItem& item);
+// A questionnaire line, 40 positions: item 4, mean 7, S.D. 7, item-total r 7, alpha if
+// deleted 7, conclusion 8.
+inline constexpr int kScaleLineWidth = 40;
+std::string scaleItemLine(const ScaleItem& item);
+
+int itemAnalysisPageCount(int items);
+
+// Page `page` (1-based) into the buffer (cleared first) and slots 3 to 9.
+void fillTestItemPage(const TestAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer,
+                      ValueArray& dta);
+void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer,
+                       ValueArray& dta);
+
+// ---- The summary ---------------------------------------------------------------------
+
+// Before the summary print screen opens: the values into 10 to 20 (its header lines go
+// to 3 and 4 from the print screen). Only for a computed coefficient: the summary is not
+// printed otherwise.
+void handOverTestSummary(const TestAnalysis& a, ValueArray& dta);
+void handOverScaleSummary(const ScaleAnalysis& a, ValueArray& dta);
+
+// ---- What the results screen shows --------------------------------------------------
+
+struct AnalysisShown {
+    std::vector<std::vector<std::string>> rows;  // one per item, in the order of itemHeaders
+    std::vector<std::string> notes;              // under the table
+    bool computed = false;
+    std::string coefficient;  // as shown; empty when not computed
+    std::string verdict;      // or, when not computed, why
+};
+AnalysisShown testShown(const TestAnalysis& a);
+AnalysisShown scaleShown(const ScaleAnalysis& a);
+
+// ---- The screens' description -------------------------------------------------------
+
+// The entry screen: the students size the rows, the items the answer columns.
+chain::Entry itemAnalysisEntry(const ItemAnalysisChain& chain);
+// The item table (DataTable: the pages of the analysis shown on the results screen) and
+// the summary (Formulas: the header lines into 3 and 4).
+chain::PrintScreen testAnalysisPrint(chain::PrintKind kind, std::shared_ptr<const TestAnalysis> analysis);
+chain::PrintScreen scaleAnalysisPrint(chain::PrintKind kind, std::shared_ptr<const ScaleAnalysis> analysis);
+
+}  // namespace quelt
