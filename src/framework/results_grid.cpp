@@ -102,7 +102,7 @@ void ResultsGrid::reload() {
     for (size_t c = 0; c < columns_.size(); ++c) {
         const chain::Column& column = columns_[c];
         if (!column.shownBy.empty())
-            setColumnHidden(static_cast<int>(c), settings.integer(column.shownBy) < column.shownFrom);
+            setColumnHidden(static_cast<int>(c), settings.integer(column.shownBy) != column.shownWhen);
         int positions = column.width;
         if (positions == 0 && column.kind == chain::ColumnKind::Decimal) positions = column.decimals + 3;
         widths.push_back(positions > 0 ? fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12 : 0);

@@ -62,31 +62,6 @@ std::int64_t ioaRating(std::int64_t typed) {
 
 int iocExperts(std::int64_t setting) { return setting == 5 ? 5 : 3; }
 
-RowWriter::RowWriter(Table& table, std::vector<std::string> fields) : fields_(fields.size()) {
-    if (!table.valid()) return;
-    std::string sql = "UPDATE " + sqlName(table.name()) + " SET ";
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (!table.def().field(fields[i])) {
-            fail(failno::MissingReport,
-                 "โปรแกรมผิดพลาด ตาราง " + table.name() + " ไม่มีเขตข้อมูล " + fields[i]);
-            return;
-        }
-        sql += (i ? "," : "") + sqlName(fields[i]) + "=?" + std::to_string(i + 1);
-    }
-    sql += " WHERE " + sqlName(kOrderColumn) + "=?" + std::to_string(fields.size() + 1);
-    update_ = std::make_unique<Statement>(table.database(), sql);
-}
-
-RowWriter::~RowWriter() = default;
-
-void RowWriter::write(std::int64_t key, const std::vector<Value>& values) {
-    if (!update_) return;
-    update_->reset();
-    for (size_t i = 0; i < fields_ && i < values.size(); ++i) update_->bind(static_cast<int>(i + 1), values[i]);
-    update_->bind(static_cast<int>(fields_ + 1), key);
-    update_->run();
-}
-
 const IocChain& iocChain() {
     static const IocChain c = [] {
         const IocColumn objective{"จุดประสงค์", "object", true, true};

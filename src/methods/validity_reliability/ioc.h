@@ -97,21 +97,6 @@ inline constexpr int Header2 = 5;  // each page, trimmed
 inline constexpr int Items = 14;   // the number of items, counted when the results open
 }  // namespace ioc_slot
 
-// Writes the same fields of many rows of a table with one prepared statement, as
-// Table::setByKey writes one field: a results screen writes back every item on opening.
-// Run it inside the caller's Transaction. Item statistics writes its results with it too.
-class RowWriter {
-public:
-    RowWriter(Table& table, std::vector<std::string> fields);
-    ~RowWriter();
-    // `values` in the order of the fields.
-    void write(std::int64_t key, const std::vector<Value>& values);
-
-private:
-    std::unique_ptr<Statement> update_;
-    size_t fields_ = 0;
-};
-
 // ---- Results -------------------------------------------------------------------------
 
 // One row of `iocioa` as read, ratings as stored.
