@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "data/failure.h"
@@ -197,16 +198,19 @@ void EntryScreen::build() {
         header->setGroups(groups);
         header->setMinimumSectionSize(60);
         // As wide as its header, or as its display positions when the chain gives them; a
-        // text column takes its positions at the width of a Thai character.
+        // text column shows half its positions (the rest while it is edited).
         std::vector<int> widths(static_cast<size_t>(model->columnCount()), 0);
         for (size_t i = 0; i < g.columns.size(); ++i) {
             const chain::Column& c = g.columns[i];
             if (c.width <= 0) continue;
             const int each = c.kind == chain::ColumnKind::Text ? view->fontMetrics().averageCharWidth()
                                                                 : view->fontMetrics().horizontalAdvance('0');
-            widths[static_cast<size_t>(at[i])] = each * (c.width + 1) + 12;
+            const int positions = c.kind == chain::ColumnKind::Text ? (c.width + 1) / 2 : c.width;
+            widths[static_cast<size_t>(at[i])] = each * (positions + 1) + 12;
         }
         header->fit(widths);
+        // A wide grid widens the screen up to what a 1024 x 768 screen has room for.
+        view->setMinimumWidth(std::min(header->length() + view->verticalScrollBar()->sizeHint().width() + 4, 940));
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         view->setMinimumHeight(320);
         if (g.label.empty()) {

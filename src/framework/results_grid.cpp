@@ -1,6 +1,7 @@
 #include "framework/results_grid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <cmath>
 
 #include "core/format.h"
@@ -108,6 +109,8 @@ void ResultsGrid::reload() {
         widths.push_back(positions > 0 ? fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12 : 0);
     }
     header_->fit(widths);
+    // A wide grid widens its screen up to what a 1024 x 768 screen has room for.
+    setMinimumWidth(std::min(header_->length() + verticalScrollBar()->sizeHint().width() + 4, 940));
 }
 
 ResultsCopy ResultsGrid::copy() const {
