@@ -44,7 +44,7 @@ static void IocPrintout1000ItemsToPdf(benchmark::State& state) {
     for (auto _ : state) {
         ReportJob job;
         for (int p = 1; p <= iocPageCount(results); ++p) {
-            fillIocPage(results, p, {c.header1, c.header2, {}}, buffer, dta);
+            fillIocPage(results, p, {c.print.header1.text, c.print.header2.text, {}}, buffer, dta);
             job.addPage(QStringLiteral("reioc_1"), buffer.lines(), dta, p);
         }
         benchmark::DoNotOptimize(job.writePdf(dir.filePath("ioc.pdf")));

@@ -21,10 +21,28 @@ std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown) {
     return out;
 }
 
-std::vector<std::pair<std::string, std::int64_t>> newRowValues(const Grid& grid) {
-    std::vector<std::pair<std::string, std::int64_t>> out;
+int firstOverBound(Table& table, const Grid& grid, const std::vector<std::int64_t>& counts) {
+    std::vector<std::string> fields;
+    for (const SumBound& bound : grid.sumBounds) fields.insert(fields.end(), bound.fields.begin(), bound.fields.end());
+    if (fields.empty()) return 0;
+    const auto cols = table.readIntegers(fields);
+    const size_t rows = cols.empty() ? 0 : cols[0].size();
+    for (size_t r = 0; r < rows; ++r) {
+        size_t c = 0;
+        for (const SumBound& bound : grid.sumBounds) {
+            std::int64_t sum = 0;
+            for (size_t f = 0; f < bound.fields.size(); ++f) sum += cols[c++][r];
+            const auto limit = static_cast<size_t>(bound.count);
+            if (limit < counts.size() && sum > counts[limit]) return static_cast<int>(r) + 1;
+        }
+    }
+    return 0;
+}
+
+std::vector<std::pair<std::string, Value>> newRowValues(const Grid& grid) {
+    std::vector<std::pair<std::string, Value>> out;
     for (const Column& c : columnsOf(grid, grid.series.most))
-        if (c.newRow != 0) out.emplace_back(c.field, c.newRow);
+        if (c.newRow != 0 && c.kind == ColumnKind::Whole) out.emplace_back(c.field, Value{c.newRow});
     return out;
 }
 

@@ -11,6 +11,11 @@
 
 #include "core/pages.h"
 #include "core/value_array.h"
+#include "data/database.h"
+
+namespace quelt {
+class Table;
+}
 
 namespace quelt::chain {
 
@@ -43,9 +48,9 @@ struct Column {
     int width = 0;            // display positions; 0: as wide as the header
     int decimals = 0;         // Decimal
     std::string group;        // one caption over the adjacent columns of the same group
-    // Shown only while settings field `shownBy` is at least `shownFrom` (experts 4 and 5).
+    // Shown only while settings field `shownBy` holds `shownWhen` (experts 4 and 5).
     std::string shownBy;
-    std::int64_t shownFrom = 0;
+    std::int64_t shownWhen = 0;
 };
 
 // A column bounded by a full-score field, 0 when out of range: the common case.
@@ -57,8 +62,9 @@ inline Column scoreColumn(std::string header, std::string field, int fullScore) 
     return c;
 }
 
-// The sum of some columns of one row may not pass the value of count field `count`;
-// a row that does is told with `warning` and its columns become 0.
+// The sum of some columns of one row may not pass the value of count field `count`.
+// When that field is changed, `warning` (titled `title`) is told first, then the columns
+// of every row whose sum passes the new value become 0.
 struct SumBound {
     std::vector<std::string> fields;
     int count;
@@ -80,18 +86,36 @@ struct Grid {
     std::string name = "Grid1";
     std::string label;  // shown above the grid, when there is more than one
     std::string table;
+    // The read-only number column: first, or where a column of `columns` names its field.
     std::string numberField = "idno", numberHeader = "คนที่";
     int count = 0;  // the count field that sizes the table
     std::vector<Column> columns;
     std::vector<SumBound> sumBounds;
     ColumnSeries series;
+    // Before the results open, the first row that passes a sum bound stops them with this
+    // message (stop icon) and becomes the current row. Empty: no check.
+    std::string overTitle, overText;
 };
 
 // The grid's columns with the first `shown` columns of its series (0 to `most`).
 std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown);
-// What a row that resizing appends holds: the `newRow` of every column that has one
-// other than 0, the whole series included.
-std::vector<std::pair<std::string, std::int64_t>> newRowValues(const Grid& grid);
+
+// A choice of the define-values mode written to its settings field at once, standing
+// after count field `after` on its row ("3 คน" / "5 คน"). The setting shows the choice
+// of its value, or the first choice when it holds none of them.
+struct OptionField {
+    std::string name, label;  // "O1"; the label stands before the choices
+    std::string setting;
+    std::vector<std::pair<std::string, std::int64_t>> choices;
+    int after = 0;
+};
+
+// The record number (1-based) of the first visible row of `table` whose sum of some
+// bound's columns passes that bound's count (`counts[bound.count]`); 0 when none does.
+int firstOverBound(Table& table, const Grid& grid, const std::vector<std::int64_t>& counts);
+// The values a row appended by resizing gets: each whole-number column's `newRow` where
+// it is not 0, the whole series included.
+std::vector<std::pair<std::string, Value>> newRowValues(const Grid& grid);
 
 inline const std::string kResultsTitle = "แสดง / พิมพ์ ค่าสถิติ";
 
@@ -114,6 +138,7 @@ struct Entry {
         define{"Cd3", "กำหนดค่า F7", "F7"};
     std::vector<std::string> tables;  // every table of the chain, opened with the screen
     std::vector<NumberField> counts, fullScores;
+    std::vector<OptionField> options;
     std::vector<Grid> grids;
     Lifecycle lifecycle;
 };
@@ -163,6 +188,8 @@ struct PrintGroup {
 struct PrintScreen {
     PrintKind kind;
     std::string objectName, caption, helpTopic, templateName;
+    std::string title;  // empty: the common title of its kind
+    std::string pageCountName = "Txtdata9";
     // Header lines 1 and 2; their slots are the formulas' and the summary's (the data
     // table hands them by its layout).
     TypedLine header1, header2;

@@ -168,7 +168,7 @@ int Table::append() {
 }
 
 void Table::resize(int keep, std::string_view numberField,
-                   const std::vector<std::pair<std::string, std::int64_t>>& fresh) {
+                   const std::vector<std::pair<std::string, Value>>& newRow) {
     if (!valid_) return;
     const FieldDef& nf = fieldDef(numberField);
     if (nf.name.empty()) return;
@@ -195,17 +195,17 @@ void Table::resize(int keep, std::string_view numberField,
         mark.run();
     }
     if (have < keep) {
-        std::string fields = sqlName(nf.name), values = "?1";
-        for (size_t i = 0; i < fresh.size(); ++i) {
-            if (fieldDef(fresh[i].first).name.empty()) return;
-            fields += "," + sqlName(fresh[i].first);
-            values += ",?" + std::to_string(i + 2);
+        std::string names = sqlName(nf.name), params = "?1";
+        for (size_t i = 0; i < newRow.size(); ++i) {
+            if (fieldDef(newRow[i].first).name.empty()) return;
+            names += "," + sqlName(newRow[i].first);
+            params += ",?" + std::to_string(i + 2);
         }
-        Statement add(db_, "INSERT INTO " + q_ + " (" + fields + ") VALUES (" + values + ")");
+        Statement add(db_, "INSERT INTO " + q_ + " (" + names + ") VALUES (" + params + ")");
         for (int n = have + 1; n <= keep; ++n) {
             add.reset();
             add.bind(1, n);
-            for (size_t i = 0; i < fresh.size(); ++i) add.bind(static_cast<int>(i + 2), fresh[i].second);
+            for (size_t i = 0; i < newRow.size(); ++i) add.bind(static_cast<int>(i + 2), newRow[i].second);
             add.run();
         }
     }
@@ -225,6 +225,29 @@ void Table::zeroAbove(std::int64_t limit, const std::vector<std::string>& fields
     tx.commit();
 }
 
+int Table::zeroSumAbove(std::int64_t limit, const std::vector<std::string>& fields) {
+    if (!valid_ || fields.empty()) return 0;
+    std::string set, sum;
+    for (const auto& f : fields) {
+        if (fieldDef(f).name.empty()) return 0;
+        set += (set.empty() ? "" : ",") + sqlName(f) + "=0";
+        sum += (sum.empty() ? "" : "+") + sqlName(f);
+    }
+    const std::string where = " WHERE " + kDel + "=0 AND (" + sum + ")>?1";
+    Transaction tx(db_);
+    int rows = 0;
+    {
+        Statement count(db_, "SELECT count(*) FROM " + q_ + where);
+        count.bind(1, limit);
+        if (count.step()) rows = static_cast<int>(count.integer(0));
+    }
+    Statement st(db_, "UPDATE " + q_ + " SET " + set + where);
+    st.bind(1, limit);
+    st.run();
+    tx.commit();
+    return rows;
+}
+
 void Table::pack() {
     if (!valid_) return;
     db_.exec("DELETE FROM " + q_ + " WHERE " + kDel + "<>0");
@@ -236,6 +259,31 @@ void Table::remove(int record) {
     Statement st(db_, "UPDATE " + q_ + " SET " + kDel + "=1 WHERE " + kRec + "=?1");
     st.bind(1, key);
     st.run();
+}
+
+RowWriter::RowWriter(Table& table, std::vector<std::string> fields) : fields_(fields.size()) {
+    if (!table.valid()) return;
+    std::string sql = "UPDATE " + sqlName(table.name()) + " SET ";
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (!table.def().field(fields[i])) {
+            fail(failno::MissingReport,
+                 "โปรแกรมผิดพลาด ตาราง " + table.name() + " ไม่มีเขตข้อมูล " + fields[i]);
+            return;
+        }
+        sql += (i ? "," : "") + sqlName(fields[i]) + "=?" + std::to_string(i + 1);
+    }
+    sql += " WHERE " + sqlName(kOrderColumn) + "=?" + std::to_string(fields.size() + 1);
+    update_ = std::make_unique<Statement>(table.database(), sql);
+}
+
+RowWriter::~RowWriter() = default;
+
+void RowWriter::write(std::int64_t key, const std::vector<Value>& values) {
+    if (!update_) return;
+    update_->reset();
+    for (size_t i = 0; i < fields_ && i < values.size(); ++i) update_->bind(static_cast<int>(i + 1), values[i]);
+    update_->bind(static_cast<int>(fields_ + 1), key);
+    update_->run();
 }
 
 }  // namespace quelt

@@ -3,6 +3,7 @@
 // that hides a row from every read and count, record numbers counted over the visible
 // rows (record 1 is the first visible row), resizing to N rows, packing.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,12 +50,15 @@ public:
     int append();
     // Marks every row beyond record `keep` (all rows, visible or not, in append order)
     // deleted, recalls the first `keep` rows, appends rows up to `keep` with their running
-    // number in `numberField`, the values of `fresh` in their fields and 0 elsewhere. One
-    // transaction.
+    // number in `numberField`, the values of `newRow` in their fields and 0 elsewhere.
+    // One transaction.
     void resize(int keep, std::string_view numberField,
-                const std::vector<std::pair<std::string, std::int64_t>>& fresh = {});
+                const std::vector<std::pair<std::string, Value>>& newRow = {});
     // Sets to 0 each of `fields` above `limit` in every visible row. One transaction.
     void zeroAbove(std::int64_t limit, const std::vector<std::string>& fields);
+    // Sets all of `fields` to 0 in every visible row where their sum passes `limit`.
+    // Answers the rows changed.
+    int zeroSumAbove(std::int64_t limit, const std::vector<std::string>& fields);
     // Removes the marked rows for good; the order of the others stays.
     void pack();
     // Marks the given record deleted.
@@ -68,6 +72,21 @@ private:
     const TableDef* def_;
     std::string q_;  // quoted table name
     bool valid_ = false;
+};
+
+// Writes the same fields of many rows of a table with one prepared statement, as
+// Table::setByKey writes one field: a results screen writes back every row on opening.
+// Run it inside the caller's Transaction.
+class RowWriter {
+public:
+    RowWriter(Table& table, std::vector<std::string> fields);
+    ~RowWriter();
+    // `values` in the order of the fields.
+    void write(std::int64_t key, const std::vector<Value>& values);
+
+private:
+    std::unique_ptr<Statement> update_;
+    size_t fields_ = 0;
 };
 
 }  // namespace quelt

@@ -6,11 +6,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "data/failure.h"
 #include "data/settings.h"
 #include "framework/context.h"
+#include "framework/grouped_header.h"
 #include "framework/guarded.h"
 #include "framework/platform.h"
 
@@ -33,14 +36,37 @@ std::int64_t boxValue(const txtdata* box, bool* ok = nullptr) {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-QString headerOf(const chain::Column& c) { return c.group.empty() ? q(c.header) : q(c.group) + "\n" + q(c.header); }
-
 int digitsOf(std::int64_t v) { return static_cast<int>(std::to_string(v < 0 ? -v : v).size()); }
+
+// The model column of each of a grid's described columns: the number column stands first
+// unless a described column names its field.
+std::vector<int> modelColumns(const std::vector<chain::Column>& described, const std::string& numberField) {
+    bool placed = false;
+    for (const chain::Column& c : described) placed = placed || c.field == numberField;
+    std::vector<int> out;
+    for (size_t i = 0; i < described.size(); ++i) out.push_back(static_cast<int>(i) + (placed ? 0 : 1));
+    return out;
+}
+
+// Whether some sum bound of a grid is bounded by count field `index`.
+bool boundsSums(const chain::Grid& grid, int index) {
+    for (const chain::SumBound& b : grid.sumBounds)
+        if (b.count == index) return true;
+    return false;
+}
+
+// The first sum bound that count field `index` bounds with a warning, if any.
+const chain::SumBound* sumBoundOf(const chain::Entry& entry, int index) {
+    for (const chain::Grid& grid : entry.grids)
+        for (const chain::SumBound& b : grid.sumBounds)
+            if (b.count == index && !b.warning.empty()) return &b;
+    return nullptr;
+}
 
 // The fields of a grid's columns that full-score field `index` bounds.
 std::vector<std::string> boundBy(const chain::Grid& grid, int index) {
     std::vector<std::string> fields;
-    for (const chain::Column& c : grid.columns)
+    for (const chain::Column& c : chain::columnsOf(grid, grid.series.most))
         if (c.fullScore == index) fields.push_back(c.field);
     return fields;
 }
@@ -80,24 +106,33 @@ std::int64_t EntryScreen::seriesShown(const chain::Grid& g) {
 
 int EntryScreen::minimumColumnWidth(const chain::Grid& g) const {
     // A series of many narrow columns may be narrower than a header of its own.
-    return g.series.count < 0 ? 60 : fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8;
+    return g.series.count < 0 ? 60 : std::min(60, fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
 }
 
 std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
+    const std::vector<chain::Column> described = chain::columnsOf(g, seriesShown(g));
+    const GridColumn number{q(g.numberHeader), g.numberField, [] { return std::int64_t{0}; },
+                            [] { return std::int64_t{0}; }, 0, true};
     std::vector<GridColumn> columns;
-    columns.push_back({q(g.numberHeader), g.numberField, [] { return std::int64_t{0}; },
-                       [] { return std::int64_t{0}; }, 0, true});
-    for (const chain::Column& c : chain::columnsOf(g, seriesShown(g))) {
+    const std::vector<int> at = modelColumns(described, g.numberField);
+    if (at.empty() || at.front() == 1) columns.push_back(number);
+    for (const chain::Column& c : described) {
+        if (c.field == g.numberField) {
+            columns.push_back(number);
+            columns.back().header = q(c.header);
+            continue;
+        }
         const int full = c.fullScore;
         const bool bounded = full >= 0 && static_cast<size_t>(full) < spec_.fullScores.size();
         const std::int64_t low = c.low, high = c.high;
         // The top of the range is the full score, read when a cell is checked, or fixed;
         // a cell holds as many digits as that top can have.
-        columns.push_back({headerOf(c), c.field, [low] { return low; },
+        columns.push_back({q(c.header), c.field, [low] { return low; },
                            [this, bounded, full, high] { return bounded ? fullScore(full) : high; },
                            c.replacement, c.kind == chain::ColumnKind::Decimal,
                            bounded ? spec_.fullScores[static_cast<size_t>(full)].digits
-                                   : std::max(digitsOf(low), digitsOf(high))});
+                                   : std::max(digitsOf(low), digitsOf(high)),
+                           c.kind == chain::ColumnKind::Text, c.width});
     }
     return columns;
 }
@@ -106,15 +141,29 @@ void EntryScreen::sizeColumns(size_t index) {
     const chain::Grid& g = spec_.grids[index];
     GridView* view = grids_[index];
     GridModel* model = models_[index];
+    auto* header = static_cast<GroupedHeader*>(view->horizontalHeader());
     const std::vector<chain::Column> described = chain::columnsOf(g, seriesShown(g));
-    const int least = minimumColumnWidth(g);
-    for (int c = 0; c < model->columnCount(); ++c) {
-        // As wide as its header, or as its display positions when the chain gives them.
-        const int positions = c == 0 ? 0 : described[static_cast<size_t>(c - 1)].width;
-        const int byHeader = view->fontMetrics().horizontalAdvance(model->column(c).header) + 24;
-        view->setColumnWidth(c, std::max({least, byHeader,
-                                          view->fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12}));
+    const std::vector<int> at = modelColumns(described, g.numberField);
+    QStringList groups;
+    if (at.empty() || at.front() == 1) groups << QString();
+    for (const chain::Column& c : described) groups << q(c.group);
+    header->setGroups(groups);
+    header->setMinimumSectionSize(minimumColumnWidth(g));
+    // As wide as its header, or as its display positions when the chain gives them; a
+    // text column shows half its positions (the rest while it is edited).
+    std::vector<int> widths(static_cast<size_t>(model->columnCount()), 0);
+    for (size_t i = 0; i < described.size(); ++i) {
+        const chain::Column& c = described[i];
+        if (c.width <= 0) continue;
+        const int each = c.kind == chain::ColumnKind::Text ? view->fontMetrics().averageCharWidth()
+                                                            : view->fontMetrics().horizontalAdvance('0');
+        const int positions = c.kind == chain::ColumnKind::Text ? (c.width + 1) / 2 : c.width;
+        widths[static_cast<size_t>(at[i])] = each * (positions + 1) + 12;
     }
+    header->fit(widths);
+    // A wide grid widens the screen up to what a 1024 x 768 screen has room for.
+    view->setMinimumWidth(std::min(header->length() + view->verticalScrollBar()->sizeHint().width() + 4, 940));
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void EntryScreen::build() {
@@ -153,18 +202,41 @@ void EntryScreen::build() {
         if (i < spec_.counts.size()) addField(spec_.counts[i], countBoxes_, true, static_cast<int>(i), 0);
         if (i < spec_.fullScores.size()) addField(spec_.fullScores[i], fullBoxes_, false, static_cast<int>(i), 2);
     }
-    fields->setColumnStretch(4, 1);
+    for (size_t i = 0; i < spec_.options.size(); ++i) {
+        const chain::OptionField& o = spec_.options[i];
+        auto* choices = new QWidget;
+        choices->setObjectName(q(o.name));
+        auto* row = new QHBoxLayout(choices);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(new lbitem(q(o.label)));
+        std::vector<QRadioButton*> buttons;
+        for (size_t k = 0; k < o.choices.size(); ++k) {
+            auto* b = new QRadioButton(q(o.choices[k].first));
+            b->setObjectName(q(o.name) + QString::number(k + 1));
+            const int index = static_cast<int>(i);
+            const std::int64_t value = o.choices[k].second;
+            connect(b, &QRadioButton::clicked, this, [this, index, value] { guarded([&] { optionChosen(index, value); }); });
+            row->addWidget(b);
+            buttons.push_back(b);
+        }
+        choices->setEnabled(false);
+        fields->addWidget(choices, o.after, 2, 1, 3);
+        optionBoxes_.push_back(choices);
+        optionButtons_.push_back(std::move(buttons));
+    }
+    fields->setColumnStretch(5, 1);
     lay->addWidget(group);
 
     auto* gridRow = new QHBoxLayout;
     for (const chain::Grid& g : spec_.grids) {
         auto* view = new GridView;
+        auto* header = new GroupedHeader(view);
+        view->setHorizontalHeader(header);
         view->setObjectName(q(g.name));
         if (static_cast<size_t>(g.count) < spec_.counts.size())
             view->setRowsSetBy(q(spec_.counts[static_cast<size_t>(g.count)].label).trimmed());
         auto* model = new GridModel(table(g.table), gridColumns(g), view);
         view->setGridModel(model);
-        view->horizontalHeader()->setMinimumSectionSize(std::min(60, minimumColumnWidth(g)));
         grids_.push_back(view);
         models_.push_back(model);
         sizeColumns(grids_.size() - 1);
@@ -210,6 +282,7 @@ void EntryScreen::build() {
     connect(show_, &QPushButton::clicked, this, [this] {
         guarded([this] {
             for (GridView* g : grids_) g->finishEditing();  // the results count the cell being typed
+            if (!passesSumChecks()) return;
             if (results_) results_(*this);
             focusGrid();  // back from the results, ready for typing
         });
@@ -227,12 +300,53 @@ void EntryScreen::load() {
 
 void EntryScreen::showColumns() {
     Settings settings(db());
-    for (size_t g = 0; g < spec_.grids.size(); ++g)
-        for (size_t c = 0; c < spec_.grids[g].columns.size(); ++c) {
-            const chain::Column& column = spec_.grids[g].columns[c];
+    for (size_t g = 0; g < spec_.grids.size(); ++g) {
+        const std::vector<chain::Column> described = chain::columnsOf(spec_.grids[g], seriesShown(spec_.grids[g]));
+        const std::vector<int> at = modelColumns(described, spec_.grids[g].numberField);
+        bool changed = false;
+        for (size_t c = 0; c < described.size(); ++c) {
+            const chain::Column& column = described[c];
             if (column.shownBy.empty()) continue;
-            grids_[g]->setColumnHidden(static_cast<int>(c + 1), settings.integer(column.shownBy) < column.shownFrom);
+            grids_[g]->setColumnHidden(at[c], settings.integer(column.shownBy) != column.shownWhen);
+            changed = true;
         }
+        if (changed) static_cast<GroupedHeader*>(grids_[g]->horizontalHeader())->refit();
+    }
+    for (size_t i = 0; i < spec_.options.size(); ++i) {
+        const chain::OptionField& o = spec_.options[i];
+        const std::int64_t v = settings.integer(o.setting);
+        size_t chosen = 0;
+        for (size_t k = 0; k < o.choices.size(); ++k)
+            if (o.choices[k].second == v) chosen = k;
+        if (chosen < optionButtons_[i].size()) optionButtons_[i][chosen]->setChecked(true);
+    }
+}
+
+void EntryScreen::optionChosen(int index, std::int64_t value) {
+    if (!defining_) return;
+    const chain::OptionField& o = spec_.options[static_cast<size_t>(index)];
+    guarded([&] { Settings(db()).set(o.setting, value); });
+    showColumns();
+    endDefineMode();
+    focusGrid();
+}
+
+bool EntryScreen::passesSumChecks() {
+    std::vector<std::int64_t> counts;
+    for (size_t i = 0; i < spec_.counts.size(); ++i) counts.push_back(count(static_cast<int>(i)));
+    for (size_t g = 0; g < spec_.grids.size(); ++g) {
+        const chain::Grid& grid = spec_.grids[g];
+        if (grid.overText.empty()) continue;
+        const int row = chain::firstOverBound(table(grid.table), grid, counts);
+        if (row == 0) continue;
+        showMessage({QMessageBox::Critical, q(grid.overTitle), q(grid.overText), QMessageBox::Ok});
+        grids_[g]->setFocus(Qt::OtherFocusReason);
+        const QModelIndex at = grids_[g]->currentIndex();
+        const int column = at.isValid() ? at.column() : grids_[g]->firstEditable(row - 1).column();
+        grids_[g]->setCurrentIndex(models_[g]->index(row - 1, column));
+        return false;
+    }
+    return true;
 }
 
 void EntryScreen::enterDefineMode() {
@@ -240,6 +354,7 @@ void EntryScreen::enterDefineMode() {
     defining_ = true;
     for (auto* b : countBoxes_) b->setEnabled(true);
     for (auto* b : fullBoxes_) b->setEnabled(true);
+    for (auto* b : optionBoxes_) b->setEnabled(true);
     for (auto* g : grids_) g->setEnabled(false);
     show_->setEnabled(false);
     end_->setEnabled(false);
@@ -255,6 +370,7 @@ void EntryScreen::endDefineMode() {
     defining_ = false;
     for (auto* b : countBoxes_) b->setEnabled(false);
     for (auto* b : fullBoxes_) b->setEnabled(false);
+    for (auto* b : optionBoxes_) b->setEnabled(false);
     for (auto* g : grids_) g->setEnabled(true);
     show_->setEnabled(true);
     end_->setEnabled(true);
@@ -269,6 +385,8 @@ bool EntryScreen::movingToAnotherField() const {
         if (b == next) return true;
     for (const auto* b : fullBoxes_)
         if (b == next) return true;
+    for (const auto* b : optionBoxes_)
+        if (next && b->isAncestorOf(next)) return true;
     return false;
 }
 
@@ -294,6 +412,8 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
         if (!isCount)
             showMessage({QMessageBox::Warning, QStringLiteral("ปรับคะแนนที่มากกว่าคะแนนเต็ม"),
                          QStringLiteral("รายการที่คะแนน มากกว่า คะแนนเต็ม จะถูกปรับเป็น ศูนย์"), QMessageBox::Ok});
+        else if (const chain::SumBound* b = sumBoundOf(spec_, index))
+            showMessage({QMessageBox::Warning, q(b->title), q(b->warning), QMessageBox::Ok});
         showWait(true);
         struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
         if (applyChange(isCount, index, v)) {
@@ -307,9 +427,11 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     // count on its first row, after a full score on the row it was on.
     for (size_t g = 0; g < spec_.grids.size(); ++g) {
         const chain::Grid& grid = spec_.grids[g];
-        if (isCount ? grid.count != index && grid.series.count != index : boundBy(grid, index).empty()) continue;
+        if (isCount ? grid.count != index && grid.series.count != index && !boundsSums(grid, index)
+                    : boundBy(grid, index).empty())
+            continue;
         grids_[g]->setFocus(Qt::OtherFocusReason);
-        if (isCount) grids_[g]->setCurrentIndex(grids_[g]->firstEditable(0));
+        if (isCount && grid.count == index) grids_[g]->setCurrentIndex(grids_[g]->firstEditable(0));
         break;
     }
 }
@@ -332,6 +454,8 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
             if (isCount) {
                 if (grid.count == index)
                     table(grid.table).resize(static_cast<int>(value), grid.numberField, chain::newRowValues(grid));
+                for (const chain::SumBound& b : grid.sumBounds)
+                    if (b.count == index) table(grid.table).zeroSumAbove(value, b.fields);
             } else {
                 const std::vector<std::string> bounded = boundBy(grid, index);
                 if (!bounded.empty()) table(grid.table).zeroAbove(value, bounded);

@@ -19,6 +19,7 @@
 #include "framework/screen.h"
 
 class QLabel;
+class QRadioButton;
 
 namespace quelt::ui {
 
@@ -88,17 +89,24 @@ private:
     void focusGrid();
     bool movingToAnotherField() const;
     void closeChain();
-    // Columns shown by a setting follow its value.
+    // Columns shown by a setting follow its value, and so do the options.
     void showColumns();
     // A grid's columns as the model takes them, its series as long as its count says.
     std::vector<GridColumn> gridColumns(const chain::Grid& grid);
     std::int64_t seriesShown(const chain::Grid& grid);
     int minimumColumnWidth(const chain::Grid& grid) const;
     void sizeColumns(size_t grid);
+    // An option of define-values mode was chosen: written at once, the mode ends.
+    void optionChosen(int index, std::int64_t value);
+    // The sum checks before the results: false when a row passes a bound, told and made
+    // current.
+    bool passesSumChecks();
 
     chain::Entry spec_;
     std::map<std::string, std::unique_ptr<Table>> tables_;
     std::vector<txtdata*> countBoxes_, fullBoxes_;
+    std::vector<QWidget*> optionBoxes_;
+    std::vector<std::vector<QRadioButton*>> optionButtons_;
     std::vector<GridView*> grids_;
     std::vector<GridModel*> models_;
     cdprint *show_ = nullptr, *end_ = nullptr, *define_ = nullptr;

@@ -20,12 +20,24 @@ GridModel::GridModel(Table& table, std::vector<GridColumn> columns, QObject* par
 void GridModel::reload() {
     beginResetModel();
     keys_ = table_.visibleKeys();
-    std::vector<std::string> fields;
-    for (const auto& c : columns_) fields.push_back(c.field);
-    const auto cols = table_.readIntegers(fields);
+    std::vector<std::string> numbers, texts;
+    for (const auto& c : columns_) (c.text ? texts : numbers).push_back(c.field);
+    const auto cols = table_.readIntegers(numbers);
     values_.assign(keys_.size(), std::vector<std::int64_t>(columns_.size(), 0));
-    for (size_t c = 0; c < cols.size(); ++c)
-        for (size_t r = 0; r < cols[c].size() && r < values_.size(); ++r) values_[r][c] = cols[c][r];
+    texts_.assign(texts.empty() ? 0 : keys_.size(), std::vector<QString>(columns_.size()));
+    const auto textRows = texts.empty() ? std::vector<std::vector<Value>>{} : table_.readAll(texts);
+    size_t n = 0, t = 0;
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        if (columns_[c].text) {
+            for (size_t r = 0; r < textRows.size() && r < texts_.size(); ++r)
+                if (const auto* s = std::get_if<std::string>(&textRows[r][t])) texts_[r][c] = QString::fromStdString(*s);
+            ++t;
+            continue;
+        }
+        if (n < cols.size())
+            for (size_t r = 0; r < cols[n].size() && r < values_.size(); ++r) values_[r][c] = cols[n][r];
+        ++n;
+    }
     endResetModel();
 }
 
@@ -39,8 +51,13 @@ int GridModel::columnCount(const QModelIndex& p) const { return p.isValid() ? 0 
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    const auto v = values_[static_cast<size_t>(index.row())][static_cast<size_t>(index.column())];
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::number(v);
+    const size_t r = static_cast<size_t>(index.row()), c = static_cast<size_t>(index.column());
+    if (columns_[c].text) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return texts_[r][c];
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return {};
+    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::number(values_[r][c]);
     if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
@@ -88,8 +105,30 @@ bool GridModel::enter(const QModelIndex& index, const Entry& entry) {
     return stored;
 }
 
+QString keptText(const QString& text, int width) {
+    QString kept = width > 0 ? text.left(width) : text;
+    for (QChar& ch : kept)
+        if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+    return kept;
+}
+
+bool GridModel::enterText(const QModelIndex& index, const QString& text) {
+    if (!index.isValid() || !column(index.column()).text || column(index.column()).readOnly) return false;
+    const size_t r = static_cast<size_t>(index.row()), c = static_cast<size_t>(index.column());
+    const QString kept = keptText(text, columns_[c].width);
+    bool stored = false;
+    guarded([&] {
+        table_.setByKey(keys_[r], columns_[c].field, Value{kept.toStdString()});
+        texts_[r][c] = kept;
+        stored = true;
+    });
+    emit dataChanged(index, index);
+    return stored;
+}
+
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole) return false;
+    if (column(index.column()).text) return enterText(index, value.toString());
     return enter(index, judge(index.column(), value.toString()));
 }
 
@@ -107,6 +146,7 @@ PasteResult GridModel::paste(int row, int column, const QList<QStringList>& bloc
     struct Write {
         size_t row, column;
         std::int64_t value;
+        QString text;
     };
     std::vector<Write> writes;
     for (int i = 0; i < result.fittingLines; ++i) {
@@ -114,6 +154,11 @@ PasteResult GridModel::paste(int row, int column, const QList<QStringList>& bloc
         for (int j = 0; j < std::min(static_cast<int>(line.size()), result.fittingColumns); ++j) {
             const int c = column + j;
             if (this->column(c).readOnly) continue;
+            if (this->column(c).text) {
+                writes.push_back({static_cast<size_t>(row + i), static_cast<size_t>(c), 0,
+                                  keptText(line[j], this->column(c).width)});
+                continue;
+            }
             if (const auto v = outcome(c, judge(c, line[j])))
                 writes.push_back({static_cast<size_t>(row + i), static_cast<size_t>(c), *v});
         }
@@ -126,10 +171,11 @@ PasteResult GridModel::paste(int row, int column, const QList<QStringList>& bloc
         std::vector<std::string> fields;
         std::vector<Value> values;
         for (size_t i = 0; i < writes.size(); ++i) {
-            fields.push_back(columns_[writes[i].column].field);
-            values.emplace_back(writes[i].value);
-            if (i + 1 == writes.size() || writes[i + 1].row != writes[i].row) {
-                table_.setByKey(keys_[writes[i].row], fields, values);
+            const Write& w = writes[i];
+            fields.push_back(columns_[w.column].field);
+            values.push_back(columns_[w.column].text ? Value{w.text.toStdString()} : Value{w.value});
+            if (i + 1 == writes.size() || writes[i + 1].row != w.row) {
+                table_.setByKey(keys_[w.row], fields, values);
                 fields.clear();
                 values.clear();
             }
@@ -138,7 +184,12 @@ PasteResult GridModel::paste(int row, int column, const QList<QStringList>& bloc
         result.kept = true;
     });
     if (!result.kept) return result;  // nothing of the block was kept, nothing shown changed
-    for (const Write& w : writes) values_[w.row][w.column] = w.value;
+    for (const Write& w : writes) {
+        if (columns_[w.column].text)
+            texts_[w.row][w.column] = w.text;
+        else
+            values_[w.row][w.column] = w.value;
+    }
     result.stored = static_cast<int>(writes.size());
     emit dataChanged(index(row, column), index(row + result.fittingLines - 1, column + result.fittingColumns - 1));
     return result;
@@ -150,7 +201,12 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     edit->setAlignment(Qt::AlignRight);
     if (const auto* m = qobject_cast<const GridModel*>(index.model())) {
         const GridColumn& c = m->column(index.column());
-        edit->setWholeNumber(c.digits, c.low() < 0);
+        if (c.text) {
+            edit->setAlignment(Qt::AlignLeft);
+            if (c.width > 0) edit->setMaxLength(c.width);
+        } else {
+            edit->setWholeNumber(c.digits, c.low() < 0);
+        }
     }
     return edit;
 }
@@ -160,6 +216,10 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
     auto* grid = qobject_cast<GridModel*>(model);
     if (!box || !grid) return QStyledItemDelegate::setModelData(editor, model, index);
     const GridColumn& c = grid->column(index.column());
+    if (c.text) {
+        grid->enterText(index, box->text());
+        return;
+    }
     grid->enter(index, box->entry(c.low(), c.high()));
 }
 

@@ -32,6 +32,10 @@ struct GridColumn {
     std::int64_t replacement = 0;
     bool readOnly = false;
     int digits = 4;  // the digits the field holds: the editor takes that many
+    // A text column: what is typed or pasted is stored as it stands, its first `width`
+    // characters; it has no range.
+    bool text = false;
+    int width = 0;
 };
 
 // What a pasted block did.
@@ -66,6 +70,8 @@ public:
     std::optional<std::int64_t> outcome(int column, const Entry& entry) const;
     // Stores an entry made in a cell; answers whether the cell was written.
     bool enter(const QModelIndex& index, const Entry& entry);
+    // Stores a text typed into a text column; answers whether it was written.
+    bool enterText(const QModelIndex& index, const QString& text);
     // Stores a block of texts from (row, column) down and to the right, in one
     // transaction. Cells outside the grid and read-only columns are skipped.
     PasteResult paste(int row, int column, const QList<QStringList>& block);
@@ -75,7 +81,12 @@ private:
     std::vector<GridColumn> columns_;
     std::vector<std::int64_t> keys_;
     std::vector<std::vector<std::int64_t>> values_;  // [row][column]
+    std::vector<std::vector<QString>> texts_;        // [row][column], text columns only
 };
+
+// What a text column keeps of a typed or pasted text: its first `width` characters (all
+// when 0), a tab or line break as a blank.
+QString keptText(const QString& text, int width);
 
 // The cell editor: a txtdata for a whole number of the column's digits. Enter stores
 // the cell and moves down.

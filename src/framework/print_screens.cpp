@@ -45,9 +45,7 @@ QValidator::State PageSpinner::validate(QString& input, int&) const {
 
 void PageSpinner::fixup(QString& input) const { input = QStringLiteral("1"); }
 
-PrintScreen::PrintScreen(chain::PrintScreen config, QWidget* parent) : Screen(parent), spec_(std::move(config)) {
-    setObjectName(q(spec_.objectName));
-    setWindowTitle(q(spec_.caption));
+PrintPanel::PrintPanel(chain::PrintScreen config, QWidget* parent) : QWidget(parent), spec_(std::move(config)) {
     if (!spec_.groups.empty()) {
         spec_.header1.text = spec_.groups.front().header1;
         spec_.pages = spec_.groups.front().pages;
@@ -59,7 +57,7 @@ PrintScreen::PrintScreen(chain::PrintScreen config, QWidget* parent) : Screen(pa
     build();
 }
 
-void PrintScreen::chooseGroup(int index) {
+void PrintPanel::chooseGroup(int index) {
     if (index < 0 || index >= static_cast<int>(spec_.groups.size())) return;
     const chain::PrintGroup& g = spec_.groups[static_cast<size_t>(index)];
     header1_->setText(q(g.header1));
@@ -72,15 +70,9 @@ void PrintScreen::chooseGroup(int index) {
     if (auto* b = findChild<QRadioButton*>(QStringLiteral("Option%1").arg(index + 1))) b->setChecked(true);
 }
 
-void PrintScreen::build() {
+void PrintPanel::build() {
     auto* lay = new QVBoxLayout(this);
-    const QString title = spec_.kind == PrintKind::DataTable ? QStringLiteral("พิมพ์ตารางข้อมูลและหาค่าสถิติ")
-                          : spec_.kind == PrintKind::Formulas ? QStringLiteral("พิมพ์สูตรสถิติและค่าสถิติ")
-                                                              : QStringLiteral("พิมพ์สรุปสถิติและการทดสอบสมมุติฐาน");
-    auto* t = new lbtitle(title);
-    t->setObjectName("Lbitem1");
-    lay->addWidget(t);
-
+    lay->setContentsMargins(0, 0, 0, 0);
     auto* group = new QGroupBox(QStringLiteral("รายละเอียดเพิ่มเติม"));
     auto* form = new QGridLayout(group);
     int r = 0;
@@ -99,7 +91,7 @@ void PrintScreen::build() {
     if (spec_.kind == PrintKind::DataTable) {
         auto* pagesRow = new QHBoxLayout;
         pageCount_ = new txtdata;
-        pageCount_->setObjectName("Txtdata9");
+        pageCount_->setObjectName(q(spec_.pageCountName));
         pageCount_->setReadOnly(true);
         pageCount_->setFocusPolicy(Qt::NoFocus);
         pageCount_->setMaxLength(4);
@@ -141,31 +133,9 @@ void PrintScreen::build() {
         lay->addWidget(choose);
     }
 
-    auto* buttons = new QHBoxLayout;
-    auto* cd1 = new cdprint(QStringLiteral("ภาพก่อนพิมพ์ / พิมพ์ F8"));
-    cd1->setObjectName("Cd1");
-    auto* cd2 = new cdprint(spec_.kind == PrintKind::DataTable ? QStringLiteral("พิมพ์ทุกหน้า / จบ F9")
-                                                               : QStringLiteral("พิมพ์ F9"));
-    cd2->setObjectName("Cd2");
-    if (spec_.kind != PrintKind::DataTable) cd2->setToolTip(QStringLiteral("พิมพ์โดยไม่ต้องแสดงภาพก่อนพิมพ์"));
-    auto* cd3 = new cdprint(QStringLiteral("จบ Esc"));
-    cd3->setObjectName("Cd3");
-    buttons->addWidget(cd1);
-    buttons->addWidget(cd2);
-    buttons->addStretch();
-    buttons->addWidget(cd3);
-    buttons->addWidget(makeHelpButton(q(spec_.helpTopic), false, this));
-    lay->addLayout(buttons);
-
-    mapKey(Qt::Key_F8, cd1);
-    mapKey(Qt::Key_F9, cd2);
-    mapKey(Qt::Key_Escape, cd3);
-    connect(cd1, &QPushButton::clicked, this, [this] { guarded([this] { preview(); }); });
-    connect(cd2, &QPushButton::clicked, this, [this] { guarded([this] { printNow(); }); });
-    connect(cd3, &QPushButton::clicked, this, [this] { reject(); });
 }
 
-void PrintScreen::fillPage(int page, bool printingAll) {
+void PrintPanel::fillPage(int page, bool printingAll) {
     Context* c = context();
     PrintBuffer buffer(c->db);
     const PageTexts texts{text(header1_), text(header2_), footer_ ? text(footer_) : std::string()};
@@ -173,13 +143,13 @@ void PrintScreen::fillPage(int page, bool printingAll) {
     for (const auto& [slot, value] : spec_.fixedSlots) c->dta[slot] = value;
 }
 
-void PrintScreen::handOverLines() {
+void PrintPanel::handOverLines() {
     std::vector<std::string> typed{text(header1_), text(header2_), text(footer_)};
     for (const txtdata* box : lines_) typed.push_back(text(box));
     chain::handOverLines(spec_, typed, dta());
 }
 
-void PrintScreen::preview() {
+void PrintPanel::preview(QWidget* host) {
     ReportJob job;
     Context* c = context();
     if (spec_.kind == PrintKind::DataTable) {
@@ -191,36 +161,80 @@ void PrintScreen::preview() {
         handOverLines();
         job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta);
     }
-    hide();
-    struct Back { PrintScreen* s; ~Back() { s->show(); s->raise(); s->activateWindow(); } } back{this};
-    job.preview(this);
+    host->hide();
+    struct Back { QWidget* s; ~Back() { s->show(); s->raise(); s->activateWindow(); } } back{host};
+    job.preview(host);
 }
 
-void PrintScreen::printNow() {
+bool PrintPanel::printAll(QWidget* host) {
     ReportJob job;
     Context* c = context();
     if (spec_.kind == PrintKind::DataTable) {
-        hide();
+        host->hide();
         bool printed = false;
         struct Back {
-            PrintScreen* s;
+            QWidget* s;
             const bool& printed;
             ~Back() {
                 if (!printed) s->show();
             }
-        } back{this, printed};
+        } back{host, printed};
         for (int p = 1; p <= pages_; ++p) {
             fillPage(p, true);
             job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta, p);
         }
         job.print();
         printed = true;
-        accept();
-        return;
+        return true;
     }
     handOverLines();
     job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta);
     job.print();
+    return false;
+}
+
+PrintScreen::PrintScreen(chain::PrintScreen config, QWidget* parent) : Screen(parent) {
+    setObjectName(q(config.objectName));
+    setWindowTitle(q(config.caption));
+    auto* lay = new QVBoxLayout(this);
+    const PrintKind kind = config.kind;
+    const QString title = !config.title.empty()          ? q(config.title)
+                          : kind == PrintKind::DataTable ? QStringLiteral("พิมพ์ตารางข้อมูลและหาค่าสถิติ")
+                          : kind == PrintKind::Formulas  ? QStringLiteral("พิมพ์สูตรสถิติและค่าสถิติ")
+                                                         : QStringLiteral("พิมพ์สรุปสถิติและการทดสอบสมมุติฐาน");
+    auto* t = new lbtitle(title);
+    t->setObjectName("Lbitem1");
+    lay->addWidget(t);
+    const std::string helpTopic = config.helpTopic;
+    panel_ = new PrintPanel(std::move(config), this);
+    lay->addWidget(panel_);
+
+    auto* buttons = new QHBoxLayout;
+    auto* cd1 = new cdprint(QStringLiteral("ภาพก่อนพิมพ์ / พิมพ์ F8"));
+    cd1->setObjectName("Cd1");
+    auto* cd2 = new cdprint(kind == PrintKind::DataTable ? QStringLiteral("พิมพ์ทุกหน้า / จบ F9")
+                                                         : QStringLiteral("พิมพ์ F9"));
+    cd2->setObjectName("Cd2");
+    if (kind != PrintKind::DataTable) cd2->setToolTip(QStringLiteral("พิมพ์โดยไม่ต้องแสดงภาพก่อนพิมพ์"));
+    auto* cd3 = new cdprint(QStringLiteral("จบ Esc"));
+    cd3->setObjectName("Cd3");
+    buttons->addWidget(cd1);
+    buttons->addWidget(cd2);
+    buttons->addStretch();
+    buttons->addWidget(cd3);
+    buttons->addWidget(makeHelpButton(q(helpTopic), false, this));
+    lay->addLayout(buttons);
+
+    mapKey(Qt::Key_F8, cd1);
+    mapKey(Qt::Key_F9, cd2);
+    mapKey(Qt::Key_Escape, cd3);
+    connect(cd1, &QPushButton::clicked, this, [this] { guarded([this] { panel_->preview(this); }); });
+    connect(cd2, &QPushButton::clicked, this, [this] {
+        guarded([this] {
+            if (panel_->printAll(this)) accept();
+        });
+    });
+    connect(cd3, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 }  // namespace quelt::ui

@@ -30,10 +30,13 @@ protected:
     void fixup(QString& input) const override;
 };
 
-class PrintScreen : public Screen {
+// What a print screen holds besides its buttons: the typed lines, and for a data table
+// the page count, the groups to choose from and the page spinner. A results screen that
+// prints by itself hosts one too.
+class PrintPanel : public QWidget {
     Q_OBJECT
 public:
-    PrintScreen(chain::PrintScreen config, QWidget* parent = nullptr);
+    PrintPanel(chain::PrintScreen config, QWidget* parent = nullptr);
 
     int pages() const { return pages_; }
     txtdata* header1() const { return header1_; }
@@ -41,13 +44,17 @@ public:
     txtdata* footer() const { return footer_; }
     txtdata* summaryLine(int i) const { return lines_[static_cast<size_t>(i)]; }
     PageSpinner* pageChoice() const { return page_; }
+    const chain::PrintScreen& config() const { return spec_; }
     // Chooses the group whose table is printed (0 is the first).
     void chooseGroup(int index);
+    // Previews the chosen page (a data table) or the one page, `host` hidden meanwhile.
+    void preview(QWidget* host);
+    // Prints every page without a preview, `host` hidden meanwhile; answers whether the
+    // pages went to the printer (a data table's screen then closes).
+    bool printAll(QWidget* host);
 
 private:
     void build();
-    void preview();
-    void printNow();
     void fillPage(int page, bool printingAll);
     void handOverLines();
 
@@ -58,6 +65,24 @@ private:
     PageSpinner* page_ = nullptr;
     int pages_ = 1;
     chain::PagePrinter printer_;
+};
+
+class PrintScreen : public Screen {
+    Q_OBJECT
+public:
+    PrintScreen(chain::PrintScreen config, QWidget* parent = nullptr);
+
+    PrintPanel* panel() const { return panel_; }
+    int pages() const { return panel_->pages(); }
+    txtdata* header1() const { return panel_->header1(); }
+    txtdata* header2() const { return panel_->header2(); }
+    txtdata* footer() const { return panel_->footer(); }
+    txtdata* summaryLine(int i) const { return panel_->summaryLine(i); }
+    PageSpinner* pageChoice() const { return panel_->pageChoice(); }
+    void chooseGroup(int index) { panel_->chooseGroup(index); }
+
+private:
+    PrintPanel* panel_;
 };
 
 }  // namespace quelt::ui

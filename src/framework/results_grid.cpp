@@ -1,6 +1,7 @@
 #include "framework/results_grid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <cmath>
 
 #include "core/format.h"
@@ -102,12 +103,14 @@ void ResultsGrid::reload() {
     for (size_t c = 0; c < columns_.size(); ++c) {
         const chain::Column& column = columns_[c];
         if (!column.shownBy.empty())
-            setColumnHidden(static_cast<int>(c), settings.integer(column.shownBy) < column.shownFrom);
+            setColumnHidden(static_cast<int>(c), settings.integer(column.shownBy) != column.shownWhen);
         int positions = column.width;
         if (positions == 0 && column.kind == chain::ColumnKind::Decimal) positions = column.decimals + 3;
         widths.push_back(positions > 0 ? fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12 : 0);
     }
     header_->fit(widths);
+    // A wide grid widens its screen up to what a 1024 x 768 screen has room for.
+    setMinimumWidth(std::min(header_->length() + verticalScrollBar()->sizeHint().width() + 4, 940));
 }
 
 ResultsCopy ResultsGrid::copy() const {

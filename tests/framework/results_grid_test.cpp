@@ -33,7 +33,7 @@ std::vector<chain::Column> iocColumns() {
                                     col("meanioc", "ค่าเฉลี่ย", K::Decimal, 2),
                                     col("srup", "สรุป", K::Text)};
     c[3].shownBy = "niocioa";
-    c[3].shownFrom = 5;
+    c[3].shownWhen = 5;
     return c;
 }
 

@@ -35,8 +35,8 @@ struct ChainWalk {
     int code;
     QString prefix;  // screens prefix + "1" (entry), + "2" (results), + the print screens' numbers
     std::vector<std::pair<int, int>> prints;  // results screen key, print screen number
-    const char* table;  // a score column, for the damaged row
-    const char* field;
+    const char* table;  // a score column, for the damaged row (none: ratings and tallies are
+    const char* field;  // judged by the chain itself)
 };
 
 const std::vector<ChainWalk> kChains = {
@@ -50,6 +50,9 @@ const std::vector<ChainWalk> kChains = {
     {"KR-21", 205, "fkr21_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr21", "score"},
     {"item analysis of a test", 207, "fkr20_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1"},
     {"item analysis of a questionnaire", 208, "falpha_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "alpha", "a3"},
+    {"IOC and IOA", 201, "fioc1_", {}, nullptr, nullptr},
+    {"item statistics, dependent", 401, "fbefi_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
+    {"item statistics, independent", 402, "fmewu_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
 };
 
 // The text a label shows, as plain text.
@@ -100,6 +103,7 @@ QStringList cutTexts(QWidget* screen) {
         QHeaderView* h = t->horizontalHeader();
         const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
         for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c)) continue;  // a column hidden by a setting shows nothing
             const QString text = t->model()->headerData(c, Qt::Horizontal).toString();
             const int need = h->fontMetrics().horizontalAdvance(text) + margin;
             if (need > h->sectionSize(c)) report(t, text, {need, 0}, {h->sectionSize(c), h->height()});
@@ -172,6 +176,7 @@ private slots:
     void damagedRow() {
         QFETCH(int, index);
         const ChainWalk& c = kChains[static_cast<size_t>(index)];
+        if (!c.table) QSKIP("the chain replaces a rating or tally off its scale itself");
         ctx_->db.exec(std::string("UPDATE ") + c.table + " SET " + c.field + " = 5000 WHERE _rec = (SELECT _rec FROM " +
                       c.table + " WHERE _del = 0 ORDER BY _rec LIMIT 1 OFFSET 1)");
         Messages messages;

@@ -158,13 +158,13 @@ private slots:
         QFETCH(QList<int>, lines);
         QFETCH(QStringList, results);
         const IocChain& c = iocChain();
-        const auto pages = iocPrintout(iocItems(items, experts), {c.header1, c.header2, {}});
+        const auto pages = iocPrintout(iocItems(items, experts), {c.print.header1.text, c.print.header2.text, {}});
         QCOMPARE(int(pages.size()), int(lines.size()));
         for (int p = 0; p < int(pages.size()); ++p) {
             const PageModel& pm = pages[size_t(p)];
             QCOMPARE(pm.layout.orientation(), QPageLayout::Landscape);
-            QCOMPARE(pm.textOf(QStringLiteral("header1")), q(c.header1));
-            QCOMPARE(pm.textOf(QStringLiteral("header2")), q(c.header2));
+            QCOMPARE(pm.textOf(QStringLiteral("header1")), q(c.print.header1.text));
+            QCOMPARE(pm.textOf(QStringLiteral("header2")), q(c.print.header2.text));
             QCOMPARE(pm.textOf(QStringLiteral("page")), QStringLiteral("หน้า %1").arg(p + 1));
             QVERIFY(pm.textOf(QStringLiteral("note")).contains(QStringLiteral("ข้อสอบทั้งหมด %1 ข้อ").arg(items)));
             const auto heading = pm.rows(QStringLiteral("data"), QStringLiteral("heading"));
@@ -205,7 +205,7 @@ private slots:
         const auto pages = iocPrintout(iocItems(25, 5), {header, header, {}});
         fits(pages.at(0));
         const IocChain& c = iocChain();
-        const auto defaults = iocPrintout(iocItems(25, 5), {c.header1, c.header2, {}});
+        const auto defaults = iocPrintout(iocItems(25, 5), {c.print.header1.text, c.print.header2.text, {}});
         QCOMPARE(int(defaults.at(0).textsOf(QStringLiteral("header1")).size()), 1);
         QCOMPARE(int(defaults.at(0).textsOf(QStringLiteral("header2")).size()), 1);
     }
@@ -231,13 +231,13 @@ private slots:
         const ItemStatsChain& c = chain == 401 ? beforeAfterItemsChain() : boysGirlsItemsChain();
         const ResultGroup& g = c.results[size_t(group)];
         const ItemStatsResults r = itemResults(c, items);
-        const auto pages = itemPrintout(r, group, {g.printHeader1, c.header2, "ผู้วิจัย ครูสมใจ"});
+        const auto pages = itemPrintout(r, group, {g.printHeader1, chain::kHeader2Default, "ผู้วิจัย ครูสมใจ"});
         QCOMPARE(int(pages.size()), int(lines.size()));
         for (int p = 0; p < int(pages.size()); ++p) {
             const PageModel& pm = pages[size_t(p)];
             QCOMPARE(pm.layout.orientation(), QPageLayout::Portrait);
             QCOMPARE(pm.textOf(QStringLiteral("header1")), q(trimmed(g.printHeader1)));
-            QCOMPARE(pm.textOf(QStringLiteral("header2")), q(c.header2));
+            QCOMPARE(pm.textOf(QStringLiteral("header2")), q(chain::kHeader2Default));
             QCOMPARE(pm.textOf(QStringLiteral("footer")), QStringLiteral("ผู้วิจัย ครูสมใจ"));
             QCOMPARE(pm.textOf(QStringLiteral("count")), QStringLiteral("จำนวนข้อแบบสอบถามทั้งหมด %1 ข้อ").arg(items));
             const auto got = pm.rows(QStringLiteral("data"), QStringLiteral("line"));
@@ -269,7 +269,7 @@ private slots:
         const auto pages = itemPrintout({std::vector<ItemStatsRow>(25, row)}, 2, {line, line, line});
         fits(pages.at(0));
         for (const ResultGroup& g : c.results) {
-            const auto d = itemPrintout({std::vector<ItemStatsRow>(1, row)}, 0, {g.printHeader1, c.header2, {}});
+            const auto d = itemPrintout({std::vector<ItemStatsRow>(1, row)}, 0, {g.printHeader1, chain::kHeader2Default, {}});
             QCOMPARE(int(d.at(0).textsOf(QStringLiteral("header1")).size()), 1);
         }
     }

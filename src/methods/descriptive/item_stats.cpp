@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "data/database.h"
 #include "core/format.h"
-#include "methods/validity_reliability/ioc.h"
 
 namespace quelt {
 namespace {
@@ -16,14 +16,6 @@ std::array<std::string, 5> levelFields(const std::string& stem) {
     return {stem + "5", stem + "4", stem + "3", stem + "2", stem + "1"};
 }
 
-const std::vector<chain::Button> kEntryButtons = {
-    {"Cd1", "แสดง / พิมพ์ ค่าสถิติ F4", "F4"}, {"Cd2", "จบ Esc", "Esc"}, {"Cd3", "กำหนดค่า F7", "F7"}};
-const std::vector<chain::Button> kResultsButtons = {{"Cd1", "พิมพ์ตารางและค่าสถิติ F4", "F4"},
-                                                 {"Cd2", "จบ Esc", "Esc"}};
-const std::vector<chain::Button> kPrintButtons = {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"},
-                                               {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9"},
-                                               {"Cd3", "จบ Esc", "Esc"}};
-
 std::string header1For(const std::string& who) {
     return "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น " + who + " รายข้อ ";
 }
@@ -32,10 +24,79 @@ chain::NumberField itemsField(const std::string& setting) {
     return {"Txtdata1", "จำนวนข้อแบบสอบถาม", "กำหนดได้ 5-100 ข้อ", setting, 5, 100, 3, item_slot::Field};
 }
 
-PersonsField personsField(const std::string& name, const std::string& label, const std::string& setting) {
-    return {{name, label, "กำหนดได้ 5-10000 คน", setting, 5, 10000, 5, item_slot::Field},
-            "รายการที่ " + label + " มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์",
-            "ปรับ" + label + "ที่มากกว่ากำหนด"};
+chain::NumberField personsField(const std::string& name, const std::string& label, const std::string& setting) {
+    return {name, label, "กำหนดได้ 5-10000 คน", setting, 5, 10000, 5, item_slot::Field};
+}
+
+chain::Column column(std::string header, std::string field, chain::ColumnKind kind, std::string group) {
+    chain::Column c;
+    c.header = std::move(header);
+    c.field = std::move(field);
+    c.kind = kind;
+    c.group = std::move(group);
+    return c;
+}
+
+// The entry screen, the results grid and the print screen of a chain from its tallies and
+// result groups; `checkText` stops F4 when a tally passes its count.
+void describe(ItemStatsChain& c, const std::string& prefix, const std::string& caption, const std::string& help,
+              const std::string& heading, std::vector<chain::NumberField> counts, const std::string& checkText) {
+    chain::Entry& e = c.entry;
+    e.objectName = prefix + "1";
+    e.caption = caption;
+    e.heading = heading;
+    e.helpTopic = help;
+    e.tables = {"statistic", "prtemp1", "table_t", c.table};
+    e.counts = std::move(counts);
+    chain::Grid g;
+    g.table = c.table;
+    g.numberField = "item";
+    g.numberHeader = "ข้อที่";
+    for (const TallyGroup& t : c.tallies) {
+        chain::SumBound bound{{}, t.bound, {}, {}};
+        const std::string& label = e.counts[static_cast<size_t>(t.bound)].label;
+        bound.title = "ปรับ" + label + "ที่มากกว่ากำหนด";
+        bound.warning = "รายการที่ " + label + " มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์";
+        for (size_t l = 0; l < 5; ++l) {
+            chain::Column cell = column(kLevels[l], t.fields[l], chain::ColumnKind::Whole, t.caption);
+            cell.low = kTallyLow;
+            cell.high = kTallyHigh;
+            cell.replacement = kTallyReplacement;
+            g.columns.push_back(cell);
+            bound.fields.push_back(t.fields[l]);
+        }
+        g.sumBounds.push_back(bound);
+    }
+    g.overTitle = "ข้อมูลไม่ถูกต้อง";
+    g.overText = checkText;
+    e.grids = {g};
+
+    c.resultsScreen = prefix + "2";
+    c.resultColumns = {column("ข้อที่", "item", chain::ColumnKind::Whole, {})};
+    for (const ResultGroup& r : c.results) {
+        for (size_t l = 0; l < 5; ++l) c.resultColumns.push_back(column(kLevels[l], r.counts[l], chain::ColumnKind::Whole, r.caption));
+        c.resultColumns.push_back(column(r.scoreHeader, r.sumField, chain::ColumnKind::Whole, r.caption));
+        for (const auto& [header, field] : {std::pair{"Mean", r.meanField}, {"S.D.", r.sdField}}) {
+            chain::Column d = column(header, field, chain::ColumnKind::Decimal, r.caption);
+            d.decimals = 2;
+            c.resultColumns.push_back(d);
+        }
+    }
+    c.resultsButtons = {{"Cd1", "พิมพ์ตารางและค่าสถิติ F4", "F4"}, {"Cd2", "จบ Esc", "Esc"}};
+
+    c.print = chain::printScreen(chain::PrintKind::DataTable, prefix + "3", caption, help, "rebefi1", {}, 0, 0);
+    c.print.title = "พิมพ์ตารางข้อมูลและค่าสถิติ";
+    c.print.footer = chain::footerLine(0);
+    c.print.groupsLabel = "ต้องการพิมพ์ตารางของ";
+    const ItemStatsChain* self = &c;
+    for (size_t r = 0; r < c.results.size(); ++r) {
+        const int group = static_cast<int>(r);
+        c.print.groups.push_back({c.results[r].printOption,
+                                  [self, group](Database& db, ValueArray& dta) {
+                                      return itemStatsPages(*self, group, db, dta);
+                                  },
+                                  c.results[r].printHeader1});
+    }
 }
 
 std::int64_t tallySum(const Tally& t) { return t[0] + t[1] + t[2] + t[3] + t[4]; }
@@ -70,83 +131,51 @@ LevelStats computeLevelStats(const Tally& counts) {
 }
 
 const ItemStatsChain& beforeAfterItemsChain() {
-    static const ItemStatsChain c{
-        .code = 401,
-        .prefix = "fbefi_",
-        .caption = "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)",
-        .helpTopic = "เมนู สถิติรายข้อ(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)",
-        .table = "be_fi",
-        .tables = {"statistic", "prtemp1", "table_t", "be_fi"},
-        .heading = "คะแนนก่อนเรียนและหลังเรียนจากแบบสอบถาม",
-        .sectionLabel = "กำหนดข้อมูล",
-        .items = itemsField("itembefi"),
-        .persons = {personsField("Txtdata7", "จำนวนคน", "nbefi")},
-        .itemHeader = "ข้อที่",
-        .levelHeaders = kLevels,
-        .tallies = {{"จำนวนคนตอบแต่ละตัวเลือก ก่อนเรียน", levelFields("be"), 0},
-                    {"จำนวนคนตอบแต่ละตัวเลือก หลังเรียน", levelFields("fi"), 0}},
-        .entryButtons = kEntryButtons,
-        .waitNotice = "โปรดรอสักครู่ กำลังจัดกระทำกับข้อมูล",
-        .checkText = "ข้อมูลก่อนเรียน และ/หรือ หลังเรียน รวมกันแล้วมากกว่าจำนวนคน",
-        .checkTitle = "ข้อมูลไม่ถูกต้อง",
-        .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
-        .meanHeader = "Mean",
-        .sdHeader = "S.D.",
-        .results = {{"คะแนนก่อนเรียน", "คะแนน", levelFields("be"), {0}, false, "sumbe", "meanbe", "sdbe",
-                     "ก่อนเรียน", header1For("ก่อนเรียน")},
-                    {"คะแนนหลังเรียน", "คะแนน", levelFields("fi"), {1}, false, "sumfi", "meanfi", "sdfi",
-                     "หลังเรียน", header1For("หลังเรียน")}},
-        .resultsButtons = kResultsButtons,
-        .printTitle = "พิมพ์ตารางข้อมูลและค่าสถิติ",
-        .optionsLabel = "ต้องการพิมพ์ตารางของ",
-        .header2 = "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015",
-        .footer = "",
-        .headerLength = 120,
-        .printButtons = kPrintButtons,
-        .templateName = "rebefi1",
-    };
+    // The print screen's pages refer to the chain itself: it is described in place.
+    static ItemStatsChain c;
+    static const bool described = [] {
+        ItemStatsChain& x = c;
+        x.code = 401;
+        x.table = "be_fi";
+        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก ก่อนเรียน", levelFields("be"), 1},
+                     {"จำนวนคนตอบแต่ละตัวเลือก หลังเรียน", levelFields("fi"), 1}};
+        x.results = {{"คะแนนก่อนเรียน", "คะแนน", levelFields("be"), {0}, false, "sumbe", "meanbe", "sdbe", "ก่อนเรียน",
+                      header1For("ก่อนเรียน")},
+                     {"คะแนนหลังเรียน", "คะแนน", levelFields("fi"), {1}, false, "sumfi", "meanfi", "sdfi", "หลังเรียน",
+                      header1For("หลังเรียน")}};
+        describe(x, "fbefi_", "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)",
+                 "เมนู สถิติรายข้อ(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)", "คะแนนก่อนเรียนและหลังเรียนจากแบบสอบถาม",
+                 {itemsField("itembefi"), personsField("Txtdata7", "จำนวนคน", "nbefi")},
+                 "ข้อมูลก่อนเรียน และ/หรือ หลังเรียน รวมกันแล้วมากกว่าจำนวนคน");
+        return true;
+    }();
+    (void)described;
     return c;
 }
 
 const ItemStatsChain& boysGirlsItemsChain() {
-    static const ItemStatsChain c{
-        .code = 402,
-        .prefix = "fmewu_",
-        .caption = "สถิติรายข้อ (กลุ่มตัวอย่างเป็นอิสระแก่กัน)",
-        .helpTopic = "เมนู สถิติรายข้อ(กลุ่มตัวอย่างเป็นอิสระแก่กัน)",
-        .table = "me_wu",
-        .tables = {"statistic", "prtemp1", "table_t", "me_wu"},
-        .heading = "คะแนนนักเรียนชายและนักเรียนหญิงจากแบบสอบถาม",
-        .sectionLabel = "กำหนดข้อมูล",
-        .items = itemsField("itemmewu"),
-        .persons = {personsField("Txtdata7", "จำนวนนักเรียนชาย", "nmewu1"),
-                    personsField("Txtdata2", "จำนวนนักเรียนหญิง", "nmewu2")},
-        .itemHeader = "ข้อที่",
-        .levelHeaders = kLevels,
-        .tallies = {{"จำนวนคนตอบแต่ละตัวเลือก นักเรียนชาย", levelFields("be"), 0},
-                    {"จำนวนคนตอบแต่ละตัวเลือก นักเรียนหญิง", levelFields("fi"), 1}},
-        .entryButtons = kEntryButtons,
-        .waitNotice = "โปรดรอสักครู่ กำลังจัดกระทำกับข้อมูล",
-        .checkText = "ข้อมูลนักเรียนชาย และ/หรือ นักเรียนหญิง รวมกันแล้วมากกว่ากำหนด",
-        .checkTitle = "ข้อมูลไม่ถูกต้อง",
-        .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
-        .meanHeader = "Mean",
-        .sdHeader = "S.D.",
-        .results = {{"", "คะแนนนักเรียนชาย", levelFields("be"), {0}, false, "sumbe", "meanbe", "sdbe",
-                     "นักเรียนชาย", header1For("นักเรียนชาย")},
-                    {"", "คะแนนนักเรียนหญิง", levelFields("fi"), {1}, false, "sumfi", "meanfi", "sdfi",
-                     "นักเรียนหญิง", header1For("นักเรียนหญิง")},
-                    {"", "คะแนนรวม", levelFields("to"), {0, 1}, true, "sumto", "meanto", "sdto", "รวมทุกคน",
-                     header1For("นักเรียนรวมทุกคน")}},
-        .resultsButtons = kResultsButtons,
-        .printTitle = "พิมพ์ตารางข้อมูลและค่าสถิติ",
-        .optionsLabel = "ต้องการพิมพ์ตารางของ",
-        .header2 = "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015",
-        .footer = "",
-        .headerLength = 120,
-        .printButtons = kPrintButtons,
-        .templateName = "rebefi1",
-    };
+    // The print screen's pages refer to the chain itself: it is described in place.
+    static ItemStatsChain c;
+    static const bool described = [] {
+        ItemStatsChain& x = c;
+        x.code = 402;
+        x.table = "me_wu";
+        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก นักเรียนชาย", levelFields("be"), 1},
+                     {"จำนวนคนตอบแต่ละตัวเลือก นักเรียนหญิง", levelFields("fi"), 2}};
+        x.results = {{"", "คะแนนนักเรียนชาย", levelFields("be"), {0}, false, "sumbe", "meanbe", "sdbe", "นักเรียนชาย",
+                      header1For("นักเรียนชาย")},
+                     {"", "คะแนนนักเรียนหญิง", levelFields("fi"), {1}, false, "sumfi", "meanfi", "sdfi", "นักเรียนหญิง",
+                      header1For("นักเรียนหญิง")},
+                     {"", "คะแนนรวม", levelFields("to"), {0, 1}, true, "sumto", "meanto", "sdto", "รวมทุกคน",
+                      header1For("นักเรียนรวมทุกคน")}};
+        describe(x, "fmewu_", "สถิติรายข้อ (กลุ่มตัวอย่างเป็นอิสระแก่กัน)", "เมนู สถิติรายข้อ(กลุ่มตัวอย่างเป็นอิสระแก่กัน)",
+                 "คะแนนนักเรียนชายและนักเรียนหญิงจากแบบสอบถาม",
+                 {itemsField("itemmewu"), personsField("Txtdata7", "จำนวนนักเรียนชาย", "nmewu1"),
+                  personsField("Txtdata2", "จำนวนนักเรียนหญิง", "nmewu2")},
+                 "ข้อมูลนักเรียนชาย และ/หรือ นักเรียนหญิง รวมกันแล้วมากกว่ากำหนด");
+        return true;
+    }();
+    (void)described;
     return c;
 }
 
@@ -165,39 +194,6 @@ std::vector<ItemTallies> readItemTallies(Table& table, const ItemStatsChain& cha
             for (size_t l = 0; l < 5; ++l) rows[r].groups[g][l] = cols[1 + g * 5 + l][r];
     }
     return rows;
-}
-
-std::vector<std::int64_t> itemPersons(const ItemStatsChain& chain, Settings& settings) {
-    std::vector<std::int64_t> out;
-    for (const PersonsField& p : chain.persons) out.push_back(settings.integer(p.field.setting));
-    return out;
-}
-
-int firstOverTally(const ItemStatsChain& chain, const std::vector<ItemTallies>& rows,
-                   const std::vector<std::int64_t>& persons) {
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t g = 0; g < chain.tallies.size() && g < rows[r].groups.size(); ++g) {
-            const auto bound = static_cast<size_t>(chain.tallies[g].bound);
-            if (bound < persons.size() && tallySum(rows[r].groups[g]) > persons[bound])
-                return static_cast<int>(r) + 1;
-        }
-    return 0;
-}
-
-int zeroTalliesAbove(Table& table, const ItemStatsChain& chain, int index, std::int64_t limit) {
-    Transaction tx(table.database());
-    const std::vector<std::int64_t> keys = table.visibleKeys();
-    const std::vector<ItemTallies> rows = readItemTallies(table, chain);
-    int zeroed = 0;
-    for (size_t r = 0; r < rows.size() && r < keys.size(); ++r)
-        for (size_t g = 0; g < chain.tallies.size(); ++g) {
-            const TallyGroup& group = chain.tallies[g];
-            if (group.bound != index || tallySum(rows[r].groups[g]) <= limit) continue;
-            for (const std::string& f : group.fields) table.setByKey(keys[r], f, std::int64_t{0});
-            ++zeroed;
-        }
-    tx.commit();
-    return zeroed;
 }
 
 // ---- Results -------------------------------------------------------------------------
@@ -261,6 +257,18 @@ std::string itemStatsLine(const ItemStatsRow& row, int group) {
     line += formatNumber(s.stats.mean, 7, 2);
     line += formatNumber(s.stats.sd, 7, 2);
     return line;
+}
+
+chain::PagePrinter itemStatsPages(const ItemStatsChain& chain, int group, Database& db, ValueArray& dta) {
+    Table table(db, chain.table);
+    auto results = std::make_shared<ItemStatsResults>(computeItemStats(chain, readItemTallies(table, chain)));
+    dta[item_slot::Items] = static_cast<double>(results->items.size());
+    chain::PagePrinter p;
+    p.pages = itemStatsPageCount(*results);
+    p.fill = [results, group](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& d) {
+        fillItemStatsPage(*results, group, page, texts, buffer, d);
+    };
+    return p;
 }
 
 int itemStatsPageCount(const ItemStatsResults& results) {

@@ -39,18 +39,11 @@ struct LevelStats {
 };
 LevelStats computeLevelStats(const Tally& counts);
 
-// A person count of the entry screen, with the warning shown before a change zeroes the
-// tallies it bounds.
-struct PersonsField {
-    chain::NumberField field;
-    std::string zeroText, zeroTitle;
-};
-
 // Five count columns of the entry grid under their caption, bounded by one person count.
 struct TallyGroup {
     std::string caption;
     std::array<std::string, 5> fields;  // levels 5 to 1
-    int bound;                          // index into the chain's persons
+    int bound;                          // the count field bounding its sum (1: the first person count)
 };
 
 // A block of the results: its counts (a tally group's, or the sum of several, stored in
@@ -67,29 +60,16 @@ struct ResultGroup {
 
 struct ItemStatsChain {
     int code;
-    std::string prefix;  // screen names: prefix + "1" .. prefix + "3"
-    std::string caption, helpTopic;
     std::string table;
-    std::vector<std::string> tables;  // every table the entry screen opens
-    std::string heading, sectionLabel;
-    chain::NumberField items;              // Txtdata1, slot 1
-    std::vector<PersonsField> persons;  // 401: N; 402: boys, girls; each slot 1
-    std::string itemHeader;             // "ข้อที่"
-    std::array<std::string, 5> levelHeaders;
     std::vector<TallyGroup> tallies;
-    std::vector<chain::Button> entryButtons;  // Cd1 F4, Cd2 Esc, Cd3 F7
-    std::string waitNotice;
-    std::string checkText, checkTitle;  // the tally check, stop icon, OK only
-
-    std::string resultsTitle, meanHeader, sdHeader;
     std::vector<ResultGroup> results;
+    // The entry screen (item count, person counts, the tally grid with its sum bounds and
+    // check), the results screen's name and read-only grid, its buttons, the print screen.
+    chain::Entry entry;
+    std::string resultsScreen;
+    std::vector<chain::Column> resultColumns;
     std::vector<chain::Button> resultsButtons;  // Cd1 F4, Cd2 Esc
-
-    std::string printTitle, optionsLabel;
-    std::string header2, footer;  // defaults; header line 1 follows the option
-    int headerLength;             // 120
-    std::vector<chain::Button> printButtons;  // Cd1 F8, Cd2 F9, Cd3 Esc
-    std::string templateName;              // rebefi1, for both chains
+    chain::PrintScreen print;                   // rebefi1, a group per result group
 };
 
 const ItemStatsChain& beforeAfterItemsChain();  // 401, be_fi
@@ -112,18 +92,6 @@ struct ItemTallies {
 };
 
 std::vector<ItemTallies> readItemTallies(Table& table, const ItemStatsChain& chain);
-// The person counts from the settings record, in the order of the chain's persons.
-std::vector<std::int64_t> itemPersons(const ItemStatsChain& chain, Settings& settings);
-
-// The record number (1-based) of the first item whose counts in some tally group add up
-// to more than that group's person count; 0 when every item is within its counts.
-int firstOverTally(const ItemStatsChain& chain, const std::vector<ItemTallies>& rows,
-                   const std::vector<std::int64_t>& persons);
-
-// After person count `index` changed to `limit`: in every visible item, each tally group
-// it bounds whose counts add up to more than `limit` has all five counts set to 0. One
-// transaction. Answers the number of groups zeroed.
-int zeroTalliesAbove(Table& table, const ItemStatsChain& chain, int index, std::int64_t limit);
 
 // ---- Results -------------------------------------------------------------------------
 
@@ -158,6 +126,9 @@ std::string itemStatsLine(const ItemStatsRow& row, int group);
 
 int itemStatsPageCount(const ItemStatsResults& results);
 std::vector<std::string> itemStatsPageLines(const ItemStatsResults& results, int group, int page);
+
+// The pages of result group `group`, from the tallies of the chain's table.
+chain::PagePrinter itemStatsPages(const ItemStatsChain& chain, int group, Database& db, ValueArray& dta);
 
 // Page `page` of result group `group` into the buffer (cleared first) and slots 5, 7, 8, 9.
 void fillItemStatsPage(const ItemStatsResults& results, int group, int page, const PageTexts& texts,

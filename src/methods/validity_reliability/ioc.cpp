@@ -7,6 +7,8 @@
 #include "data/failure.h"
 #include "data/schema.h"
 #include "core/format.h"
+#include "data/settings.h"
+#include <memory>
 
 namespace quelt {
 namespace {
@@ -33,22 +35,49 @@ std::string printable(std::string s) {
     return s;
 }
 
-std::vector<IocColumn> ratingColumns(const std::string& stem, std::int64_t low, std::int64_t high,
-                                     std::int64_t replacement, bool editable) {
-    std::vector<IocColumn> out;
-    for (int e = 1; e <= 5; ++e)
-        out.push_back({std::to_string(e), stem + std::to_string(e), editable, false, e >= 4 ? e : 0, low, high,
-                       replacement});
+chain::Column column(std::string header, std::string field, chain::ColumnKind kind, std::string group = {}) {
+    chain::Column c;
+    c.header = std::move(header);
+    c.field = std::move(field);
+    c.kind = kind;
+    c.group = std::move(group);
+    return c;
+}
+
+// Experts 1 to 5 of one block; 4 and 5 shown only while five experts are chosen.
+std::vector<chain::Column> ratingColumns(const std::string& stem, const std::string& group, std::int64_t low,
+                                         std::int64_t high, std::int64_t replacement) {
+    std::vector<chain::Column> out;
+    for (int e = 1; e <= 5; ++e) {
+        chain::Column c = column(std::to_string(e), stem + std::to_string(e), chain::ColumnKind::Whole, group);
+        c.low = low;
+        c.high = high;
+        c.replacement = replacement;
+        c.newRow = replacement;
+        if (e >= 4) {
+            c.shownBy = "niocioa";
+            c.shownWhen = 5;
+        }
+        out.push_back(c);
+    }
     return out;
 }
 
-std::vector<IocColumn> joined(std::initializer_list<std::vector<IocColumn>> parts) {
-    std::vector<IocColumn> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+chain::Column decimal(std::string header, std::string field) {
+    chain::Column c = column(std::move(header), std::move(field), chain::ColumnKind::Decimal);
+    c.decimals = 2;
+    return c;
+}
+
+template <class... Parts>
+std::vector<chain::Column> joined(const Parts&... parts) {
+    std::vector<chain::Column> out;
+    (out.insert(out.end(), parts.begin(), parts.end()), ...);
     return out;
 }
 
-IocColumn readOnly(std::string header, std::string field) { return {std::move(header), std::move(field)}; }
+const std::string kIocCaption = "IOC ความเห็นผู้เชี่ยวชาญคนที่";
+const std::string kIoaCaption = "IOA ความเห็นผู้เชี่ยวชาญคนที่";
 
 }  // namespace
 
@@ -62,89 +91,59 @@ std::int64_t ioaRating(std::int64_t typed) {
 
 int iocExperts(std::int64_t setting) { return setting == 5 ? 5 : 3; }
 
-RowWriter::RowWriter(Table& table, std::vector<std::string> fields) : fields_(fields.size()) {
-    if (!table.valid()) return;
-    std::string sql = "UPDATE " + sqlName(table.name()) + " SET ";
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (!table.def().field(fields[i])) {
-            fail(failno::MissingReport,
-                 "โปรแกรมผิดพลาด ตาราง " + table.name() + " ไม่มีเขตข้อมูล " + fields[i]);
-            return;
-        }
-        sql += (i ? "," : "") + sqlName(fields[i]) + "=?" + std::to_string(i + 1);
-    }
-    sql += " WHERE " + sqlName(kOrderColumn) + "=?" + std::to_string(fields.size() + 1);
-    update_ = std::make_unique<Statement>(table.database(), sql);
-}
-
-RowWriter::~RowWriter() = default;
-
-void RowWriter::write(std::int64_t key, const std::vector<Value>& values) {
-    if (!update_) return;
-    update_->reset();
-    for (size_t i = 0; i < fields_ && i < values.size(); ++i) update_->bind(static_cast<int>(i + 1), values[i]);
-    update_->bind(static_cast<int>(fields_ + 1), key);
-    update_->run();
-}
-
 const IocChain& iocChain() {
     static const IocChain c = [] {
-        const IocColumn objective{"จุดประสงค์", "object", true, true};
-        const IocColumn item = readOnly("ข้อที่", "item");
-        IocChain x{
-            .code = 201,
-            .entryScreen = "fioc1_1",
-            .resultsScreen = "fioc1_2",
-            .caption = "ความตรง / ดัชนี IOC และ ดัชนี IOA",
-            .helpTopic = "เมนู ดัชนี IOC,IOA",
-            .toolTip = "ดัชนี IOC,IOA",
-            .tables = {"statistic", "prtemp1", "iocioa"},
-            .table = "iocioa",
-            .heading = "ดัชนี IOC และ ดัชนี IOA",
-            .sectionLabel = "กำหนดข้อมูล",
-            .count = {"T1", "จำนวนข้อสอบทั้งหมด", "กำหนดได้ 5-1000 ข้อ", "itemiocioa", 5, 1000, 4, ioc_slot::Count},
-            .countSuffix = "ข้อ  จำนวนผู้เชี่ยวชาญ",
-            .expertsSetting = "niocioa",
-            .expertOptions = {"3 คน", "5 คน"},
-            .entryColumns = joined({{objective, item},
-                                    ratingColumns("ioc", kIocLow, kIocHigh, kIocReplacement, true),
-                                    ratingColumns("ioa", kIoaLow, kIoaHigh, kIoaReplacement, true)}),
-            .entryCaptions = {{"ข้อสอบ", 0, 2},
-                              {"IOC ความเห็นผู้เชี่ยวชาญคนที่", 2, 5},
-                              {"IOA ความเห็นผู้เชี่ยวชาญคนที่", 7, 5}},
-            .entryButtons = {{"Cd1", "แสดง / พิมพ์ ค่าสถิติ F4", "F4"},
-                             {"Cd2", "จบ Esc", "Esc"},
-                             {"Cd3", "กำหนดค่า F7", "F7"}},
-            .waitNotice = "โปรดรอสักครู่ กำลังจัดกระทำกับข้อมูล",
-            .newRow = {{"ioc1", 0}, {"ioc2", 0}, {"ioc3", 0}, {"ioc4", 0}, {"ioc5", 0},
-                       {"ioa1", 5}, {"ioa2", 5}, {"ioa3", 5}, {"ioa4", 5}, {"ioa5", 5}},
-            .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
-            .resultColumns = joined({{readOnly("จุดประสงค์", "object"), item},
-                                     ratingColumns("ioc", 0, 0, 0, false),
-                                     {readOnly("ค่าเฉลี่ย", "meanioc")},
-                                     ratingColumns("ioa", 0, 0, 0, false),
-                                     {readOnly("ค่าเฉลี่ย", "meanioa"), readOnly("S.D.", "sdioa"),
-                                      readOnly("สรุป", "srup")}}),
-            .resultCaptions = {{"ข้อสอบ", 0, 2},
-                               {"IOC ความเห็นผู้เชี่ยวชาญคนที่", 2, 5},
-                               {"IOA ความเห็นผู้เชี่ยวชาญคนที่", 8, 5}},
-            .pagesLabel = "จำนวนข้อมูลมีทั้งหมด",
-            .pagesSuffix = "หน้า",
-            .pageGroup = "เลือกหน้าพิมพ์",
-            .pageLabel = "ต้องการพิมพ์หน้าที่",
-            .headerLabel = "ข้อความหัวกระดาษ",
-            .header1Tooltip = "บรรทัดที่ 1",
-            .header2Tooltip = "บรรทัดที่ 2",
-            .header1 = "ตารางแสดง ดัชนีความสอดคล้อง (IOC) และ ดัชนีความเหมาะสม (IOA)",
-            .header2 = "ระหว่างข้อสอบกับจุดประสงค์ รายวิชา คณิตศาสตร์ รหัสวิชา ค 015",
-            .headerLength = 120,
-            .resultsButtons = {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"},
-                               {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9"},
-                               {"Cd3", "จบ Esc", "Esc"}},
-            .templateName = "reioc_1",
-            .usable = "ใช้ได้",
-            .notUsable = "ใช้ไม่ได้",
-        };
+        using K = chain::ColumnKind;
+        const std::string caption = "ความตรง / ดัชนี IOC และ ดัชนี IOA", help = "เมนู ดัชนี IOC,IOA";
+        chain::Column objective = column("จุดประสงค์", "object", K::Text, "ข้อสอบ");
+        objective.width = kObjectiveWidth;
+        const chain::Column item = column("ข้อที่", "item", K::Whole, "ข้อสอบ");
+
+        IocChain x;
+        x.code = 201;
+        x.toolTip = "ดัชนี IOC,IOA";
+        chain::Entry& e = x.entry;
+        e.objectName = "fioc1_1";
+        e.caption = caption;
+        e.heading = "ดัชนี IOC และ ดัชนี IOA";
+        e.helpTopic = help;
+        e.tables = {"statistic", "prtemp1", "iocioa"};
+        e.counts = {{"T1", "จำนวนข้อสอบทั้งหมด", "กำหนดได้ 5-1000 ข้อ", "itemiocioa", 5, 1000, 4, ioc_slot::Count}};
+        e.options = {{"O1", "ข้อ  จำนวนผู้เชี่ยวชาญ", "niocioa", {{"3 คน", 3}, {"5 คน", 5}}, 0}};
+        chain::Grid g;
+        g.table = "iocioa";
+        g.numberField = "item";
+        g.numberHeader = "ข้อที่";
+        g.columns = joined(std::vector{objective, item},
+                           ratingColumns("ioc", kIocCaption, kIocLow, kIocHigh, kIocReplacement),
+                           ratingColumns("ioa", kIoaCaption, kIoaLow, kIoaHigh, kIoaReplacement));
+        e.grids = {g};
+
+        objective.width = 0;
+        x.resultsScreen = "fioc1_2";
+        x.resultColumns = joined(std::vector{objective, item}, ratingColumns("ioc", kIocCaption, 0, 0, 0),
+                                 std::vector{decimal("ค่าเฉลี่ย", "meanioc")}, ratingColumns("ioa", kIoaCaption, 0, 0, 0),
+                                 std::vector{decimal("ค่าเฉลี่ย", "meanioa"), decimal("S.D.", "sdioa"),
+                                             column("สรุป", "srup", K::Text)});
+        x.resultColumns[0].width = kObjectiveWidth / 2;  // the rest shows as the grid scrolls
+
+        chain::PrintScreen& p = x.print;
+        p.kind = chain::PrintKind::DataTable;
+        p.objectName = x.resultsScreen;
+        p.caption = caption;
+        p.helpTopic = help;
+        p.templateName = "reioc_1";
+        p.pageCountName = "T9";
+        p.header1 = {"T5", "ข้อความหัวกระดาษ", "บรรทัดที่ 1",
+                     "ตารางแสดง ดัชนีความสอดคล้อง (IOC) และ ดัชนีความเหมาะสม (IOA)", ioc_slot::Header1};
+        p.header2 = {"T1", "", "บรรทัดที่ 2", "ระหว่างข้อสอบกับจุดประสงค์ รายวิชา คณิตศาสตร์ รหัสวิชา ค 015",
+                     ioc_slot::Header2};
+        p.pages = iocPages;
+        x.resultsButtons = {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"},
+                            {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9"},
+                            {"Cd3", "จบ Esc", "Esc"}};
+        x.usable = "ใช้ได้";
+        x.notUsable = "ใช้ไม่ได้";
         return x;
     }();
     return c;
@@ -236,6 +235,19 @@ std::string iocLine(const IocItemResult& item, int experts) {
 
 int iocPageCount(const IocResults& results) {
     return pageCount(static_cast<int>(results.items.size()), kIocPerPage);
+}
+
+chain::PagePrinter iocPages(Database& db, ValueArray& dta) {
+    Table iocioa(db, "iocioa");
+    auto results = std::make_shared<IocResults>(
+        computeIoc(readIocItems(iocioa), iocExperts(Settings(db).integer("niocioa"))));
+    dta[ioc_slot::Items] = static_cast<double>(results->items.size());
+    chain::PagePrinter p;
+    p.pages = iocPageCount(*results);
+    p.fill = [results](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& d) {
+        fillIocPage(*results, page, texts, buffer, d);
+    };
+    return p;
 }
 
 std::vector<std::string> iocPageLines(const IocResults& results, int page) {

@@ -40,51 +40,16 @@ std::int64_t ioaRating(std::int64_t typed);
 // The number of experts that `niocioa` stands for: 5 for 5, 3 for any other value.
 int iocExperts(std::int64_t setting);
 
-// A column of the entry or results grid, with its range and replacement when typed into.
-struct IocColumn {
-    std::string header, field;
-    bool editable = false;
-    bool text = false;     // the objective: free text of kObjectiveWidth positions
-    int expert = 0;        // 4 or 5: shown only while five experts are chosen; else 0
-    std::int64_t low = 0, high = 0, replacement = 0;  // rating cells
-};
-
-// Captions over runs of columns: `first` and `count` index the chain's column list.
-struct IocCaption {
-    std::string text;
-    int first, count;
-};
-
 struct IocChain {
     int code;
-    std::string entryScreen, resultsScreen;  // "fioc1_1", "fioc1_2"
-    std::string caption, helpTopic, toolTip;
-    std::vector<std::string> tables;  // every table the entry screen opens
-    std::string table;
-    std::string heading, sectionLabel;
-    chain::NumberField count;            // T1, the item count, slot 1
-    std::string countSuffix;          // after T1, before O1
-    std::string expertsSetting;       // niocioa
-    std::array<std::string, 2> expertOptions;  // "3 คน", "5 คน"
-    std::vector<IocColumn> entryColumns;
-    std::vector<IocCaption> entryCaptions;
-    std::vector<chain::Button> entryButtons;  // Cd1 F4, Cd2 Esc, Cd3 F7
-    std::string waitNotice;
-    // A row appended when the item count grows: 0 for every IOC, 5 for every IOA.
-    std::vector<std::pair<std::string, std::int64_t>> newRow;
-
-    // Results screen: it prints by itself.
-    std::string resultsTitle;
-    std::vector<IocColumn> resultColumns;  // all read-only
-    std::vector<IocCaption> resultCaptions;
-    std::string pagesLabel, pagesSuffix;       // around T9
-    std::string pageGroup, pageLabel;          // around S1
-    std::string headerLabel, header1Tooltip, header2Tooltip;
-    std::string header1, header2;              // defaults of T5 and T1
-    int headerLength;                          // 120
-    std::vector<chain::Button> resultsButtons;    // Cd1 F8, Cd2 F9, Cd3 Esc
-    std::string templateName;                  // reioc_1
-
+    std::string toolTip;
+    chain::Entry entry;         // fioc1_1
+    std::string resultsScreen;  // fioc1_2
+    std::vector<chain::Column> resultColumns;
+    // What the results screen prints by itself: header lines T5 and T1, page count T9,
+    // the page spinner; its buttons Cd1 F8, Cd2 F9, Cd3 Esc.
+    chain::PrintScreen print;
+    std::vector<chain::Button> resultsButtons;
     std::string usable, notUsable;  // "ใช้ได้", "ใช้ไม่ได้"
 };
 
@@ -96,21 +61,6 @@ inline constexpr int Header1 = 4;  // each page, trimmed
 inline constexpr int Header2 = 5;  // each page, trimmed
 inline constexpr int Items = 14;   // the number of items, counted when the results open
 }  // namespace ioc_slot
-
-// Writes the same fields of many rows of a table with one prepared statement, as
-// Table::setByKey writes one field: a results screen writes back every item on opening.
-// Run it inside the caller's Transaction. Item statistics writes its results with it too.
-class RowWriter {
-public:
-    RowWriter(Table& table, std::vector<std::string> fields);
-    ~RowWriter();
-    // `values` in the order of the fields.
-    void write(std::int64_t key, const std::vector<Value>& values);
-
-private:
-    std::unique_ptr<Statement> update_;
-    size_t fields_ = 0;
-};
 
 // ---- Results -------------------------------------------------------------------------
 
@@ -166,6 +116,9 @@ std::string iocLine(const IocItemResult& item, int experts);
 inline constexpr int kIocLineWidth = kObjectiveWidth + 4 + 5 * 2 + 7 + 5 * 1 + 7 + 7 + kConclusionWidth;
 
 int iocPageCount(const IocResults& results);
+// The pages of the results as last written back: every visible item of `iocioa` computed
+// over the experts `niocioa` stands for.
+chain::PagePrinter iocPages(Database& db, ValueArray& dta);
 // Lines of page `page` (1-based): items (page - 1)·25 + 1 to page·25.
 std::vector<std::string> iocPageLines(const IocResults& results, int page);
 

@@ -114,29 +114,6 @@ TEST(ItemStatsCompute, TheCombinedGroupAddsTheCountsOfBoth) {
     }
 }
 
-TEST(ItemStatsCheck, TheFirstItemAboveItsCountIsFound) {
-    const ItemStatsChain &one = beforeAfterItemsChain(), &two = boysGirlsItemsChain();
-    const Tally ok{10, 10, 10, 5, 5}, over{10, 10, 10, 5, 6};  // 40 and 41
-    const struct {
-        const char* what;
-        const ItemStatsChain& chain;
-        std::vector<ItemTallies> rows;
-        std::vector<std::int64_t> persons;
-        int found;
-    } cases[] = {
-        {"all at N", one, {row(1, {ok, ok}), row(2, {ok, ok})}, {40}, 0},
-        {"after learning 41 on item 3", one, {row(1, {ok, ok}), row(2, {ok, ok}), row(3, {ok, over}), row(4, {over, ok})}, {40}, 3},
-        {"before learning 41 on item 2", one, {row(1, {ok, ok}), row(2, {over, ok})}, {40}, 2},
-        {"below N is allowed", one, {row(1, {{1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}})}, {5}, 0},
-        {"girls within their own count", two, {row(1, {ok, over})}, {40, 41}, 0},
-        {"girls above theirs", two, {row(1, {ok, ok}), row(2, {ok, over})}, {41, 40}, 2},
-        {"boys above theirs", two, {row(1, {over, ok})}, {40, 41}, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(firstOverTally(c.chain, c.rows, c.persons), c.found);
-    }
-}
 
 TEST(ItemStatsPrint, LinesOfFortyEightPositions) {
     const ItemStatsResults r = computeItemStats(beforeAfterItemsChain(),
@@ -221,20 +198,39 @@ TEST_F(ItemTable, ANewPersonCountZeroesWholeGroupsAboveIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto t = fill(c.chain, c.before);
-        EXPECT_EQ(zeroTalliesAbove(*t, c.chain, c.field, 30), c.zeroed);
+        // What the entry screen does when person count `field` becomes 30.
+        int zeroed = 0;
+        for (const chain::SumBound& b : c.chain.entry.grids.at(0).sumBounds)
+            if (b.count == c.field + 1) zeroed += t->zeroSumAbove(30, b.fields);
+        EXPECT_EQ(zeroed, c.zeroed);
         for (size_t r = 0; r < c.after.size(); ++r)
             EXPECT_EQ(tallies(*t, c.chain, static_cast<int>(r) + 1), c.after[r]) << "item " << r + 1;
     }
 }
 
-TEST_F(ItemTable, TheCheckReadsTheTableAndTheSettings) {
-    const ItemStatsChain& c = beforeAfterItemsChain();
-    auto t = fill(c, {{k30, k30}, {k30, k35}, {k35, k30}});
-    Settings settings(db);
-    settings.set("nbefi", std::int64_t{30});
-    EXPECT_EQ(firstOverTally(c, readItemTallies(*t, c), itemPersons(c, settings)), 2);
-    settings.set("nbefi", std::int64_t{35});
-    EXPECT_EQ(firstOverTally(c, readItemTallies(*t, c), itemPersons(c, settings)), 0);
+TEST_F(ItemTable, TheFirstItemAboveItsCountIsFound) {
+    const ItemStatsChain &one = beforeAfterItemsChain(), &two = boysGirlsItemsChain();
+    const Tally ok{10, 10, 10, 5, 5}, over{10, 10, 10, 5, 6};  // 40 and 41
+    const struct {
+        const char* what;
+        const ItemStatsChain& chain;
+        std::vector<std::vector<Tally>> rows;
+        std::vector<std::int64_t> counts;  // items, then the person counts
+        int found;
+    } cases[] = {
+        {"all at N", one, {{ok, ok}, {ok, ok}}, {5, 40}, 0},
+        {"after learning 41 on item 3", one, {{ok, ok}, {ok, ok}, {ok, over}, {over, ok}}, {5, 40}, 3},
+        {"before learning 41 on item 2", one, {{ok, ok}, {over, ok}}, {5, 40}, 2},
+        {"below N is allowed", one, {{{1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}}}, {5, 5}, 0},
+        {"girls within their own count", two, {{ok, over}}, {5, 40, 41}, 0},
+        {"girls above theirs", two, {{ok, ok}, {ok, over}}, {5, 41, 40}, 2},
+        {"boys above theirs", two, {{over, ok}}, {5, 40, 41}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto t = fill(c.chain, c.rows);
+        EXPECT_EQ(chain::firstOverBound(*t, c.chain.entry.grids.at(0), c.counts), c.found);
+    }
 }
 
 TEST_F(ItemTable, OpeningTheResultsWritesEveryItemBack) {
@@ -297,10 +293,10 @@ TEST_F(ItemTable, PagesOfTwentyFiveItemsForTheChosenGroup) {
             SCOPED_TRACE("group " + std::to_string(group) + ", page " + std::to_string(page));
             ValueArray dta = test::sentinels();
             const ResultGroup& g = c.results[static_cast<size_t>(group)];
-            fillItemStatsPage(r, group, page, {g.printHeader1, c.header2, " ผู้วิจัย "}, buffer, dta);
+            fillItemStatsPage(r, group, page, {g.printHeader1, chain::kHeader2Default, " ผู้วิจัย "}, buffer, dta);
             test::expectSlots(dta, {{item_slot::Items, "26"},
                                     {item_slot::Header1, trimmed(g.printHeader1)},
-                                    {item_slot::Header2, c.header2},
+                                    {item_slot::Header2, chain::kHeader2Default},
                                     {item_slot::Footer, "ผู้วิจัย"}});
             const auto lines = buffer.lines();
             const size_t count = page == 1 ? 25 : 1;

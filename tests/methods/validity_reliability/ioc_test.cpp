@@ -53,8 +53,11 @@ TEST(IocRules, RatingsOffTheScaleBecomeTheReplacement) {
         EXPECT_EQ(ioaRating(c.typed), c.ioa);
     }
     // A new row rates 0 and 5: values the rules keep.
-    for (const auto& [field, value] : iocChain().newRow)
-        EXPECT_EQ(field.starts_with("ioc") ? iocRating(value) : ioaRating(value), value) << field;
+    for (const auto& [field, value] : chain::newRowValues(iocChain().entry.grids.at(0)))
+        EXPECT_EQ(field.starts_with("ioc") ? iocRating(std::get<std::int64_t>(value)) : ioaRating(std::get<std::int64_t>(value)),
+                  std::get<std::int64_t>(value))
+            << field;
+    EXPECT_EQ(chain::newRowValues(iocChain().entry.grids.at(0)).size(), 5u);  // the IOA cells; IOC 0 is the blank row's
 }
 
 TEST(IocRules, FiveMeansFiveExpertsAnyOtherValueThree) {
@@ -254,8 +257,8 @@ TEST_F(IocTable, APageHandsOverItsLinesHeadersAndCount) {
     const IocChain& c = iocChain();
     for (const int page : {1, 2}) {
         SCOPED_TRACE(page);
-        fillIocPage(r, page, {"  " + c.header1 + "  ", c.header2 + " ", "unused"}, buffer, dta);
-        test::expectSlots(dta, {{ioc_slot::Header1, c.header1}, {ioc_slot::Header2, c.header2}, {14, "26"}});
+        fillIocPage(r, page, {"  " + c.print.header1.text + "  ", c.print.header2.text + " ", "unused"}, buffer, dta);
+        test::expectSlots(dta, {{ioc_slot::Header1, c.print.header1.text}, {ioc_slot::Header2, c.print.header2.text}, {14, "26"}});
         const auto lines = buffer.lines();
         const int count = page == 1 ? 25 : 1;
         for (int k = 0; k < 80; ++k) {

@@ -452,7 +452,7 @@ TEST(ItemAnalysisChain, AnswerColumnsAndTheirRules) {
         EXPECT_EQ(answerCell(*c.chain, c.typed), c.stored) << c.chain->code << " " << c.typed;
     const auto fresh = chain::newRowValues(itemAnalysisEntry(q).grids[0]);
     ASSERT_EQ(fresh.size(), 100u);
-    EXPECT_EQ(fresh.back(), (std::pair<std::string, std::int64_t>{"a100", 3}));
+    EXPECT_EQ(fresh.back(), (std::pair<std::string, Value>{"a100", Value{std::int64_t{3}}}));
     EXPECT_TRUE(chain::newRowValues(itemAnalysisEntry(t).grids[0]).empty());  // 0 is what a new row has
     const auto shown = chain::columnsOf(itemAnalysisEntry(t).grids[0], 20);
     ASSERT_EQ(shown.size(), 20u);

@@ -1,0 +1,28 @@
+#pragma once
+#include "methods/layer.h"
+// The results screen of both item-statistics chains: every item computed and written back
+// on opening, shown in a read-only grid; F4 opens the print screen.
+#include "framework/entry_screen.h"
+#include "framework/results_screen.h"
+#include "methods/descriptive/item_stats.h"
+
+namespace quelt::ui {
+
+class ResultsGrid;
+
+class ItemStatsResultsScreen : public ResultsScreen {
+    Q_OBJECT
+public:
+    ItemStatsResultsScreen(const ItemStatsChain& chain, EntryScreen& entry);
+
+    const ItemStatsResults& results() const { return results_; }
+    ResultsCopy resultsCopy() const override;
+
+private:
+    ItemStatsResults results_;
+    ResultsGrid* grid_ = nullptr;
+};
+
+std::vector<ChainOpener> itemStatsChains();
+
+}  // namespace quelt::ui

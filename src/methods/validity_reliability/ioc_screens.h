@@ -1,0 +1,31 @@
+#pragma once
+#include "methods/layer.h"
+// The results screen of the IOC and IOA chain: every item computed and written back on
+// opening, shown in a read-only grid, printed from the screen itself.
+#include "framework/entry_screen.h"
+#include "framework/results_screen.h"
+#include "methods/validity_reliability/ioc.h"
+
+namespace quelt::ui {
+
+class PrintPanel;
+class ResultsGrid;
+
+class IocResultsScreen : public ResultsScreen {
+    Q_OBJECT
+public:
+    explicit IocResultsScreen(EntryScreen& entry);
+
+    const IocResults& results() const { return results_; }
+    PrintPanel* printPanel() const { return panel_; }
+    ResultsCopy resultsCopy() const override;
+
+private:
+    IocResults results_;
+    ResultsGrid* grid_ = nullptr;
+    PrintPanel* panel_ = nullptr;
+};
+
+std::vector<ChainOpener> iocChains();
+
+}  // namespace quelt::ui

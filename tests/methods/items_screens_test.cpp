@@ -1,0 +1,211 @@
+// The IOC and item-statistics chains through their real entry screens: the cells' own
+// ranges, new rows, the expert option, the person counts' zeroing and the F4 tally check.
+#include <QApplication>
+#include <QRadioButton>
+#include <QTest>
+
+#include "data/settings.h"
+#include "data/table.h"
+#include "framework/entry_screen.h"
+#include "framework/grouped_header.h"
+#include "methods/descriptive/item_stats.h"
+#include "methods/validity_reliability/ioc.h"
+#include "support/ui.h"
+
+using namespace quelt;
+using namespace quelt::ui;
+using quelt::test::Messages;
+
+namespace {
+
+void typeInto(QWidget* w, const QString& text) {
+    for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : w, QString(c));
+}
+
+// F7, the field, the value, then away to the define button.
+void define(EntryScreen& screen, txtdata* field, const QString& value) {
+    QTest::keyClick(&screen, Qt::Key_F7);
+    field->setFocus();
+    field->selectAll();
+    typeInto(field, value);
+    screen.findChild<QPushButton*>("Cd3")->setFocus();
+}
+
+// Types `text` into a cell and leaves it with Enter.
+void typeCell(GridView* grid, int row, int column, const QString& text) {
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    typeInto(grid, text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
+// Types a text (Thai included, which key clicks cannot carry) into a cell's editor and
+// leaves it with Enter.
+void typeText(GridView* grid, int row, int column, const QString& text) {
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(row, column));
+    grid->edit(grid->currentIndex());
+    auto* editor = qobject_cast<txtdata*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->insert(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+}  // namespace
+
+class ItemsScreensTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::FreshProgram> ctx_;
+    std::unique_ptr<EntryScreen> screen_;
+
+    void open(const chain::Entry& entry) {
+        screen_.reset();
+        screen_ = std::make_unique<EntryScreen>(entry);
+        screen_->show();
+        QApplication::setActiveWindow(screen_.get());
+        QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
+    }
+    std::vector<std::int64_t> column(const char* table, const std::string& field) {
+        return Table(ctx_->db, table).readIntegers({field})[0];
+    }
+
+private slots:
+    void init() {
+        ctx_ = std::make_unique<test::FreshProgram>();
+        Settings s(ctx_->db);
+        s.set("itemiocioa", 5);
+        s.set("niocioa", 5);
+        for (const char* name : {"iocioa", "be_fi", "me_wu"}) {  // no rows of the delivered examples
+            Table t(ctx_->db, name);
+            t.resize(0, "item");
+            t.pack();
+        }
+        Table(ctx_->db, "iocioa").resize(5, "item", chain::newRowValues(iocChain().entry.grids[0]));
+    }
+    void cleanup() {
+        screen_.reset();
+        ctx_.reset();
+    }
+
+    // Columns: objective 0, item 1, IOC 2..6, IOA 7..11.
+    void ratingsOffTheScale_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("IOC 2") << 2 << "2" << qint64(0);
+        QTest::newRow("IOC -2") << 3 << "-2" << qint64(0);
+        QTest::newRow("IOC -1") << 4 << "-1" << qint64(-1);
+        QTest::newRow("IOA 0") << 7 << "0" << qint64(5);
+        QTest::newRow("IOA 6") << 8 << "6" << qint64(5);
+        QTest::newRow("IOA 3") << 9 << "3" << qint64(3);
+    }
+    void ratingsOffTheScale() {
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(qint64, stored);
+        open(iocChain().entry);
+        typeCell(screen_->grid(0), 0, column, typed);
+        const auto& field = iocChain().entry.grids[0].columns[static_cast<size_t>(column)].field;
+        QCOMPARE(this->column("iocioa", field).at(0), stored);
+    }
+
+    // The objective is typed as text, marks and all; the item number takes nothing.
+    void objectiveAndItem() {
+        open(iocChain().entry);
+        GridView* g = screen_->grid(0);
+        QVERIFY(!(g->model()->flags(g->model()->index(0, 1)) & Qt::ItemIsEditable));
+        typeText(g, 1, 0, QStringLiteral("บอกความหมาย <&> \\slot{4}"));
+        QCOMPARE(Table(ctx_->db, "iocioa").text(2, "object"), std::string("บอกความหมาย <&> \\slot{4}"));
+        QCOMPARE(g->model()->index(1, 0).data().toString(), QStringLiteral("บอกความหมาย <&> \\slot{4}"));
+    }
+
+    // 5 -> 8 appends IOC 0 and IOA 5; 8 -> 5 -> 8 brings the same ratings back; after
+    // closing they are gone.
+    void newItemsAndTheirReturn() {
+        open(iocChain().entry);
+        define(*screen_, screen_->countField(0), "8");
+        QCOMPARE(column("iocioa", "ioc1"), (std::vector<std::int64_t>{0, 0, 0, 0, 0, 0, 0, 0}));
+        QCOMPARE(column("iocioa", "ioa5"), (std::vector<std::int64_t>{5, 5, 5, 5, 5, 5, 5, 5}));
+        QCOMPARE(column("iocioa", "item"), (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+        typeCell(screen_->grid(0), 6, 7, "2");  // item 7, IOA of expert 1
+        define(*screen_, screen_->countField(0), "5");
+        QCOMPARE(Table(ctx_->db, "iocioa").count(), 5);
+        define(*screen_, screen_->countField(0), "8");
+        QCOMPARE(column("iocioa", "ioa1").at(6), std::int64_t{2});
+        define(*screen_, screen_->countField(0), "5");
+        QTest::keyClick(screen_.get(), Qt::Key_Escape);  // closes and packs
+        screen_.reset();
+        open(iocChain().entry);
+        define(*screen_, screen_->countField(0), "8");
+        QCOMPARE(column("iocioa", "ioa1").at(6), std::int64_t{5});
+    }
+
+    // Choosing "3 คน" writes niocioa at once, hides experts 4 and 5 and keeps their ratings.
+    void expertOption() {
+        open(iocChain().entry);
+        typeCell(screen_->grid(0), 0, 5, "-1");  // IOC of expert 4
+        auto* three = screen_->findChild<QRadioButton*>("O11");
+        auto* five = screen_->findChild<QRadioButton*>("O12");
+        QVERIFY(three && five);
+        QCOMPARE(three->text(), QStringLiteral("3 คน"));
+        QVERIFY(five->isChecked() && !five->isEnabled());
+        QTest::keyClick(screen_.get(), Qt::Key_F7);
+        QVERIFY(three->isEnabled());
+        QTest::mouseClick(three, Qt::LeftButton);
+        QCOMPARE(Settings(ctx_->db).integer("niocioa"), std::int64_t{3});
+        QVERIFY(!screen_->defineMode());
+        for (int c : {5, 6, 10, 11}) QVERIFY(screen_->grid(0)->isColumnHidden(c));
+        QVERIFY(!screen_->grid(0)->isColumnHidden(4));
+        QCOMPARE(column("iocioa", "ioc4").at(0), std::int64_t{-1});
+        auto* header = qobject_cast<GroupedHeader*>(screen_->grid(0)->horizontalHeader());
+        QVERIFY(header);  // the captions over their three columns still fit
+        QVERIFY(header->sectionSize(2) + header->sectionSize(3) + header->sectionSize(4) >=
+                header->fontMetrics().horizontalAdvance(QStringLiteral("IOC ความเห็นผู้เชี่ยวชาญคนที่")));
+    }
+
+    // A new person count zeroes each tally group above it on its own, told first.
+    void personsZeroTheirTallies() {
+        const ItemStatsChain& c = boysGirlsItemsChain();
+        Settings(ctx_->db).set("itemmewu", 5);
+        Settings(ctx_->db).set("nmewu1", 40);
+        Settings(ctx_->db).set("nmewu2", 40);
+        Table t(ctx_->db, "me_wu");
+        t.resize(5, "item");
+        t.set(1, "be5", Value{std::int64_t{35}});
+        t.set(1, "fi5", Value{std::int64_t{35}});
+        t.set(2, "be4", Value{std::int64_t{30}});
+        Messages messages;
+        open(c.entry);
+        define(*screen_, screen_->countField(2), "30");  // girls
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("รายการที่ จำนวนนักเรียนหญิง มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์")});
+        QCOMPARE(messages.seen.at(0).title, QStringLiteral("ปรับจำนวนนักเรียนหญิงที่มากกว่ากำหนด"));
+        QCOMPARE(column("me_wu", "fi5").at(0), std::int64_t{0});
+        QCOMPARE(column("me_wu", "be5").at(0), std::int64_t{35});  // the boys untouched
+        QCOMPARE(Settings(ctx_->db).integer("nmewu2"), std::int64_t{30});
+    }
+
+    // F4 stops on the first item whose tally passes N, which becomes the current row.
+    void tallyCheckStopsF4() {
+        const ItemStatsChain& c = beforeAfterItemsChain();
+        Settings(ctx_->db).set("itembefi", 5);
+        Settings(ctx_->db).set("nbefi", 40);
+        Table t(ctx_->db, "be_fi");
+        t.resize(5, "item");
+        t.set(4, "fi5", Value{std::int64_t{41}});
+        Messages messages;
+        open(c.entry);
+        bool opened = false;
+        screen_->setResults([&](EntryScreen&) { opened = true; });
+        QTest::keyClick(screen_.get(), Qt::Key_F4);
+        QVERIFY(!opened);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("ข้อมูลก่อนเรียน และ/หรือ หลังเรียน รวมกันแล้วมากกว่าจำนวนคน")});
+        QCOMPARE(messages.seen.at(0).icon, QMessageBox::Critical);
+        QCOMPARE(screen_->grid(0)->currentIndex().row(), 3);
+        typeCell(screen_->grid(0), 3, 6, "40");
+        QTest::keyClick(screen_.get(), Qt::Key_F4);
+        QVERIFY(opened);
+    }
+};
+
+QTEST_MAIN(ItemsScreensTest)
+#include "items_screens_test.moc"
