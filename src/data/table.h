@@ -48,6 +48,10 @@ public:
     // deleted, recalls the first `keep` rows, appends rows up to `keep` with their running
     // number in `numberField` and 0 elsewhere. One transaction.
     void resize(int keep, std::string_view numberField);
+    // The table holds at least `all` rows, visible or not: each missing row is appended
+    // marked deleted, with its position in `numberField` and 0 elsewhere. Answers how many
+    // were appended. One transaction.
+    int ensureRows(int all, std::string_view numberField);
     // Sets to 0 each of `fields` above `limit` in every visible row. One transaction.
     void zeroAbove(std::int64_t limit, const std::vector<std::string>& fields);
     // Removes the marked rows for good; the order of the others stays.

@@ -26,7 +26,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 txtdata* lineBox(const chain::TypedLine& line) {
     auto* b = new txtdata;
     b->setObjectName(q(line.name));
-    b->setMaxLength(120);
+    b->setMaxLength(line.width);
     if (!line.tooltip.empty()) b->setToolTip(q(line.tooltip));
     b->setText(line.startsAs > 0 ? q(dta().text(line.startsAs)) : q(line.text));
     b->setCursorPosition(0);  // a long default shows from its start
@@ -74,9 +74,10 @@ void PrintScreen::chooseGroup(int index) {
 
 void PrintScreen::build() {
     auto* lay = new QVBoxLayout(this);
-    const QString title = spec_.kind == PrintKind::DataTable ? QStringLiteral("พิมพ์ตารางข้อมูลและหาค่าสถิติ")
-                          : spec_.kind == PrintKind::Formulas ? QStringLiteral("พิมพ์สูตรสถิติและค่าสถิติ")
-                                                              : QStringLiteral("พิมพ์สรุปสถิติและการทดสอบสมมุติฐาน");
+    const QString title = !spec_.title.empty()                 ? q(spec_.title)
+                          : spec_.kind == PrintKind::DataTable ? QStringLiteral("พิมพ์ตารางข้อมูลและหาค่าสถิติ")
+                          : spec_.kind == PrintKind::Formulas  ? QStringLiteral("พิมพ์สูตรสถิติและค่าสถิติ")
+                                                               : QStringLiteral("พิมพ์สรุปสถิติและการทดสอบสมมุติฐาน");
     auto* t = new lbtitle(title);
     t->setObjectName("Lbitem1");
     lay->addWidget(t);
@@ -87,6 +88,11 @@ void PrintScreen::build() {
     auto addLine = [&](const chain::TypedLine& line) {
         txtdata* box = lineBox(line);
         if (!line.label.empty()) form->addWidget(new lbitem(q(line.label)), r, 0);
+        if (!line.hint.empty()) {
+            auto* hint = new lbitem(q(line.hint));
+            hint->setWordWrap(true);
+            form->addWidget(hint, r, 2, 2, 1);
+        }
         form->addWidget(box, r++, 1);
         return box;
     };
@@ -142,27 +148,27 @@ void PrintScreen::build() {
     }
 
     auto* buttons = new QHBoxLayout;
-    auto* cd1 = new cdprint(QStringLiteral("ภาพก่อนพิมพ์ / พิมพ์ F8"));
-    cd1->setObjectName("Cd1");
-    auto* cd2 = new cdprint(spec_.kind == PrintKind::DataTable ? QStringLiteral("พิมพ์ทุกหน้า / จบ F9")
-                                                               : QStringLiteral("พิมพ์ F9"));
-    cd2->setObjectName("Cd2");
-    if (spec_.kind != PrintKind::DataTable) cd2->setToolTip(QStringLiteral("พิมพ์โดยไม่ต้องแสดงภาพก่อนพิมพ์"));
-    auto* cd3 = new cdprint(QStringLiteral("จบ Esc"));
-    cd3->setObjectName("Cd3");
-    buttons->addWidget(cd1);
-    buttons->addWidget(cd2);
-    buttons->addStretch();
-    buttons->addWidget(cd3);
+    const std::vector<chain::PrintButton> described =
+        spec_.buttons.empty() ? chain::defaultPrintButtons(spec_.kind) : spec_.buttons;
+    for (const chain::PrintButton& b : described) {
+        auto* button = new cdprint(q(b.button.caption));
+        button->setObjectName(q(b.button.name));
+        if (!b.tooltip.empty()) button->setToolTip(q(b.tooltip));
+        if (b.run == chain::PrintRun::End) buttons->addStretch();
+        buttons->addWidget(button);
+        mapKey(keyOf(b.button.key), button);
+        const std::string name = b.templateName.empty() ? spec_.templateName : b.templateName;
+        const chain::PrintRun run = b.run;
+        connect(button, &QPushButton::clicked, this, [this, run, name] {
+            if (run == chain::PrintRun::End) {
+                reject();
+                return;
+            }
+            guarded([&] { run == chain::PrintRun::Preview ? preview(name) : printNow(name); });
+        });
+    }
     buttons->addWidget(makeHelpButton(q(spec_.helpTopic), false, this));
     lay->addLayout(buttons);
-
-    mapKey(Qt::Key_F8, cd1);
-    mapKey(Qt::Key_F9, cd2);
-    mapKey(Qt::Key_Escape, cd3);
-    connect(cd1, &QPushButton::clicked, this, [this] { guarded([this] { preview(); }); });
-    connect(cd2, &QPushButton::clicked, this, [this] { guarded([this] { printNow(); }); });
-    connect(cd3, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 void PrintScreen::fillPage(int page, bool printingAll) {
@@ -170,7 +176,7 @@ void PrintScreen::fillPage(int page, bool printingAll) {
     PrintBuffer buffer(c->db);
     const PageTexts texts{text(header1_), text(header2_), footer_ ? text(footer_) : std::string()};
     printer_.fill(page, printingAll, texts, buffer, c->dta);
-    for (const auto& [slot, value] : spec_.fixedSlots) c->dta[slot] = value;
+    handOverLines();  // the typed lines that have slots of their own, and the fixed slots
 }
 
 void PrintScreen::handOverLines() {
@@ -179,24 +185,24 @@ void PrintScreen::handOverLines() {
     chain::handOverLines(spec_, typed, dta());
 }
 
-void PrintScreen::preview() {
+void PrintScreen::preview(const std::string& templateName) {
     ReportJob job;
     Context* c = context();
     if (spec_.kind == PrintKind::DataTable) {
         page_->interpretText();
         const int p = (page_->value() < 1 || page_->value() > pages_) ? 1 : page_->value();
         fillPage(p, false);
-        job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta, p);
+        job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta, p);
     } else {
         handOverLines();
-        job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta);
+        job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta);
     }
     hide();
     struct Back { PrintScreen* s; ~Back() { s->show(); s->raise(); s->activateWindow(); } } back{this};
     job.preview(this);
 }
 
-void PrintScreen::printNow() {
+void PrintScreen::printNow(const std::string& templateName) {
     ReportJob job;
     Context* c = context();
     if (spec_.kind == PrintKind::DataTable) {
@@ -211,7 +217,7 @@ void PrintScreen::printNow() {
         } back{this, printed};
         for (int p = 1; p <= pages_; ++p) {
             fillPage(p, true);
-            job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta, p);
+            job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta, p);
         }
         job.print();
         printed = true;
@@ -219,7 +225,7 @@ void PrintScreen::printNow() {
         return;
     }
     handOverLines();
-    job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta);
+    job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta);
     job.print();
 }
 

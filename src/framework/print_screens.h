@@ -46,8 +46,8 @@ public:
 
 private:
     void build();
-    void preview();
-    void printNow();
+    void preview(const std::string& templateName);
+    void printNow(const std::string& templateName);
     void fillPage(int page, bool printingAll);
     void handOverLines();
 
