@@ -1,0 +1,132 @@
+#include "framework/results_grid.h"
+
+#include <QHeaderView>
+#include <cmath>
+
+#include "core/format.h"
+#include "data/settings.h"
+#include "data/table.h"
+#include "framework/grouped_header.h"
+
+namespace quelt::ui {
+namespace {
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+double number(const Value& v) {
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return static_cast<double>(*i);
+    if (const auto* d = std::get_if<double>(&v)) return *d;
+    return 0;
+}
+}  // namespace
+
+QString resultsCell(const chain::Column& column, const Value& value) {
+    switch (column.kind) {
+    case chain::ColumnKind::Text:
+        if (const auto* s = std::get_if<std::string>(&value)) return q(*s);
+        return {};
+    case chain::ColumnKind::Decimal:
+        return q(trimmed(formatNumber(number(value), 20, column.decimals)));
+    case chain::ColumnKind::Whole:
+        break;
+    }
+    return QString::number(static_cast<long long>(std::llround(number(value))));
+}
+
+ResultsGridModel::ResultsGridModel(std::vector<chain::Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), columns_(std::move(columns)) {}
+
+void ResultsGridModel::setRows(const std::vector<std::vector<Value>>& rows) {
+    beginResetModel();
+    cells_.clear();
+    cells_.reserve(rows.size());
+    for (const auto& row : rows) {
+        QStringList cells;
+        for (size_t c = 0; c < columns_.size(); ++c)
+            cells << (c < row.size() ? resultsCell(columns_[c], row[c]) : QString());
+        cells_.push_back(std::move(cells));
+    }
+    endResetModel();
+}
+
+int ResultsGridModel::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : static_cast<int>(cells_.size()); }
+int ResultsGridModel::columnCount(const QModelIndex& p) const {
+    return p.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+QVariant ResultsGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole) return cells_[static_cast<size_t>(index.row())][index.column()];
+    if (role == Qt::TextAlignmentRole)
+        return column(index.column()).kind == chain::ColumnKind::Text ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                                                                       : int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant ResultsGridModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (role != Qt::DisplayRole || o != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    return q(column(section).header);
+}
+
+ResultsGrid::ResultsGrid(Database& db, std::string table, std::vector<chain::Column> columns, ResultsRows rows,
+                         QWidget* parent, const QString& name)
+    : QTableView(parent), db_(db), table_(std::move(table)), columns_(std::move(columns)), rows_(std::move(rows)) {
+    setObjectName(name);
+    model_ = new ResultsGridModel(columns_, this);
+    header_ = new GroupedHeader(this);
+    setHorizontalHeader(header_);
+    setModel(model_);
+    QStringList groups;
+    for (const chain::Column& c : columns_) groups << q(c.group);
+    header_->setGroups(groups);
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabKeyNavigation(false);
+    reload();
+}
+
+void ResultsGrid::reload() {
+    Table table(db_, table_);
+    std::vector<std::string> fields;
+    for (const chain::Column& c : columns_) fields.push_back(c.field);
+    std::vector<std::vector<Value>> shown;
+    for (auto& row : table.readAll(fields)) {
+        if (rows_.limit >= 0 && static_cast<int>(shown.size()) >= rows_.limit) break;
+        if (!rows_.keep || rows_.keep(row)) shown.push_back(std::move(row));
+    }
+    model_->setRows(shown);
+    Settings settings(db_);
+    std::vector<int> widths;
+    for (size_t c = 0; c < columns_.size(); ++c) {
+        const chain::Column& column = columns_[c];
+        if (!column.shownBy.empty())
+            setColumnHidden(static_cast<int>(c), settings.integer(column.shownBy) < column.shownFrom);
+        int positions = column.width;
+        if (positions == 0 && column.kind == chain::ColumnKind::Decimal) positions = column.decimals + 3;
+        widths.push_back(positions > 0 ? fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12 : 0);
+    }
+    header_->fit(widths);
+}
+
+ResultsCopy ResultsGrid::copy() const {
+    ResultsCopy out;
+    QStringList heads;
+    std::vector<int> shown;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (isColumnHidden(c)) continue;
+        shown.push_back(c);
+        const chain::Column& column = model_->column(c);
+        heads << (column.group.empty() ? q(column.header) : q(column.group) + " " + q(column.header));
+    }
+    out.table.push_back(heads);
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        QStringList line;
+        for (int c : shown) line << model_->data(model_->index(r, c), Qt::DisplayRole).toString();
+        out.table.push_back(line);
+    }
+    return out;
+}
+
+}  // namespace quelt::ui
