@@ -104,7 +104,7 @@ struct Entry {
     Lifecycle lifecycle;
     // Further buttons, after `define`; the screen gives each its action. Like `show`, they
     // are off in define-values mode. A `show` without a name: the screen has none.
-    std::vector<Button> commands;
+    std::vector<Button> commands = {};
 };
 
 
@@ -121,7 +121,7 @@ struct TypedLine {
     int slot = 0;
     int startsAs = 0;
     int width = 120;   // characters the line takes
-    std::string hint;  // shown beside the line
+    std::string hint = {};  // shown beside the line
 };
 
 // What a print screen's button does: preview or print a template (a data table: print

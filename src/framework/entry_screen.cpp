@@ -13,6 +13,7 @@
 #include "framework/context.h"
 #include "framework/guarded.h"
 #include "framework/platform.h"
+#include "framework/results_grid.h"
 
 namespace quelt::ui {
 namespace {
@@ -109,10 +110,44 @@ void EntryScreen::build() {
         if (i < spec_.fullScores.size()) addField(spec_.fullScores[i], fullBoxes_, false, static_cast<int>(i), 2);
     }
     fields->setColumnStretch(4, 1);
-    lay->addWidget(group);
+    // The fields and the grids stand in one column; a screen may put more beside it.
+    auto* middle = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(group);
+    middle->addLayout(left, 1);
+    lay->addLayout(middle, 1);
+    left_ = left;
+    beside_ = middle;
 
     auto* gridRow = new QHBoxLayout;
+    gridRow_ = gridRow;
+    auto place = [&](const chain::Grid& g, QWidget* view) {
+        if (g.label.empty()) {
+            gridRow->addWidget(view);
+        } else {
+            auto* column = new QVBoxLayout;
+            column->addWidget(new lbitem(q(g.label)));
+            column->addWidget(view);
+            gridRow->addLayout(column);
+        }
+    };
     for (const chain::Grid& g : spec_.grids) {
+        if (g.readOnly) {
+            chain::Column number;
+            number.field = g.numberField;
+            number.header = g.numberHeader;
+            std::vector<chain::Column> shownColumns{number};
+            shownColumns.insert(shownColumns.end(), g.columns.begin(), g.columns.end());
+            auto* view = new ResultsGrid(db(), g.table, std::move(shownColumns), {}, nullptr, q(g.name));
+            view->setMinimumHeight(320);
+            view->setCurrentIndex(view->model()->index(0, 0));
+            place(g, view);
+            grids_.push_back(nullptr);
+            models_.push_back(nullptr);
+            shownGrids_.push_back(view);
+            views_.push_back(view);
+            continue;
+        }
         std::vector<GridColumn> columns;
         columns.push_back({q(g.numberHeader), g.numberField, [] { return std::int64_t{0}; },
                            [] { return std::int64_t{0}; }, 0, true});
@@ -143,19 +178,20 @@ void EntryScreen::build() {
                 c, std::max(byHeader, view->fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12));
         }
         view->setMinimumHeight(320);
-        if (g.label.empty()) {
-            gridRow->addWidget(view);
-        } else {
-            auto* column = new QVBoxLayout;
-            column->addWidget(new lbitem(q(g.label)));
-            column->addWidget(view);
-            gridRow->addLayout(column);
-        }
+        place(g, view);
         grids_.push_back(view);
         models_.push_back(model);
+        shownGrids_.push_back(nullptr);
+        views_.push_back(view);
     }
-    lay->addLayout(gridRow, 1);
-    if (!grids_.empty()) grids_.front()->setFocus();  // ready for typing on opening
+    left->addLayout(gridRow, 1);
+    if (!views_.empty()) views_.front()->setFocus();  // ready for typing on opening
+
+    note_ = new lbitem;
+    note_->setObjectName("Lbnote");
+    note_->setWordWrap(true);
+    note_->hide();
+    lay->addWidget(note_);
 
     wait_ = new lbitem(kWait);
     wait_->setObjectName("Lbitem3");
@@ -168,24 +204,45 @@ void EntryScreen::build() {
         made->setObjectName(q(b.name));
         return made;
     };
-    show_ = button(spec_.show);
+    // The further buttons in rows above the others, a new row where one would pass the
+    // screen's width.
+    QHBoxLayout* commandRow = nullptr;
+    int rowWidth = 0;
+    const int widest = screenSize().width() - 120;
+    for (const chain::Button& b : spec_.commands) {
+        cdprint* made = button(b);
+        mapKey(keyOf(b.key), made);
+        const int w = made->sizeHint().width() + 8;
+        if (!commandRow || rowWidth + w > widest) {
+            if (commandRow) commandRow->addStretch();
+            commandRow = new QHBoxLayout;
+            lay->addLayout(commandRow);
+            rowWidth = 0;
+        }
+        commandRow->addWidget(made);
+        rowWidth += w;
+        commands_.push_back(made);
+    }
+    if (commandRow) commandRow->addStretch();
+    if (!spec_.show.name.empty()) show_ = button(spec_.show);
     end_ = button(spec_.end);
     define_ = button(spec_.define);
     buttons->addWidget(define_);
     buttons->addStretch();
-    buttons->addWidget(show_);
+    if (show_) buttons->addWidget(show_);
     buttons->addWidget(end_);
     buttons->addWidget(makeHelpButton(q(spec_.helpTopic), false, this));
     lay->addLayout(buttons);
 
-    mapKey(keyOf(spec_.show.key), show_);
+    if (show_) mapKey(keyOf(spec_.show.key), show_);
     mapKey(keyOf(spec_.end.key), end_);
     mapKey(keyOf(spec_.define.key), define_);
     connect(define_, &QPushButton::clicked, this, [this] { guarded([this] { enterDefineMode(); }); });
     connect(end_, &QPushButton::clicked, this, [this] { guarded([this] { closeChain(); }); });
-    connect(show_, &QPushButton::clicked, this, [this] {
+    if (show_) connect(show_, &QPushButton::clicked, this, [this] {
         guarded([this] {
-            for (GridView* g : grids_) g->finishEditing();  // the results count the cell being typed
+            for (GridView* g : grids_)
+                if (g) g->finishEditing();  // the results count the cell being typed
             if (results_) results_(*this);
             focusGrid();  // back from the results, ready for typing
         });
@@ -207,7 +264,7 @@ void EntryScreen::showColumns() {
         for (size_t c = 0; c < spec_.grids[g].columns.size(); ++c) {
             const chain::Column& column = spec_.grids[g].columns[c];
             if (column.shownBy.empty()) continue;
-            grids_[g]->setColumnHidden(static_cast<int>(c + 1), settings.integer(column.shownBy) < column.shownFrom);
+            views_[g]->setColumnHidden(static_cast<int>(c + 1), settings.integer(column.shownBy) < column.shownFrom);
         }
 }
 
@@ -216,8 +273,9 @@ void EntryScreen::enterDefineMode() {
     defining_ = true;
     for (auto* b : countBoxes_) b->setEnabled(true);
     for (auto* b : fullBoxes_) b->setEnabled(true);
-    for (auto* g : grids_) g->setEnabled(false);
-    show_->setEnabled(false);
+    for (auto* g : views_) g->setEnabled(false);
+    if (show_) show_->setEnabled(false);
+    for (auto* b : commands_) b->setEnabled(false);
     end_->setEnabled(false);
     setClosable(false);
     txtdata* first = countBoxes_.empty() ? (fullBoxes_.empty() ? nullptr : fullBoxes_.front()) : countBoxes_.front();
@@ -231,8 +289,9 @@ void EntryScreen::endDefineMode() {
     defining_ = false;
     for (auto* b : countBoxes_) b->setEnabled(false);
     for (auto* b : fullBoxes_) b->setEnabled(false);
-    for (auto* g : grids_) g->setEnabled(true);
-    show_->setEnabled(true);
+    for (auto* g : views_) g->setEnabled(true);
+    if (show_) show_->setEnabled(true);
+    for (auto* b : commands_) b->setEnabled(true);
     end_->setEnabled(true);
     setClosable(true);
 }
@@ -284,29 +343,34 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     for (size_t g = 0; g < spec_.grids.size(); ++g) {
         const chain::Grid& grid = spec_.grids[g];
         if (isCount ? grid.count != index : boundBy(grid, index).empty()) continue;
-        grids_[g]->setFocus(Qt::OtherFocusReason);
-        if (isCount) grids_[g]->setCurrentIndex(grids_[g]->firstEditable(0));
+        views_[g]->setFocus(Qt::OtherFocusReason);
+        if (isCount)
+            views_[g]->setCurrentIndex(grids_[g] ? grids_[g]->firstEditable(0) : views_[g]->model()->index(0, 0));
         break;
     }
 }
 
 void EntryScreen::focusGrid() {
-    for (GridView* g : grids_)
+    for (QTableView* g : views_)
         if (g->hasFocus() || g->isAncestorOf(QApplication::focusWidget())) return;
-    if (!grids_.empty()) grids_.front()->setFocus(Qt::OtherFocusReason);
+    if (!views_.empty()) views_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
     const chain::NumberField& f =
         isCount ? spec_.counts[static_cast<size_t>(index)] : spec_.fullScores[static_cast<size_t>(index)];
     bool kept = false;
+    int recreated = 0;
     guarded([&] {
         // The settings field and the table change it causes are kept together or not at all.
         WholeWrite change(db());
         Settings(db()).set(f.setting, value);
         for (const chain::Grid& grid : spec_.grids) {
             if (isCount) {
-                if (grid.count == index) table(grid.table).resize(static_cast<int>(value), grid.numberField);
+                if (grid.count != index) continue;
+                Table& t = table(grid.table);
+                if (grid.keepRows > 0) recreated += t.ensureRows(grid.keepRows, grid.numberField);
+                t.resize(static_cast<int>(value), grid.numberField);
             } else {
                 const std::vector<std::string> bounded = boundBy(grid, index);
                 if (!bounded.empty()) table(grid.table).zeroAbove(value, bounded);
@@ -315,15 +379,45 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
         change.commit();
         kept = true;
     });
-    for (GridModel* m : models_) m->reload();
-    showColumns();
+    reloadGrids();
+    if (kept && recreated > 0) showNote(recreatedNote(recreated));
     return kept;
+}
+
+void EntryScreen::reloadGrids() {
+    for (GridModel* m : models_)
+        if (m) m->reload();
+    for (ResultsGrid* g : shownGrids_)
+        if (g) g->reload();
+    showColumns();
+}
+
+void EntryScreen::showNote(const QString& text) {
+    note_->setText(text);
+    note_->setVisible(!text.isEmpty());
+}
+
+QString recreatedNote(int rows) {
+    return QStringLiteral("รายการที่ถูกลบออกจากตารางไปแล้ว %1 รายการ ได้สร้างขึ้นใหม่ตามหมายเลขเดิม โดยมีค่าเป็นศูนย์")
+        .arg(rows);
+}
+
+int EntryScreen::pickedRecord(int index) const {
+    const QModelIndex current = views_[static_cast<size_t>(index)]->currentIndex();
+    return current.isValid() ? current.row() + 1 : 1;
+}
+
+cdprint* EntryScreen::command(const std::string& name) const {
+    for (cdprint* b : commands_)
+        if (b->objectName() == q(name)) return b;
+    return nullptr;
 }
 
 void EntryScreen::closeRequested() { closeChain(); }
 
 void EntryScreen::closeChain() {
-    for (GridView* g : grids_) g->finishEditing();
+    for (GridView* g : grids_)
+        if (g) g->finishEditing();
     showWait(true);
     struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
     if (spec_.lifecycle.packsOnClose)

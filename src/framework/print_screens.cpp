@@ -88,12 +88,8 @@ void PrintScreen::build() {
     auto addLine = [&](const chain::TypedLine& line) {
         txtdata* box = lineBox(line);
         if (!line.label.empty()) form->addWidget(new lbitem(q(line.label)), r, 0);
-        if (!line.hint.empty()) {
-            auto* hint = new lbitem(q(line.hint));
-            hint->setWordWrap(true);
-            form->addWidget(hint, r, 2, 2, 1);
-        }
         form->addWidget(box, r++, 1);
+        if (!line.hint.empty()) form->addWidget(new lbitem(q(line.hint)), r++, 1);
         return box;
     };
     header1_ = addLine(spec_.header1);

@@ -1,6 +1,7 @@
 #include "methods/chains.h"
 
 #include "methods/descriptive/boys_girls_screens.h"
+#include "methods/e1e2/e1e2_screens.h"
 #include "methods/experimental/single_group_screens.h"
 #include "methods/experimental/two_group_screens.h"
 #include "methods/validity_reliability/reliability_screens.h"
@@ -9,7 +10,7 @@ namespace quelt::ui {
 
 std::vector<ChainOpener> methodChains() {
     std::vector<ChainOpener> all;
-    for (auto part : {singleGroupChains(), twoGroupChains(), boysGirlsChains(), reliabilityChains()})
+    for (auto part : {singleGroupChains(), twoGroupChains(), boysGirlsChains(), reliabilityChains(), e1e2Chains()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
