@@ -113,8 +113,8 @@ static void E1E2Results10000(benchmark::State& state) {
 }
 BENCHMARK(E1E2Results10000)->Unit(benchmark::kMillisecond);
 
-// Opening both summary printouts over 36 filed units: ranking, reading the rows, filling
-// every page of each.
+// Opening both summary printouts over 36 filed units, as their print screens do: ranking,
+// reading the rows, filling every page of each.
 static void E1E2SummaryRankAndFill36(benchmark::State& state) {
     Fixture f;
     E1E2Summary summary(f.db);
@@ -122,15 +122,15 @@ static void E1E2SummaryRankAndFill36(benchmark::State& state) {
     f.db.exec("UPDATE sume1e2 SET e1=abs(random()%10000)/100.0, e2=abs(random()%10000)/100.0, naiya='* '");
     PrintBuffer buffer(f.db);
     ValueArray dta;
-    const std::vector<std::string> typed(7, "หัวกระดาษ");
+    const chain::PrintScreen screens[] = {e1e2SummaryPrint(SummaryPrint::E1E2), e1e2SummaryPrint(SummaryPrint::Cv)};
     for (auto _ : state) {
-        summary.rank();
-        const auto rows = summary.rows();
-        for (auto [which, perPage] : {std::pair{SummaryPrint::E1E2, 25}, std::pair{SummaryPrint::Cv, 12}})
-            for (int p = 1; p <= pageCount(static_cast<int>(rows.size()), perPage); ++p) {
-                fillSummaryPage(which, rows, p, typed, buffer, dta);
+        for (const chain::PrintScreen& s : screens) {
+            const chain::PagePrinter printer = s.pages(f.db, dta);
+            for (int p = 1; p <= printer.pages; ++p) {
+                printer.fill(p, true, {}, buffer, dta);
                 benchmark::DoNotOptimize(buffer.lines());
             }
+        }
     }
 }
 BENCHMARK(E1E2SummaryRankAndFill36)->Unit(benchmark::kMillisecond);

@@ -72,6 +72,34 @@ PageSource tablePages(std::string table, const DataTableLayout& layout, int coun
                      });
 }
 
+PageSource textPages(std::function<std::vector<std::string>(Database& db)> read, int perPage, int countSlot) {
+    return [read = std::move(read), perPage, countSlot](Database& db, ValueArray& dta) {
+        auto lines = std::make_shared<std::vector<std::string>>(read(db));
+        dta[countSlot] = static_cast<double>(lines->size());
+        PagePrinter p;
+        p.pages = pageCount(static_cast<int>(lines->size()), perPage);
+        p.fill = [lines, perPage](int page, bool, const PageTexts&, PrintBuffer& buffer, ValueArray&) {
+            const size_t first = static_cast<size_t>(std::max(page - 1, 0) * perPage);
+            const size_t end = std::min(lines->size(), first + static_cast<size_t>(perPage));
+            buffer.write(first < end ? std::vector<std::string>(lines->begin() + static_cast<std::ptrdiff_t>(first),
+                                                                lines->begin() + static_cast<std::ptrdiff_t>(end))
+                                     : std::vector<std::string>());
+        };
+        return p;
+    };
+}
+
+std::vector<PrintButton> defaultPrintButtons(PrintKind kind) {
+    const Button end{"Cd3", "จบ Esc", "Esc"};
+    if (kind == PrintKind::DataTable)
+        return {{{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"}, PrintRun::Preview, {}, {}},
+                {{"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9"}, PrintRun::Print, {}, {}},
+                {end, PrintRun::End, {}, {}}};
+    return {{{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"}, PrintRun::Preview, {}, {}},
+            {{"Cd2", "พิมพ์ F9", "F9"}, PrintRun::Print, {}, "พิมพ์โดยไม่ต้องแสดงภาพก่อนพิมพ์"},
+            {end, PrintRun::End, {}, {}}};
+}
+
 PrintScreen printScreen(PrintKind kind, std::string objectName, std::string caption, std::string helpTopic,
                         std::string templateName, std::string header1, int header1Slot, int header2Slot,
                         std::string header2) {

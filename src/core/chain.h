@@ -95,6 +95,10 @@ struct Grid {
     // Before the results open, the first row that passes a sum bound stops them with this
     // message (stop icon) and becomes the current row. Empty: no check.
     std::string overTitle, overText;
+    bool readOnly = false;  // shown, never typed: whole, decimal and text columns as stored
+    // The table keeps this many numbered rows: before the count changes, any that a pack
+    // removed are made again, hidden, with their numbers.
+    int keepRows = 0;
 };
 
 // The grid's columns with the first `shown` columns of its series (0 to `most`).
@@ -141,6 +145,9 @@ struct Entry {
     std::vector<OptionField> options;
     std::vector<Grid> grids;
     Lifecycle lifecycle;
+    // Further buttons, after `define`; the screen gives each its action. Like `show`, they
+    // are off in define-values mode. A `show` without a name: the screen has none.
+    std::vector<Button> commands = {};
 };
 
 
@@ -156,6 +163,18 @@ struct TypedLine {
     std::string name, label, tooltip, text;
     int slot = 0;
     int startsAs = 0;
+    int width = 120;   // characters the line takes
+    std::string hint = {};  // shown beside the line
+};
+
+// What a print screen's button does: preview or print a template (a data table: print
+// every page, then close the screen), or close the screen.
+enum class PrintRun { Preview, Print, End };
+struct PrintButton {
+    Button button;
+    PrintRun run;
+    std::string templateName;  // empty: the screen's
+    std::string tooltip;
 };
 
 // The pages of a data table: read when the print screen opens (or its group is chosen),
@@ -177,6 +196,9 @@ PageSource rowsPages(std::string table, std::vector<std::string> fields, int per
                      RowsFill fill);
 // The common case: one line of whole numbers per row, by a layout.
 PageSource tablePages(std::string table, const DataTableLayout& layout, int countSlot);
+// Lines of text, made by `read` when the pages are read, `perPage` to a page; the line
+// count goes to `countSlot`. A page is the buffer cleared and its lines written.
+PageSource textPages(std::function<std::vector<std::string>(Database& db)> read, int perPage, int countSlot);
 
 // A data table printed for one of several groups, chosen in an option group.
 struct PrintGroup {
@@ -188,8 +210,9 @@ struct PrintGroup {
 struct PrintScreen {
     PrintKind kind;
     std::string objectName, caption, helpTopic, templateName;
-    std::string title;  // empty: the common title of its kind
+    std::string title;                 // empty: the common title of its kind
     std::string pageCountName = "Txtdata9";
+    std::vector<PrintButton> buttons;  // empty: the kind's (preview F8, print F9, end Esc)
     // Header lines 1 and 2; their slots are the formulas' and the summary's (the data
     // table hands them by its layout).
     TypedLine header1, header2;
@@ -208,6 +231,9 @@ struct PrintScreen {
 PrintScreen printScreen(PrintKind kind, std::string objectName, std::string caption, std::string helpTopic,
                         std::string templateName, std::string header1, int header1Slot, int header2Slot,
                         std::string header2 = {});
+
+// The buttons a print screen of `kind` has unless its description gives its own.
+std::vector<PrintButton> defaultPrintButtons(PrintKind kind);
 
 // The footer line `Txtdata2`, handed to `slot` (0: the data table's layout hands it).
 inline TypedLine footerLine(int slot) { return {"Txtdata2", "ข้อความท้ายกระดาษ", "", "", slot}; }

@@ -184,6 +184,10 @@ void fill(Database& db) {
             set.bind(15, x.o1).bind(16, x.o2);
             set.run();
         }
+        // Rows beyond the number of units are hidden, as the filing screen leaves them.
+        Statement hide(db, "UPDATE sume1e2 SET " + std::string(kDeletedColumn) + "=1 WHERE idno>?1");
+        hide.bind(1, c.sumUnits);
+        hide.run();
     }
     {
         Insert v(db, "open_quelt", {"version"});

@@ -212,6 +212,27 @@ void Table::resize(int keep, std::string_view numberField,
     tx.commit();
 }
 
+int Table::ensureRows(int all, std::string_view numberField) {
+    if (!valid_) return 0;
+    const FieldDef& nf = fieldDef(numberField);
+    if (nf.name.empty()) return 0;
+    Transaction tx(db_);
+    int have = 0;
+    {
+        Statement st(db_, "SELECT count(*) FROM " + q_);
+        if (st.step()) have = static_cast<int>(st.integer(0));
+    }
+    if (have >= all) return 0;
+    Statement add(db_, "INSERT INTO " + q_ + " (" + sqlName(nf.name) + "," + kDel + ") VALUES (?1,1)");
+    for (int n = have + 1; n <= all; ++n) {
+        add.reset();
+        add.bind(1, n);
+        add.run();
+    }
+    tx.commit();
+    return all - have;
+}
+
 void Table::zeroAbove(std::int64_t limit, const std::vector<std::string>& fields) {
     if (!valid_) return;
     Transaction tx(db_);

@@ -54,6 +54,10 @@ public:
     // One transaction.
     void resize(int keep, std::string_view numberField,
                 const std::vector<std::pair<std::string, Value>>& newRow = {});
+    // The table holds at least `all` rows, visible or not: each missing row is appended
+    // marked deleted, with its position in `numberField` and 0 elsewhere. Answers how many
+    // were appended. One transaction.
+    int ensureRows(int all, std::string_view numberField);
     // Sets to 0 each of `fields` above `limit` in every visible row. One transaction.
     void zeroAbove(std::int64_t limit, const std::vector<std::string>& fields);
     // Sets all of `fields` to 0 in every visible row where their sum passes `limit`.

@@ -16,6 +16,7 @@
 #include "framework/grouped_header.h"
 #include "framework/guarded.h"
 #include "framework/platform.h"
+#include "framework/results_grid.h"
 
 namespace quelt::ui {
 namespace {
@@ -225,10 +226,44 @@ void EntryScreen::build() {
         optionButtons_.push_back(std::move(buttons));
     }
     fields->setColumnStretch(5, 1);
-    lay->addWidget(group);
+    // The fields and the grids stand in one column; a screen may put more beside it.
+    auto* middle = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addWidget(group);
+    middle->addLayout(left, 1);
+    lay->addLayout(middle, 1);
+    left_ = left;
+    beside_ = middle;
 
     auto* gridRow = new QHBoxLayout;
+    gridRow_ = gridRow;
+    auto place = [&](const chain::Grid& g, QWidget* view) {
+        if (g.label.empty()) {
+            gridRow->addWidget(view);
+        } else {
+            auto* column = new QVBoxLayout;
+            column->addWidget(new lbitem(q(g.label)));
+            column->addWidget(view);
+            gridRow->addLayout(column);
+        }
+    };
     for (const chain::Grid& g : spec_.grids) {
+        if (g.readOnly) {
+            chain::Column number;
+            number.field = g.numberField;
+            number.header = g.numberHeader;
+            std::vector<chain::Column> shownColumns{number};
+            shownColumns.insert(shownColumns.end(), g.columns.begin(), g.columns.end());
+            auto* view = new ResultsGrid(db(), g.table, std::move(shownColumns), {}, nullptr, q(g.name));
+            view->setMinimumHeight(320);
+            view->setCurrentIndex(view->model()->index(0, 0));
+            place(g, view);
+            grids_.push_back(nullptr);
+            models_.push_back(nullptr);
+            shownGrids_.push_back(view);
+            views_.push_back(view);
+            continue;
+        }
         auto* view = new GridView;
         auto* header = new GroupedHeader(view);
         view->setHorizontalHeader(header);
@@ -239,19 +274,20 @@ void EntryScreen::build() {
         view->setGridModel(model);
         grids_.push_back(view);
         models_.push_back(model);
+        shownGrids_.push_back(nullptr);
+        views_.push_back(view);
         sizeColumns(grids_.size() - 1);
         view->setMinimumHeight(320);
-        if (g.label.empty()) {
-            gridRow->addWidget(view);
-        } else {
-            auto* column = new QVBoxLayout;
-            column->addWidget(new lbitem(q(g.label)));
-            column->addWidget(view);
-            gridRow->addLayout(column);
-        }
+        place(g, view);
     }
-    lay->addLayout(gridRow, 1);
-    if (!grids_.empty()) grids_.front()->setFocus();  // ready for typing on opening
+    left->addLayout(gridRow, 1);
+    if (!views_.empty()) views_.front()->setFocus();  // ready for typing on opening
+
+    note_ = new lbitem;
+    note_->setObjectName("Lbnote");
+    note_->setWordWrap(true);
+    note_->hide();
+    lay->addWidget(note_);
 
     wait_ = new lbitem(kWait);
     wait_->setObjectName("Lbitem3");
@@ -264,24 +300,45 @@ void EntryScreen::build() {
         made->setObjectName(q(b.name));
         return made;
     };
-    show_ = button(spec_.show);
+    // The further buttons in rows above the others, a new row where one would pass the
+    // screen's width.
+    QHBoxLayout* commandRow = nullptr;
+    int rowWidth = 0;
+    const int widest = screenSize().width() - 120;
+    for (const chain::Button& b : spec_.commands) {
+        cdprint* made = button(b);
+        mapKey(keyOf(b.key), made);
+        const int w = made->sizeHint().width() + 8;
+        if (!commandRow || rowWidth + w > widest) {
+            if (commandRow) commandRow->addStretch();
+            commandRow = new QHBoxLayout;
+            lay->addLayout(commandRow);
+            rowWidth = 0;
+        }
+        commandRow->addWidget(made);
+        rowWidth += w;
+        commands_.push_back(made);
+    }
+    if (commandRow) commandRow->addStretch();
+    if (!spec_.show.name.empty()) show_ = button(spec_.show);
     end_ = button(spec_.end);
     define_ = button(spec_.define);
     buttons->addWidget(define_);
     buttons->addStretch();
-    buttons->addWidget(show_);
+    if (show_) buttons->addWidget(show_);
     buttons->addWidget(end_);
     buttons->addWidget(makeHelpButton(q(spec_.helpTopic), false, this));
     lay->addLayout(buttons);
 
-    mapKey(keyOf(spec_.show.key), show_);
+    if (show_) mapKey(keyOf(spec_.show.key), show_);
     mapKey(keyOf(spec_.end.key), end_);
     mapKey(keyOf(spec_.define.key), define_);
     connect(define_, &QPushButton::clicked, this, [this] { guarded([this] { enterDefineMode(); }); });
     connect(end_, &QPushButton::clicked, this, [this] { guarded([this] { closeChain(); }); });
-    connect(show_, &QPushButton::clicked, this, [this] {
+    if (show_) connect(show_, &QPushButton::clicked, this, [this] {
         guarded([this] {
-            for (GridView* g : grids_) g->finishEditing();  // the results count the cell being typed
+            for (GridView* g : grids_)
+                if (g) g->finishEditing();  // the results count the cell being typed
             if (!passesSumChecks()) return;
             if (results_) results_(*this);
             focusGrid();  // back from the results, ready for typing
@@ -301,6 +358,7 @@ void EntryScreen::load() {
 void EntryScreen::showColumns() {
     Settings settings(db());
     for (size_t g = 0; g < spec_.grids.size(); ++g) {
+        if (!grids_[g]) continue;  // a read-only grid shows its columns by the setting itself
         const std::vector<chain::Column> described = chain::columnsOf(spec_.grids[g], seriesShown(spec_.grids[g]));
         const std::vector<int> at = modelColumns(described, spec_.grids[g].numberField);
         bool changed = false;
@@ -355,8 +413,9 @@ void EntryScreen::enterDefineMode() {
     for (auto* b : countBoxes_) b->setEnabled(true);
     for (auto* b : fullBoxes_) b->setEnabled(true);
     for (auto* b : optionBoxes_) b->setEnabled(true);
-    for (auto* g : grids_) g->setEnabled(false);
-    show_->setEnabled(false);
+    for (auto* g : views_) g->setEnabled(false);
+    if (show_) show_->setEnabled(false);
+    for (auto* b : commands_) b->setEnabled(false);
     end_->setEnabled(false);
     setClosable(false);
     txtdata* first = countBoxes_.empty() ? (fullBoxes_.empty() ? nullptr : fullBoxes_.front()) : countBoxes_.front();
@@ -371,8 +430,9 @@ void EntryScreen::endDefineMode() {
     for (auto* b : countBoxes_) b->setEnabled(false);
     for (auto* b : fullBoxes_) b->setEnabled(false);
     for (auto* b : optionBoxes_) b->setEnabled(false);
-    for (auto* g : grids_) g->setEnabled(true);
-    show_->setEnabled(true);
+    for (auto* g : views_) g->setEnabled(true);
+    if (show_) show_->setEnabled(true);
+    for (auto* b : commands_) b->setEnabled(true);
     end_->setEnabled(true);
     setClosable(true);
 }
@@ -430,32 +490,36 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
         if (isCount ? grid.count != index && grid.series.count != index && !boundsSums(grid, index)
                     : boundBy(grid, index).empty())
             continue;
-        grids_[g]->setFocus(Qt::OtherFocusReason);
-        if (isCount && grid.count == index) grids_[g]->setCurrentIndex(grids_[g]->firstEditable(0));
+        views_[g]->setFocus(Qt::OtherFocusReason);
+        if (isCount && grid.count == index)
+            views_[g]->setCurrentIndex(grids_[g] ? grids_[g]->firstEditable(0) : views_[g]->model()->index(0, 0));
         break;
     }
 }
 
 void EntryScreen::focusGrid() {
-    for (GridView* g : grids_)
+    for (QTableView* g : views_)
         if (g->hasFocus() || g->isAncestorOf(QApplication::focusWidget())) return;
-    if (!grids_.empty()) grids_.front()->setFocus(Qt::OtherFocusReason);
+    if (!views_.empty()) views_.front()->setFocus(Qt::OtherFocusReason);
 }
 
 bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
     const chain::NumberField& f =
         isCount ? spec_.counts[static_cast<size_t>(index)] : spec_.fullScores[static_cast<size_t>(index)];
     bool kept = false;
+    int recreated = 0;
     guarded([&] {
         // The settings field and the table change it causes are kept together or not at all.
         WholeWrite change(db());
         Settings(db()).set(f.setting, value);
         for (const chain::Grid& grid : spec_.grids) {
             if (isCount) {
-                if (grid.count == index)
-                    table(grid.table).resize(static_cast<int>(value), grid.numberField, chain::newRowValues(grid));
                 for (const chain::SumBound& b : grid.sumBounds)
                     if (b.count == index) table(grid.table).zeroSumAbove(value, b.fields);
+                if (grid.count != index) continue;
+                Table& t = table(grid.table);
+                if (grid.keepRows > 0) recreated += t.ensureRows(grid.keepRows, grid.numberField);
+                t.resize(static_cast<int>(value), grid.numberField, chain::newRowValues(grid));
             } else {
                 const std::vector<std::string> bounded = boundBy(grid, index);
                 if (!bounded.empty()) table(grid.table).zeroAbove(value, bounded);
@@ -465,21 +529,50 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
         kept = true;
     });
     for (size_t g = 0; g < models_.size(); ++g) {
-        if (isCount && spec_.grids[g].series.count == index) {
+        if (models_[g] && isCount && spec_.grids[g].series.count == index) {
             models_[g]->setColumns(gridColumns(spec_.grids[g]));  // the columns follow the count
             sizeColumns(g);
-        } else {
-            models_[g]->reload();
         }
     }
-    showColumns();
+    reloadGrids();
+    if (kept && recreated > 0) showNote(recreatedNote(recreated));
     return kept;
+}
+
+void EntryScreen::reloadGrids() {
+    for (GridModel* m : models_)
+        if (m) m->reload();
+    for (ResultsGrid* g : shownGrids_)
+        if (g) g->reload();
+    showColumns();
+}
+
+void EntryScreen::showNote(const QString& text) {
+    note_->setText(text);
+    note_->setVisible(!text.isEmpty());
+}
+
+QString recreatedNote(int rows) {
+    return QStringLiteral("รายการที่ถูกลบออกจากตารางไปแล้ว %1 รายการ ได้สร้างขึ้นใหม่ตามหมายเลขเดิม โดยมีค่าเป็นศูนย์")
+        .arg(rows);
+}
+
+int EntryScreen::pickedRecord(int index) const {
+    const QModelIndex current = views_[static_cast<size_t>(index)]->currentIndex();
+    return current.isValid() ? current.row() + 1 : 1;
+}
+
+cdprint* EntryScreen::command(const std::string& name) const {
+    for (cdprint* b : commands_)
+        if (b->objectName() == q(name)) return b;
+    return nullptr;
 }
 
 void EntryScreen::closeRequested() { closeChain(); }
 
 void EntryScreen::closeChain() {
-    for (GridView* g : grids_) g->finishEditing();
+    for (GridView* g : grids_)
+        if (g) g->finishEditing();
     showWait(true);
     struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
     if (spec_.lifecycle.packsOnClose)

@@ -20,8 +20,15 @@
 
 class QLabel;
 class QRadioButton;
+class QBoxLayout;
+class QTableView;
 
 namespace quelt::ui {
+
+class ResultsGrid;
+
+// The note that numbered rows a pack had removed were made again.
+QString recreatedNote(int rows);
 
 // What a method hands the shell: the dispatcher code and the opener of its first screen,
 // which waits until the chain has closed. The shell turns the toolbar off around it when
@@ -65,13 +72,30 @@ public:
 
     txtdata* countField(int index) const { return countBoxes_[static_cast<size_t>(index)]; }
     txtdata* fullScoreField(int index) const { return fullBoxes_[static_cast<size_t>(index)]; }
+    // A typed grid (null for a read-only one) and a read-only grid (null for a typed one).
     GridView* grid(int index) const { return grids_[static_cast<size_t>(index)]; }
+    ResultsGrid* shownGrid(int index) const { return shownGrids_[static_cast<size_t>(index)]; }
+    // The record (1 is the first visible row) the user picked in grid `index`: its current
+    // row, the first when none is current.
+    int pickedRecord(int index) const;
+    // A button of the description's `commands`, by name.
+    cdprint* command(const std::string& name) const;
+    // Reads every grid's rows again.
+    void reloadGrids();
+    // A note under the grids; empty: none.
+    void showNote(const QString& text);
     bool defineMode() const { return defining_; }
 
     void setResults(std::function<void(EntryScreen&)> showResults) { results_ = std::move(showResults); }
 
 protected:
     void closeRequested() override;
+    // Where a screen puts what it shows beyond its description: the column of the fields
+    // and the grids, the row that column stands in (more may stand beside it), the row of
+    // the grids.
+    QBoxLayout* fieldsColumn() const { return left_; }
+    QBoxLayout* besideFields() const { return beside_; }
+    QBoxLayout* gridRow() const { return gridRow_; }
 
 private:
     void build();
@@ -109,6 +133,11 @@ private:
     std::vector<std::vector<QRadioButton*>> optionButtons_;
     std::vector<GridView*> grids_;
     std::vector<GridModel*> models_;
+    std::vector<ResultsGrid*> shownGrids_;
+    std::vector<QTableView*> views_;  // every grid, in the description's order
+    std::vector<cdprint*> commands_;
+    QBoxLayout *left_ = nullptr, *beside_ = nullptr, *gridRow_ = nullptr;
+    lbitem* note_ = nullptr;
     cdprint *show_ = nullptr, *end_ = nullptr, *define_ = nullptr;
     lbitem* wait_ = nullptr;
     std::function<void(EntryScreen&)> results_;

@@ -41,6 +41,7 @@ QMessageBox::StandardButton showMessage(const MessageRequest& r) {
     if (responder()) return responder()(r);
     QMessageBox box(r.icon, r.title, r.text, r.buttons);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (r.defaultButton != QMessageBox::NoButton) box.setDefaultButton(r.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

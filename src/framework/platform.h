@@ -20,6 +20,8 @@ struct MessageRequest {
     QString title;
     QString text;
     QMessageBox::StandardButtons buttons;
+    // The button Enter presses; none: the toolkit's choice (the first, OK).
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 QMessageBox::StandardButton showMessage(const MessageRequest& request);
 // Tests answer message boxes themselves; empty: real message boxes.

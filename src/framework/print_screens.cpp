@@ -26,7 +26,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 txtdata* lineBox(const chain::TypedLine& line) {
     auto* b = new txtdata;
     b->setObjectName(q(line.name));
-    b->setMaxLength(120);
+    b->setMaxLength(line.width);
     if (!line.tooltip.empty()) b->setToolTip(q(line.tooltip));
     b->setText(line.startsAs > 0 ? q(dta().text(line.startsAs)) : q(line.text));
     b->setCursorPosition(0);  // a long default shows from its start
@@ -80,6 +80,7 @@ void PrintPanel::build() {
         txtdata* box = lineBox(line);
         if (!line.label.empty()) form->addWidget(new lbitem(q(line.label)), r, 0);
         form->addWidget(box, r++, 1);
+        if (!line.hint.empty()) form->addWidget(new lbitem(q(line.hint)), r++, 1);
         return box;
     };
     header1_ = addLine(spec_.header1);
@@ -140,7 +141,7 @@ void PrintPanel::fillPage(int page, bool printingAll) {
     PrintBuffer buffer(c->db);
     const PageTexts texts{text(header1_), text(header2_), footer_ ? text(footer_) : std::string()};
     printer_.fill(page, printingAll, texts, buffer, c->dta);
-    for (const auto& [slot, value] : spec_.fixedSlots) c->dta[slot] = value;
+    handOverLines();  // the typed lines that have slots of their own, and the fixed slots
 }
 
 void PrintPanel::handOverLines() {
@@ -149,24 +150,26 @@ void PrintPanel::handOverLines() {
     chain::handOverLines(spec_, typed, dta());
 }
 
-void PrintPanel::preview(QWidget* host) {
+void PrintPanel::preview(QWidget* host, const std::string& chosenTemplate) {
+    const std::string& templateName = chosenTemplate.empty() ? spec_.templateName : chosenTemplate;
     ReportJob job;
     Context* c = context();
     if (spec_.kind == PrintKind::DataTable) {
         page_->interpretText();
         const int p = (page_->value() < 1 || page_->value() > pages_) ? 1 : page_->value();
         fillPage(p, false);
-        job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta, p);
+        job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta, p);
     } else {
         handOverLines();
-        job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta);
+        job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta);
     }
     host->hide();
     struct Back { QWidget* s; ~Back() { s->show(); s->raise(); s->activateWindow(); } } back{host};
     job.preview(host);
 }
 
-bool PrintPanel::printAll(QWidget* host) {
+bool PrintPanel::printAll(QWidget* host, const std::string& chosenTemplate) {
+    const std::string& templateName = chosenTemplate.empty() ? spec_.templateName : chosenTemplate;
     ReportJob job;
     Context* c = context();
     if (spec_.kind == PrintKind::DataTable) {
@@ -181,14 +184,14 @@ bool PrintPanel::printAll(QWidget* host) {
         } back{host, printed};
         for (int p = 1; p <= pages_; ++p) {
             fillPage(p, true);
-            job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta, p);
+            job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta, p);
         }
         job.print();
         printed = true;
         return true;
     }
     handOverLines();
-    job.addPage(q(spec_.templateName), PrintBuffer(c->db).lines(), c->dta);
+    job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta);
     job.print();
     return false;
 }
@@ -210,31 +213,32 @@ PrintScreen::PrintScreen(chain::PrintScreen config, QWidget* parent) : Screen(pa
     lay->addWidget(panel_);
 
     auto* buttons = new QHBoxLayout;
-    auto* cd1 = new cdprint(QStringLiteral("ภาพก่อนพิมพ์ / พิมพ์ F8"));
-    cd1->setObjectName("Cd1");
-    auto* cd2 = new cdprint(kind == PrintKind::DataTable ? QStringLiteral("พิมพ์ทุกหน้า / จบ F9")
-                                                         : QStringLiteral("พิมพ์ F9"));
-    cd2->setObjectName("Cd2");
-    if (kind != PrintKind::DataTable) cd2->setToolTip(QStringLiteral("พิมพ์โดยไม่ต้องแสดงภาพก่อนพิมพ์"));
-    auto* cd3 = new cdprint(QStringLiteral("จบ Esc"));
-    cd3->setObjectName("Cd3");
-    buttons->addWidget(cd1);
-    buttons->addWidget(cd2);
-    buttons->addStretch();
-    buttons->addWidget(cd3);
+    const std::vector<chain::PrintButton> described =
+        panel_->config().buttons.empty() ? chain::defaultPrintButtons(kind) : panel_->config().buttons;
+    for (const chain::PrintButton& b : described) {
+        auto* button = new cdprint(q(b.button.caption));
+        button->setObjectName(q(b.button.name));
+        if (!b.tooltip.empty()) button->setToolTip(q(b.tooltip));
+        if (b.run == chain::PrintRun::End) buttons->addStretch();
+        buttons->addWidget(button);
+        mapKey(keyOf(b.button.key), button);
+        const std::string name = b.templateName;
+        const chain::PrintRun run = b.run;
+        connect(button, &QPushButton::clicked, this, [this, run, name] {
+            if (run == chain::PrintRun::End) {
+                reject();
+                return;
+            }
+            guarded([&] {
+                if (run == chain::PrintRun::Preview)
+                    panel_->preview(this, name);
+                else if (panel_->printAll(this, name))
+                    accept();
+            });
+        });
+    }
     buttons->addWidget(makeHelpButton(q(helpTopic), false, this));
     lay->addLayout(buttons);
-
-    mapKey(Qt::Key_F8, cd1);
-    mapKey(Qt::Key_F9, cd2);
-    mapKey(Qt::Key_Escape, cd3);
-    connect(cd1, &QPushButton::clicked, this, [this] { guarded([this] { panel_->preview(this); }); });
-    connect(cd2, &QPushButton::clicked, this, [this] {
-        guarded([this] {
-            if (panel_->printAll(this)) accept();
-        });
-    });
-    connect(cd3, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 }  // namespace quelt::ui

@@ -47,11 +47,12 @@ public:
     const chain::PrintScreen& config() const { return spec_; }
     // Chooses the group whose table is printed (0 is the first).
     void chooseGroup(int index);
-    // Previews the chosen page (a data table) or the one page, `host` hidden meanwhile.
-    void preview(QWidget* host);
+    // Previews the chosen page (a data table) or the one page by template `templateName`
+    // (empty: the screen's), `host` hidden meanwhile.
+    void preview(QWidget* host, const std::string& templateName = {});
     // Prints every page without a preview, `host` hidden meanwhile; answers whether the
     // pages went to the printer (a data table's screen then closes).
-    bool printAll(QWidget* host);
+    bool printAll(QWidget* host, const std::string& templateName = {});
 
 private:
     void build();

@@ -109,8 +109,8 @@ void ResultsGrid::reload() {
         widths.push_back(positions > 0 ? fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12 : 0);
     }
     header_->fit(widths);
-    // A wide grid widens its screen up to what a 1024 x 768 screen has room for.
-    setMinimumWidth(std::min(header_->length() + verticalScrollBar()->sizeHint().width() + 4, 940));
+    // A wide grid widens its screen up to `widest_`.
+    setMinimumWidth(std::min(header_->length() + verticalScrollBar()->sizeHint().width() + 4, widest_));
 }
 
 ResultsCopy ResultsGrid::copy() const {

@@ -55,6 +55,11 @@ public:
     // show columns.
     void reload();
     ResultsGridModel* resultsModel() const { return model_; }
+    // A wide grid asks for no more than this width (a screen with more beside it asks less).
+    void setWidest(int width) {
+        widest_ = width;
+        reload();
+    }
     // The visible columns' headings (group caption first) and every row, as shown.
     ResultsCopy copy() const;
 
@@ -65,6 +70,7 @@ private:
     ResultsRows rows_;
     ResultsGridModel* model_;
     GroupedHeader* header_;
+    int widest_ = 940;  // what a 1024 x 768 screen has room for
 };
 
 }  // namespace quelt::ui

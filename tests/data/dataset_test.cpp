@@ -57,7 +57,10 @@ TEST(Dataset, HoldsEveryTableWithItsDeliveredRows) {
     EXPECT_EQ(Table(db, "prtemp1").count(), 1);
     EXPECT_EQ(Table(db, "back_quelt").count(), 0);
     EXPECT_DOUBLE_EQ(Table(db, "open_quelt").real(1, "version"), 2.00);
+    // 36 numbered rows, the first nsume1e2 visible and the others hidden.
     Table sum(db, "sume1e2");
+    EXPECT_EQ(sum.count(), 3);
+    sum.resize(36, "idno");
     ASSERT_EQ(sum.count(), 36);
     for (int r = 1; r <= 36; ++r) ASSERT_EQ(sum.integer(r, "idno"), r);
     EXPECT_GT(Table(db, "system").count(), 0);

@@ -30,11 +30,17 @@ using quelt::test::whenShown;
 
 namespace {
 
+// A screen the results screen opens by a key, and the screens that one opens by theirs.
+struct Child {
+    int key, number;
+    std::vector<std::pair<int, int>> further = {};
+};
+
 struct ChainWalk {
     const char* name;
     int code;
     QString prefix;  // screens prefix + "1" (entry), + "2" (results), + the print screens' numbers
-    std::vector<std::pair<int, int>> prints;  // results screen key, print screen number
+    std::vector<Child> prints;  // results screen key, print screen number
     const char* table;  // a score column, for the damaged row (none: ratings and tallies are
     const char* field;  // judged by the chain itself)
 };
@@ -53,6 +59,9 @@ const std::vector<ChainWalk> kChains = {
     {"IOC and IOA", 201, "fioc1_", {}, nullptr, nullptr},
     {"item statistics, dependent", 401, "fbefi_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
     {"item statistics, independent", 402, "fmewu_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
+    {"E1/E2", 206, "fe1e2_",
+     {{Qt::Key_F5, 3}, {Qt::Key_F6, 4}, {Qt::Key_F7, 5}, {Qt::Key_F8, 6, {{Qt::Key_F8, 7}, {Qt::Key_F9, 8}}}},
+     "e1e2", "pos"},
 };
 
 // The text a label shows, as plain text.
@@ -157,15 +166,23 @@ private slots:
             ++seen;
             checkedWhenShown(c.prefix + "2", faults, [&](QWidget* results) {
                 ++seen;
-                for (const auto& [key, number] : c.prints) {
-                    checkedWhenShown(c.prefix + QString::number(number), faults, [&](QWidget*) { ++seen; });
-                    QTest::keyClick(results, static_cast<Qt::Key>(key));
+                for (const Child& p : c.prints) {
+                    checkedWhenShown(c.prefix + QString::number(p.number), faults, [&](QWidget* child) {
+                        ++seen;
+                        for (const auto& [key, number] : p.further) {
+                            checkedWhenShown(c.prefix + QString::number(number), faults, [&](QWidget*) { ++seen; });
+                            QTest::keyClick(child, static_cast<Qt::Key>(key));
+                        }
+                    });
+                    QTest::keyClick(results, static_cast<Qt::Key>(p.key));
                 }
             });
             QTest::keyClick(entry, Qt::Key_F4);
         });
         openChain(c.code);
-        QCOMPARE(seen, 2 + static_cast<int>(c.prints.size()));
+        int screens = 2;
+        for (const Child& p : c.prints) screens += 1 + static_cast<int>(p.further.size());
+        QCOMPARE(seen, screens);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 

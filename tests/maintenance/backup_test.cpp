@@ -119,6 +119,7 @@ void killAfter(std::chrono::microseconds delay, const std::function<void()>& wor
 
 TEST_F(Program, BackupHoldsTheBackedUpTablesWholeAndNothingElse) {
     Table sum(db, "sume1e2");
+    sum.resize(36, "idno");
     sum.remove(5);  // a marked row is part of the table
     ASSERT_TRUE(writeBackup(db, backups));
     EXPECT_FALSE(fs::exists(fs::path(backupFile(backups)) += ".tmp"));

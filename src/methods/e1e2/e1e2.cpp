@@ -35,79 +35,67 @@ std::string shown(const E1E2Value& v) {
 
 std::string twoDecimals(double v) { return trimmed(formatNumber(v, 8, 2)); }
 
-E1E2Line line(std::string label, std::string tooltip, std::string text, int slot, int defaultSlot = 0) {
-    return {std::move(label), std::move(tooltip), std::move(text), 120, slot, defaultSlot};
-}
-
 }  // namespace
 
 const E1E2Chain& e1e2Chain() {
-    static const std::string header2 = "แผนการสอนที่ 1 รายวิชา คณิตศาสตร์ รหัสวิชา ค 015";
-    static const std::string header = "ข้อความหัวกระดาษ", footer = "ข้อความท้ายกระดาษ";
-    static const std::string line1 = "บรรทัดที่ 1", line2 = "บรรทัดที่ 2";
-    static const std::string noPreview = "พิมพ์โดยไม่ต้องแสดงภาพก่อนพิมพ์";
-    namespace s = e1e2_slot;
-    static const E1E2Chain c{
-        .code = 206,
-        .caption = "ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ",
-        .helpTopic = "เมนู ประสิทธิภาพ แผน/สื่อ/ชุดฝึก",
-        .tables = {"statistic", "prtemp1", "table_t", "e1e2", "sume1e2"},
-        .entryName = "fe1e2_1",
-        .entryHeading = "คะแนนก่อนเรียน กิจกรรม และหลังเรียน",
-        .sectionLabel = "กำหนดข้อมูล",
-        .waitNotice = "โปรดรอสักครู่ กำลังจัดกระทำกับข้อมูล",
-        .students = {"T1", "จำนวนนักเรียน", "กำหนดได้ 5-10000 คน", "e1nstudent", 5, 10000, 5, s::Students},
-        .fullScores = {{{"T2", "คน  คะแนนเต็มก่อนเรียนและหลังเรียน", "กำหนดได้ 1-1000 คะแนน", "e1fullscore1", 1, 1000, 4, s::FullScore},
-                        {"T3", "คะแนนเต็มกิจกรรม", "กำหนดได้ 1-1000 คะแนน", "e1fullscore2", 1, 1000, 4, s::FullActivity}}},
-        .numberHeader = "คนที่",
-        .numberField = "idno",
-        .columns = {{"คะแนนก่อนเรียน", "pre", 0}, {"คะแนนกิจกรรม", "bet", 1}, {"คะแนนหลังเรียน", "pos", 0}},
-        .entryButtons = {{"Cd1", "แสดง / พิมพ์ ค่าสถิติ F4", "F4", ""},
-                         {"Cd2", "จบ Esc", "Esc", ""},
-                         {"Cd3", "กำหนดค่า F7", "F7", ""}},
-        .resultsName = "fe1e2_2",
-        .resultsHeading = "แสดง / พิมพ์ ค่าสถิติ",
-        .columnHeads = {"ตัวแปร", "คะแนนเต็ม (n)", "จำนวนนักเรียน (N)", "X", "S.D.", "t", "C.V.", "E.I."},
-        .rows = {"ก่อนเรียน", "หลังเรียน"},
-        .noteHeading = "หมายเหตุ",
-        .conclusionHeading = "สรุป",
-        .resultsButtons = {{"Cd1", "พิมพ์ตาราง F5", "F5", ""},
-                           {"Cd2", "พิมพ์ค่าสถิติ F6", "F6", ""},
-                           {"Cd3", "พิมพ์สรุป F7", "F7", ""},
-                           {"Cd4", "เก็บลงตารางสรุป F8", "F8", ""},
-                           {"Cd5", "จบ Esc", "Esc", ""}},
-        .detailsLabel = "รายละเอียดเพิ่มเติม",
-        .table = {"fe1e2_3", "พิมพ์ตารางข้อมูลและหาค่าสถิติ", {"ree1e2_1"},
-                  {line(header, line1, "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียน หลังเรียน และกิจกรรม", s::TableHeader1),
-                   line("", line2, header2, s::TableHeader2),
-                   line(footer, "", "", s::TableFooter)},
-                  {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8", ""},
-                   {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9", ""},
-                   {"Cd3", "จบ Esc", "Esc", ""}},
-                  25, s::TableRows},
-        .formulas = {"fe1e2_4", "พิมพ์สูตรสถิติและค่าสถิติ", {"ree1e2_2", "ree1e2_4"},
-                     {line(header, line1, "สูตรสถิติและการหาค่าสถิติ", s::Header1),
-                      line("", line2, header2, s::Header2),
-                      line(footer, "", "", s::FormulasFooter)},
-                     {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ (1) F5", "F5", ""},
-                      {"Cd2", "พิมพ์ (1) F6", "F6", noPreview},
-                      {"Cd3", "ภาพก่อนพิมพ์ / พิมพ์ (2)  F7", "F7", ""},
-                      {"Cd4", "พิมพ์ (2) F8", "F8", noPreview},
-                      {"Cd5", "จบ Esc", "Esc", ""}},
-                     0, 0},
-        .summary = {"fe1e2_5", "พิมพ์สรุปสถิติและการทดสอบสมมุติฐาน", {"ree1e2_3"},
-                    {line(header, line1, "ตารางแสดง ค่าสถิติเปรียบเทียบผลสัมฤทธิ์ทางการเรียนและประสิทธิภาพสื่อการสอน", s::Header1),
-                     line("", line2, header2, s::Header2),
-                     line("ข้อความสรุป", line1, "", s::Conclusion1, s::Conclusion1),
-                     line("", line2, "", s::Conclusion1 + 1, s::Conclusion1 + 1),
-                     line("", "บรรทัดที่ 3", "", s::Conclusion1 + 2, s::Conclusion1 + 2),
-                     line("", "บรรทัดที่ 4", "", s::Conclusion1 + 3, s::Conclusion1 + 3)},
-                    {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8", ""},
-                     {"Cd2", "พิมพ์ F9", "F9", noPreview},
-                     {"Cd3", "จบ Esc", "Esc", ""}},
-                    0, 0},
-    };
+    static const E1E2Chain c{206, "ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ", "เมนู ประสิทธิภาพ แผน/สื่อ/ชุดฝึก"};
     return c;
+}
+
+chain::Entry e1e2Entry() {
+    namespace s = e1e2_slot;
+    const E1E2Chain& c = e1e2Chain();
+    chain::Entry e;
+    e.objectName = "fe1e2_1";
+    e.caption = c.caption;
+    e.heading = "คะแนนก่อนเรียน กิจกรรม และหลังเรียน";
+    e.helpTopic = c.helpTopic;
+    e.tables = {"statistic", "prtemp1", "table_t", "e1e2", "sume1e2"};
+    e.counts = {{"T1", "จำนวนนักเรียน", "กำหนดได้ 5-10000 คน", "e1nstudent", 5, 10000, 5, s::Students}};
+    e.fullScores = {
+        {"T2", "คน  คะแนนเต็มก่อนเรียนและหลังเรียน", "กำหนดได้ 1-1000 คะแนน", "e1fullscore1", 1, 1000, 4, s::FullScore},
+        {"T3", "คะแนนเต็มกิจกรรม", "กำหนดได้ 1-1000 คะแนน", "e1fullscore2", 1, 1000, 4, s::FullActivity}};
+    chain::Grid g;
+    g.table = "e1e2";
+    g.columns = {chain::scoreColumn("คะแนนก่อนเรียน", "pre", 0), chain::scoreColumn("คะแนนกิจกรรม", "bet", 1),
+                 chain::scoreColumn("คะแนนหลังเรียน", "pos", 0)};
+    e.grids = {g};
+    return e;
+}
+
+chain::PrintScreen e1e2Print(chain::PrintKind kind, std::int64_t fullActivity) {
+    namespace s = e1e2_slot;
+    using chain::PrintKind;
+    using chain::PrintRun;
+    const E1E2Chain& c = e1e2Chain();
+    const std::string header2 = "แผนการสอนที่ 1 รายวิชา คณิตศาสตร์ รหัสวิชา ค 015";
+    const std::string noPreview = "พิมพ์โดยไม่ต้องแสดงภาพก่อนพิมพ์";
+    if (kind == PrintKind::DataTable) {
+        auto p = chain::printScreen(kind, "fe1e2_3", c.caption, c.helpTopic, "ree1e2_1",
+                                    "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียน หลังเรียน และกิจกรรม", 0, 0, header2);
+        p.footer = chain::footerLine(0);
+        p.pages = chain::tablePages("e1e2", e1e2Layout(), s::TableRows);
+        return p;
+    }
+    if (kind == PrintKind::Formulas) {
+        auto p = chain::printScreen(kind, "fe1e2_4", c.caption, c.helpTopic, "ree1e2_2", "สูตรสถิติและการหาค่าสถิติ",
+                                    s::Header1, s::Header2, header2);
+        p.footer = chain::footerLine(s::FormulasFooter);
+        p.buttons = {{{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ (1) F5", "F5"}, PrintRun::Preview, "ree1e2_2", {}},
+                     {{"Cd2", "พิมพ์ (1) F6", "F6"}, PrintRun::Print, "ree1e2_2", noPreview},
+                     {{"Cd3", "ภาพก่อนพิมพ์ / พิมพ์ (2)  F7", "F7"}, PrintRun::Preview, "ree1e2_4", {}},
+                     {{"Cd4", "พิมพ์ (2) F8", "F8"}, PrintRun::Print, "ree1e2_4", noPreview},
+                     {{"Cd5", "จบ Esc", "Esc"}, PrintRun::End, {}, {}}};
+        p.fixedSlots = {{s::ActivityFull, Slot{formatTotal(static_cast<double>(fullActivity))}}};
+        return p;
+    }
+    auto p = chain::printScreen(kind, "fe1e2_5", c.caption, c.helpTopic, "ree1e2_3",
+                                "ตารางแสดง ค่าสถิติเปรียบเทียบผลสัมฤทธิ์ทางการเรียนและประสิทธิภาพสื่อการสอน", s::Header1,
+                                s::Header2, header2);
+    std::vector<int> conclusions;
+    for (int i = 0; i < 4; ++i) conclusions.push_back(s::Conclusion1 + i);
+    p.lines = chain::summaryLines(conclusions, conclusions);
+    return p;
 }
 
 // ---- Results -------------------------------------------------------------------------
@@ -235,23 +223,6 @@ void handOverE1E2Verdicts(const E1E2Texts& shown, ValueArray& dta) {
     for (int i = 0; i < 4; ++i) dta[s::Conclusion1 + i] = trimmed(shown.conclusion[static_cast<size_t>(i)]);
 }
 
-void handOverE1E2FormulaLines(const std::string& header1, const std::string& header2,
-                              const std::string& footer, std::int64_t fullActivity, ValueArray& dta) {
-    namespace s = e1e2_slot;
-    dta[s::Header1] = trimmed(header1);
-    dta[s::Header2] = trimmed(header2);
-    dta[s::FormulasFooter] = trimmed(footer);
-    dta[s::ActivityFull] = formatTotal(static_cast<double>(fullActivity));
-}
-
-void handOverE1E2SummaryLines(const std::string& header1, const std::string& header2,
-                              const std::array<std::string, 4>& conclusions, ValueArray& dta) {
-    namespace s = e1e2_slot;
-    dta[s::Header1] = trimmed(header1);
-    dta[s::Header2] = trimmed(header2);
-    for (int i = 0; i < 4; ++i) dta[s::Conclusion1 + i] = trimmed(conclusions[static_cast<size_t>(i)]);
-}
-
 // ---- The data table ------------------------------------------------------------------
 
 const DataTableLayout& e1e2Layout() {
@@ -272,12 +243,6 @@ const DataTableLayout& e1e2Layout() {
         .totalsFirstSlot = s::TableTotals,
     };
     return layout;
-}
-
-void fillE1E2Page(const std::vector<std::vector<std::int64_t>>& rows, int page,
-                  const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
-    dta[e1e2_slot::TableRows] = static_cast<double>(rows.size());
-    fillDataPage(e1e2Layout(), rows, page, texts, buffer, dta);
 }
 
 }  // namespace quelt

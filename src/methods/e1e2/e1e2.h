@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chain.h"
 #include "data/critical_t.h"
 #include "data/table.h"
 #include "core/pages.h"
@@ -26,67 +27,20 @@ namespace quelt {
 
 // ---- The chain as data ---------------------------------------------------------------
 
-struct E1E2Button {
-    std::string name, caption, key, tooltip;  // key: "F6", "Esc"; tooltip may be empty
-};
-
-// A count or full-score text box of the entry screen or of the filing screen.
-struct E1E2NumberField {
-    std::string name, label, tooltip, setting;
-    int low, high, digits;
-    int slot;  // keeps the value the field had when it received the focus
-};
-
-// A score column of the entry grid, bounded by one of the full scores (index into
-// fullScores).
-struct E1E2Column {
-    std::string header, field;
-    int fullScore;
-};
-
-// A typed line of a print screen: its label and tooltip, its default, its length, and
-// the slot it is handed in (trimmed). A default slot: the line starts as that slot's text.
-struct E1E2Line {
-    std::string label, tooltip, text;
-    int width, slot;
-    int defaultSlot = 0;
-};
-
-struct E1E2PrintScreen {
-    std::string name, title;
-    std::vector<std::string> templates;  // the data table and the summaries: one
-    std::vector<E1E2Line> lines;
-    std::vector<E1E2Button> buttons;
-    int perPage = 0;  // multi-page screens: rows a page; 0: single pages
-    int rowsSlot = 0;  // multi-page screens: the row count, set on opening
-};
-
 struct E1E2Chain {
     int code;
     std::string caption, helpTopic;
-    std::vector<std::string> tables;  // every table the entry screen opens
-
-    // Entry screen fe1e2_1.
-    std::string entryName, entryHeading, sectionLabel, waitNotice;
-    E1E2NumberField students;
-    std::array<E1E2NumberField, 2> fullScores;  // the tests, the activities
-    std::string numberHeader, numberField;
-    std::vector<E1E2Column> columns;
-    std::vector<E1E2Button> entryButtons;  // Cd1 results, Cd2 end, Cd3 define values
-
-    // Results screen fe1e2_2.
-    std::string resultsName, resultsHeading;
-    std::vector<std::string> columnHeads;
-    std::array<std::string, 2> rows;  // before, after learning
-    std::string noteHeading, conclusionHeading;
-    std::vector<E1E2Button> resultsButtons;  // Cd1 table .. Cd5 end
-
-    // Print screens fe1e2_3, fe1e2_4, fe1e2_5.
-    std::string detailsLabel;  // the group label over their text fields
-    E1E2PrintScreen table, formulas, summary;
 };
 
 const E1E2Chain& e1e2Chain();
+
+// The entry screen fe1e2_1: N, the test's full score and the activities' full score, the
+// three score columns (pre and pos bounded by the first, bet by the second).
+chain::Entry e1e2Entry();
+
+// The print screens fe1e2_3 (data table), fe1e2_4 (formulas: ree1e2_2 and ree1e2_4, the
+// activities' full score `fullActivity` in slot 30) and fe1e2_5 (summary).
+chain::PrintScreen e1e2Print(chain::PrintKind kind, std::int64_t fullActivity = 0);
 
 // Value-array slots of the chain. The print screens reuse some of them for their own
 // lines (the data table 4 to 16, the formulas screen 19), so the results screen fills
@@ -172,23 +126,11 @@ void handOverE1E2Opening(const E1E2Texts& shown, ValueArray& dta);
 void handOverE1E2Values(const E1E2Texts& shown, ValueArray& dta);
 // Results screen, F6 and F7 (after the values): slots 14 to 22.
 void handOverE1E2Verdicts(const E1E2Texts& shown, ValueArray& dta);
-// Formulas print screen, before each of its four runs: the header lines into 28 and 29,
-// the footer into 19, the activity full score into 30.
-void handOverE1E2FormulaLines(const std::string& header1, const std::string& header2,
-                              const std::string& footer, std::int64_t fullActivity, ValueArray& dta);
-// Summary print screen, before each run: the header lines into 28 and 29, the four
-// conclusion lines as edited back into 19 to 22.
-void handOverE1E2SummaryLines(const std::string& header1, const std::string& header2,
-                              const std::array<std::string, 4>& conclusions, ValueArray& dta);
-
 // ---- The data table --------------------------------------------------------------------
 
 // A line of 43 positions: idno 5, X 4, X² 7, A 4, Y 4, Y² 7, D 5, D² 7; rows {idno, pre,
-// bet, pos}. The last page's totals: n, ΣX, ΣX², ΣA, ΣY, ΣY², ΣD, ΣD² in slots 9 to 16.
+// bet, pos}. The header lines in slots 5 and 7, the footer in 8, the last-page flag in 6,
+// the last page's totals n, ΣX, ΣX², ΣA, ΣY, ΣY², ΣD, ΣD² in slots 9 to 16.
 const DataTableLayout& e1e2Layout();
-
-// Page `page` of the rows into the buffer and slots 4 to 16 of ree1e2_1.
-void fillE1E2Page(const std::vector<std::vector<std::int64_t>>& rows, int page,
-                  const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 
 }  // namespace quelt

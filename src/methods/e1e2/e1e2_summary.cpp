@@ -53,83 +53,125 @@ std::vector<Value> valuesOf(const SummaryRow& r) {
 std::string money(double v) { return formatNumber(v, 8, 2); }
 std::string whole(std::int64_t v, int width) { return formatNumber(static_cast<double>(v), width, 0); }
 
-E1E2Line field(std::string label, std::string tooltip, std::string text, int width, int slot) {
-    return {std::move(label), std::move(tooltip), std::move(text), width, slot, 0};
-}
-
 }  // namespace
 
 const E1E2SummaryTexts& e1e2SummaryTexts() {
-    static const std::string header = "ข้อความหัวกระดาษ", footer = "ข้อความท้ายกระดาษ";
-    static const std::string line1 = "บรรทัดที่ 1", line2 = "บรรทัดที่ 2";
-    static const std::string subject = "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015";
-    static const std::string column1 = "ชื่อหัวข้อคอลัมน์ที่ 1";
-    static const std::vector<E1E2Button> printButtons = {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8", ""},
-                                                         {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9", ""},
-                                                         {"Cd3", "จบ Esc", "Esc", ""}};
-    namespace s = e1e2_summary_slot;
     static const E1E2SummaryTexts t{
-        .name = "fe1e2_6",
-        .heading = "เก็บค่าสถิติ ลงตารางสรุป",
         .valuesLabel = "ค่าสถิติ ที่จะจัดเก็บลงตาราง",
         .activityFull = "คะแนนเต็มกิจกรรม (n)   =",
         .activityMean = "กิจกรรม   =",
         .e1 = "E1   =",
         .e2 = "E2   =",
-        .storeLabel = "จัดเก็บค่าสถิติ",
         .adviceHeading = "ข้อแนะนำ",
-        .advice = {"การหาประสิทธิภาพ ทำได้ 2 แบบ",
-                   "แบบที่ 1 มี 5 แผน สอบก่อนเรียนครั้งเดียว",
-                   "  ให้คะแนนกิจกรรมของทุกแผนรวมเป็นชุดเดียว",
-                   "  และสอบหลังเรียนครั้งเดียว",
-                   "  ให้ป้อนคะแนนทั้ง 3 ชุดที่เมนู E1/E2",
+        .advice = {"หาประสิทธิภาพได้ 2 แบบ",
+                   "แบบที่ 1 มี 5 แผน สอบก่อนเรียน",
+                   "  ครั้งเดียว รวมคะแนนกิจกรรม",
+                   "  ทุกแผนเป็นชุดเดียว และสอบ",
+                   "  หลังเรียนครั้งเดียว ให้ป้อน",
+                   "  คะแนน 3 ชุดที่เมนู E1/E2",
                    "  ไม่ต้องจัดเก็บลงตารางนี้",
-                   "  เพราะมีการสอบเพียงครั้งเดียว",
-                   "แบบที่ 2 มี 5 แผน แต่ละแผนมีการสอบ",
-                   "  ก่อนเรียน กิจกรรม และสอบหลังเรียน",
-                   "  ของแผนนั้นเอง",
-                   "  ให้ป้อนคะแนนของแผนที่ 1 ที่เมนู E1/E2",
-                   "  แล้วจัดเก็บค่าสถิติลงตารางนี้",
-                   "  เป็นรายการที่ 1",
-                   "  จากนั้นออกไปป้อนคะแนนของแผนถัดไป",
-                   "  แล้วจัดเก็บเป็นรายการต่อไป",
-                   "  เมื่อจัดเก็บครบทั้ง 5 แผนแล้ว",
-                   "  จึงพิมพ์สรุปรวมด้วยปุ่มของหน้าจอนี้"},
-        .units = {"Txtdata1", "จำนวนแผน/สื่อ/ชุดฝึก ฯลฯ", "กำหนดได้ 1-36", "nsume1e2", 1, kSummaryUnits, 2, s::Units},
-        .gridHeads = {"รายการที่", "คะแนนเต็ม(n)", "จำนวนนักเรียน(N)", "ค่าเฉลี่ยก่อนเรียน", "ค่าเฉลี่ยหลังเรียน",
-                      "S.D. กอ่นเรียน", "S.D. หลังเรียน", "C.V.", "E.I.", "t", "มีนัยสำคัญ", "E1", "E2"},
-        .gridFields = {"idno", "n_score", "n_student", "mean_pre", "mean_pos", "sd_pre", "sd_pos", "cv", "ei",
-                       "t_test", "naiya", "e1", "e2"},
-        .buttons = {{"Cd6", "คลิกที่ช่องรายการที่ แล้วคลิกปุ่มคำสั่งนี้เพื่อจัดเก็บ ค่าสถิติ F12", "F12", ""},
-                    {"Cd1", "ปรับทุกรายการ ป็นศูนย์ F5", "F5", ""},
-                    {"Cd2", "พิมพ์สรุป E1/E2 - F8", "F8", ""},
-                    {"Cd3", "พิมพ์สรุป C.V. , E.I. , t - F9", "F9", ""},
-                    {"Cd4", "จบ Esc", "Esc", ""},
-                    {"Cd5", "กำหนดค่า F7", "F7", ""}},
+                   "  เพราะสอบเพียงครั้งเดียว",
+                   "แบบที่ 2 มี 5 แผน แต่ละแผน",
+                   "  มีสอบก่อนเรียน กิจกรรม",
+                   "  และสอบหลังเรียนของแผนนั้น",
+                   "  ป้อนคะแนนแผนที่ 1 ที่เมนู",
+                   "  E1/E2 แล้วจัดเก็บลงตารางนี้",
+                   "  จากนั้นออกไปป้อนคะแนน",
+                   "  แผนถัดไป แล้วจัดเก็บต่อไป",
+                   "  เมื่อครบ 5 แผนแล้ว จึงพิมพ์",
+                   "  สรุปรวมด้วยปุ่มของหน้าจอนี้"},
         .fileQuestion = "จัดเก็บข้อมูลและค่าสถิติไว้  เป็นรายการที่  ",
         .zeroQuestion = "โปรแกรมจะปรับข้อมูลทุกรายการเป็นศูนย์ ไม่สามารถเรียกกลับคืนได้",
         .zeroTitle = "ปรับข้อมูลเป็น ศูนย์",
         .cannotFile = "จัดเก็บไม่ได้ เพราะค่าสถิติบางค่าของหน่วยนี้หาไม่ได้หรือยาวเกินช่อง "
                       "กรุณาตรวจสอบคะแนนที่ป้อนไว้ แล้วหาค่าสถิติใหม่",
-        .e1e2Print = {"fe1e2_7", "พิมพ์สรุป E1 และ E2 เทียบกับเกณฑ์", {"ree1e2_5"},
-                      {field(header, line1, "ตารางแสดง การเปรียบเทียบประสิทธิภาพของแผนการสอนเป็นรายแผนกับเกณฑ์", 120, s::Header1),
-                       field("", line2, subject, 120, s::Header2),
-                       field(column1, "", "แผนการสอนที่", 20, s::Column1),
-                       field(footer, line1, "", 120, s::E1E2Footer1),
-                       field("", line2, "", 120, s::E1E2Footer2)},
-                      printButtons, 25, s::Rows},
-        .cvPrint = {"fe1e2_8", "พิมพ์สรุป C.V. , E.I. และ t", {"ree1e2_6"},
-                    {field(header, line1, "ตารางแสดง ผลการเปรียบเทียบคะแนนเฉลี่ยและผลสัมฤทธิ์ทางการเรียน", 120, s::Header1),
-                     field("", line2, subject, 120, s::Header2),
-                     field(column1, "", "แผนการ", 10, s::Column1a),
-                     field("", "", "สอนที่", 10, s::Column1b),
-                     field(footer, line1, "", 120, s::CvFooter1),
-                     field("", line2, "", 120, s::CvFooter2),
-                     field("", line2, "", 120, s::CvFurther)},
-                    printButtons, 12, s::Rows},
-        .headingHint = "แบ่งข้อความออกเป็น 2 ส่วน เช่น แผนการ และ สอนที่",
     };
     return t;
+}
+
+chain::Entry e1e2FilingEntry() {
+    const E1E2Chain& c = e1e2Chain();
+    chain::Entry e;
+    e.objectName = "fe1e2_6";
+    e.caption = c.caption;
+    e.heading = "เก็บค่าสถิติ ลงตารางสรุป";
+    e.helpTopic = c.helpTopic;
+    e.section = "จัดเก็บค่าสถิติ";
+    e.tables = {"sume1e2"};
+    e.counts = {{"Txtdata1", "จำนวนแผน/สื่อ/ชุดฝึก ฯลฯ", "กำหนดได้ 1-36", "nsume1e2", 1, kSummaryUnits, 2,
+                 e1e2_summary_slot::Units}};
+    chain::Grid g;
+    g.table = "sume1e2";
+    g.numberHeader = "รายการที่";
+    g.readOnly = true;
+    g.keepRows = kSummaryUnits;
+    auto column = [](std::string header, std::string field, chain::ColumnKind kind, int decimals = 0) {
+        chain::Column col;
+        col.header = std::move(header);
+        col.field = std::move(field);
+        col.kind = kind;
+        col.decimals = decimals;
+        return col;
+    };
+    using K = chain::ColumnKind;
+    g.columns = {column("คะแนนเต็ม(n)", "n_score", K::Whole),   column("จำนวนนักเรียน(N)", "n_student", K::Whole),
+                 column("ค่าเฉลี่ยก่อนเรียน", "mean_pre", K::Decimal, 2), column("ค่าเฉลี่ยหลังเรียน", "mean_pos", K::Decimal, 2),
+                 column("S.D. กอ่นเรียน", "sd_pre", K::Decimal, 2),  column("S.D. หลังเรียน", "sd_pos", K::Decimal, 2),
+                 column("C.V.", "cv", K::Decimal, 2),                 column("E.I.", "ei", K::Decimal, 2),
+                 column("t", "t_test", K::Decimal, 2),                column("มีนัยสำคัญ", "naiya", K::Text),
+                 column("E1", "e1", K::Decimal, 2),                   column("E2", "e2", K::Decimal, 2)};
+    e.grids = {g};
+    e.show = {};
+    e.end = {"Cd4", "จบ Esc", "Esc"};
+    e.define = {"Cd5", "กำหนดค่า F7", "F7"};
+    e.commands = {{"Cd6", "คลิกที่ช่องรายการที่ แล้วคลิกปุ่มคำสั่งนี้เพื่อจัดเก็บ ค่าสถิติ F12", "F12"},
+                  {"Cd1", "ปรับทุกรายการ ป็นศูนย์ F5", "F5"},
+                  {"Cd2", "พิมพ์สรุป E1/E2 - F8", "F8"},
+                  {"Cd3", "พิมพ์สรุป C.V. , E.I. , t - F9", "F9"}};
+    e.lifecycle = {false, false};
+    return e;
+}
+
+chain::PrintScreen e1e2SummaryPrint(SummaryPrint which) {
+    namespace s = e1e2_summary_slot;
+    const E1E2Chain& c = e1e2Chain();
+    const bool e1e2 = which == SummaryPrint::E1E2;
+    const std::string line1 = "บรรทัดที่ 1", line2 = "บรรทัดที่ 2", column1 = "ชื่อหัวข้อคอลัมน์ที่ 1";
+    const std::string footer = "ข้อความท้ายกระดาษ";
+    auto p = chain::printScreen(
+        chain::PrintKind::DataTable, e1e2 ? "fe1e2_7" : "fe1e2_8", c.caption, c.helpTopic, e1e2 ? "ree1e2_5" : "ree1e2_6",
+        e1e2 ? "ตารางแสดง การเปรียบเทียบประสิทธิภาพของแผนการสอนเป็นรายแผนกับเกณฑ์"
+             : "ตารางแสดง ผลการเปรียบเทียบคะแนนเฉลี่ยและผลสัมฤทธิ์ทางการเรียน",
+        s::Header1, s::Header2);
+    p.title = e1e2 ? "พิมพ์สรุป E1 และ E2 เทียบกับเกณฑ์" : "พิมพ์สรุป C.V. , E.I. และ t";
+    auto typed = [](std::string name, std::string label, std::string tooltip, std::string text, int width, int slot) {
+        chain::TypedLine l{std::move(name), std::move(label), std::move(tooltip), std::move(text), slot};
+        l.width = width;
+        return l;
+    };
+    if (e1e2) {
+        p.lines = {typed("Txtdata3", column1, "", "แผนการสอนที่", 20, s::Column1),
+                   typed("Txtdata2", footer, line1, "", 120, s::E1E2Footer1),
+                   typed("Txtdata4", "", line2, "", 120, s::E1E2Footer2)};
+    } else {
+        p.lines = {typed("Txtdata3", column1, "", "แผนการ", 10, s::Column1a),
+                   typed("Txtdata4", "", "", "สอนที่", 10, s::Column1b),
+                   typed("Txtdata2", footer, line1, "", 120, s::CvFooter1),
+                   typed("Txtdata6", "", line2, "", 120, s::CvFooter2),
+                   typed("Txtdata7", "", line2, "", 120, s::CvFurther)};
+        p.lines[0].hint = "แบ่งข้อความออกเป็น 2 ส่วน เช่น แผนการ และ สอนที่";
+    }
+    p.pages = chain::textPages(
+        [which](Database& db) {
+            E1E2Summary summary(db);
+            if (which == SummaryPrint::E1E2) summary.rank();
+            std::vector<std::string> lines;
+            for (const SummaryRow& r : summary.rows())
+                lines.push_back(which == SummaryPrint::E1E2 ? e1e2SummaryLine(r) : cvSummaryLine(r));
+            return lines;
+        },
+        e1e2 ? 25 : 12, s::Rows);
+    return p;
 }
 
 FiledUnit filedUnitFromSlots(const ValueArray& dta) {
@@ -187,18 +229,9 @@ bool E1E2Summary::file(int record, const FiledUnit& unit) {
 }
 
 int E1E2Summary::ensureNumberedRows() {
-    int all = 0;
-    {
-        Statement st(db_, "SELECT count(*) FROM " + sqlName(table_.name()));
-        if (st.step()) all = static_cast<int>(st.integer(0));
-    }
-    if (all >= kSummaryUnits) return 0;
     // Hidden rows always follow the visible ones, so a pack removes only the last
     // numbers: appending them again keeps idno in row order.
-    const int visible = table_.count();
-    table_.resize(kSummaryUnits, "idno");
-    table_.resize(visible, "idno");
-    return kSummaryUnits - all;
+    return table_.ensureRows(kSummaryUnits, "idno");
 }
 
 int E1E2Summary::zeroAll() {
@@ -273,20 +306,6 @@ std::string cvSummaryLine(const SummaryRow& r) {
     return whole(r.idno, 2) + whole(r.nScore, 4) + whole(r.nStudent, 5) + money(r.meanPre) +
            money(r.meanPos) + money(r.sdPre) + money(r.sdPos) + money(r.cv) + money(r.ei) +
            money(r.t) + padRight(r.naiya, 2);
-}
-
-void fillSummaryPage(SummaryPrint which, const std::vector<SummaryRow>& rows, int page,
-                     const std::vector<std::string>& typed, PrintBuffer& buffer, ValueArray& dta) {
-    const E1E2SummaryTexts& t = e1e2SummaryTexts();
-    const E1E2PrintScreen& screen = which == SummaryPrint::E1E2 ? t.e1e2Print : t.cvPrint;
-    std::vector<std::string> lines;
-    const size_t first = static_cast<size_t>(std::max(page - 1, 0) * screen.perPage);
-    for (size_t i = first; i < rows.size() && i < first + static_cast<size_t>(screen.perPage); ++i)
-        lines.push_back(which == SummaryPrint::E1E2 ? e1e2SummaryLine(rows[i]) : cvSummaryLine(rows[i]));
-    buffer.write(lines);
-    for (size_t i = 0; i < screen.lines.size(); ++i)
-        dta[screen.lines[i].slot] = i < typed.size() ? trimmed(typed[i]) : std::string();
-    dta[screen.rowsSlot] = static_cast<double>(rows.size());
 }
 
 }  // namespace quelt

@@ -14,6 +14,7 @@
 
 #include "data/database.h"
 #include "data/table.h"
+#include "core/chain.h"
 #include "core/pages.h"
 #include "core/value_array.h"
 #include "methods/e1e2/e1e2.h"
@@ -22,25 +23,23 @@ namespace quelt {
 
 inline constexpr int kSummaryUnits = 36;
 
+// The words of the filing screen fe1e2_6 beside its fields, grid and buttons.
 struct E1E2SummaryTexts {
-    std::string name, heading;  // fe1e2_6
-    std::string valuesLabel;    // over the unit's values
+    std::string valuesLabel;  // over the unit's values
     std::string activityFull, activityMean, e1, e2;  // labels beside them
-    std::string storeLabel;
     std::string adviceHeading;
     std::vector<std::string> advice;  // the advice panel, line by line
-    E1E2NumberField units;
-    std::vector<std::string> gridHeads;   // the 13 columns
-    std::vector<std::string> gridFields;
-    std::vector<E1E2Button> buttons;      // Cd6 file, Cd1 zero, Cd2, Cd3 print, Cd4 end, Cd5 define
-    std::string fileQuestion;             // followed by the row's number
+    std::string fileQuestion;         // followed by the row's number
     std::string zeroQuestion, zeroTitle;
-    std::string cannotFile;               // why a unit with a value not computed is not filed
-    E1E2PrintScreen e1e2Print, cvPrint;   // fe1e2_7, fe1e2_8
-    std::string headingHint;              // fe1e2_8, beside the two parts of column 1's heading
+    std::string cannotFile;  // why a unit with a value not computed is not filed
 };
 
 const E1E2SummaryTexts& e1e2SummaryTexts();
+
+// The filing screen fe1e2_6: the number of units, the read-only grid of the 36 numbered
+// rows, its buttons (Cd6 file, Cd1 zero, Cd2 and Cd3 print, Cd4 end, Cd5 define). It
+// leaves the toolbar as it is and packs nothing on closing.
+chain::Entry e1e2FilingEntry();
 
 // Slots of the two summary printouts.
 namespace e1e2_summary_slot {
@@ -112,9 +111,8 @@ std::string cvSummaryLine(const SummaryRow& r);
 
 enum class SummaryPrint { E1E2, Cv };
 
-// Page `page` of the rows into the buffer (cleared first), with the typed lines of the
-// print screen (in the order of its `lines`) and the row count in their slots.
-void fillSummaryPage(SummaryPrint which, const std::vector<SummaryRow>& rows, int page,
-                     const std::vector<std::string>& typed, PrintBuffer& buffer, ValueArray& dta);
+// The print screens fe1e2_7 (E1 and E2 with their ranks, ree1e2_5, 25 units a page: the
+// rows are ranked when it opens) and fe1e2_8 (C.V., E.I. and t, ree1e2_6, 12 a page).
+chain::PrintScreen e1e2SummaryPrint(SummaryPrint which);
 
 }  // namespace quelt

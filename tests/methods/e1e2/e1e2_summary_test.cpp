@@ -7,6 +7,7 @@
 #include "data/failure.h"
 #include "data/settings.h"
 #include "core/format.h"
+#include "core/chain.h"
 #include "core/pages.h"
 #include "methods/e1e2/e1e2.h"
 #include "methods/e1e2/e1e2_summary.h"
@@ -190,30 +191,54 @@ TEST(SummaryLines, FixedPositionsAndTheStoredMarker) {
     EXPECT_EQ(textWidth(cvSummaryLine(r)), 69);
 }
 
-// 25 units a page on the E1/E2 printout, 12 on the C.V. printout; the typed lines in
-// their slots, trimmed, and the row count.
+// 25 units a page on the E1/E2 printout, 12 on the C.V. printout, the row count in slot
+// 14, through the print screens' own pages; the typed lines reach their slots trimmed.
 TEST_F(Summary, SummaryPages) {
     PrintBuffer buffer(db);
+    E1E2Summary summary(db);
     struct Case { SummaryPrint which; int units, page, lines; };
     const Case cases[] = {{SummaryPrint::E1E2, 25, 1, 25}, {SummaryPrint::E1E2, 26, 2, 1},
                           {SummaryPrint::Cv, 12, 1, 12},   {SummaryPrint::Cv, 13, 1, 12},
                           {SummaryPrint::Cv, 13, 2, 1},    {SummaryPrint::Cv, 36, 3, 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.units) + " units, page " + std::to_string(c.page));
-        std::vector<SummaryRow> rows(static_cast<size_t>(c.units));
-        for (int i = 0; i < c.units; ++i) rows[static_cast<size_t>(i)].idno = i + 1;
-        const bool e1e2 = c.which == SummaryPrint::E1E2;
-        const E1E2PrintScreen& screen = e1e2 ? e1e2SummaryTexts().e1e2Print : e1e2SummaryTexts().cvPrint;
-        std::vector<std::string> typed;
-        for (const E1E2Line& l : screen.lines) typed.push_back(" " + l.text + " ");
+        summary.setUnits(c.units);
+        const chain::PrintScreen screen = e1e2SummaryPrint(c.which);
         ValueArray dta = sentinels();
-        fillSummaryPage(c.which, rows, c.page, typed, buffer, dta);
+        const chain::PagePrinter printer = screen.pages(db, dta);
+        EXPECT_EQ(printer.pages, pageCount(c.units, c.which == SummaryPrint::E1E2 ? 25 : 12));
+        printer.fill(c.page, false, {}, buffer, dta);
         const auto lines = buffer.lines();
         for (int k = 0; k < 25; ++k) EXPECT_EQ(trimmed(lines[static_cast<size_t>(k)]).empty(), k >= c.lines);
-        const int first = (c.page - 1) * screen.perPage + 1;
+        const int first = (c.page - 1) * (c.which == SummaryPrint::E1E2 ? 25 : 12) + 1;
         EXPECT_EQ(std::stoi(lines[0].substr(0, 2)), first);
-        std::vector<std::pair<int, std::string>> want = {{14, std::to_string(c.units)}};
-        for (const E1E2Line& l : screen.lines) want.push_back({l.slot, l.text});
+
+        std::vector<std::string> typed = {" " + screen.header1.text + " ", screen.header2.text, ""};
+        for (const chain::TypedLine& l : screen.lines) typed.push_back(" " + l.text + " ");
+        chain::handOverLines(screen, typed, dta);
+        std::vector<std::pair<int, std::string>> want = {
+            {14, std::to_string(c.units)}, {4, screen.header1.text}, {5, screen.header2.text}};
+        for (const chain::TypedLine& l : screen.lines) want.push_back({l.slot, l.text});
         expectSlots(dta, want);
     }
+}
+
+// Opening the E1/E2 printout ranks the visible rows first: its lines carry the ranks.
+TEST_F(Summary, TheE1E2PrintoutRanksOnOpening) {
+    E1E2Summary s(db);
+    s.setUnits(3);
+    ASSERT_TRUE(s.file(1, filedUnitFromSlots(unitSlots("70.00", "90.00"))));
+    ASSERT_TRUE(s.file(2, filedUnitFromSlots(unitSlots("85.00", "80.00"))));
+    ASSERT_TRUE(s.file(3, filedUnitFromSlots(unitSlots("85.00", "95.00", "* "))));
+    PrintBuffer buffer(db);
+    ValueArray dta;
+    const chain::PagePrinter printer = e1e2SummaryPrint(SummaryPrint::E1E2).pages(db, dta);
+    printer.fill(1, false, {}, buffer, dta);
+    const auto lines = buffer.lines();
+    EXPECT_EQ(lines[0].substr(0, 38), " 1   41.30   70.00 3   16.40   90.00 2");
+    EXPECT_EQ(lines[1].substr(0, 38), " 2   41.30   85.00 1   16.40   80.00 3");
+    EXPECT_EQ(lines[2].substr(0, 38), " 3   41.30   85.00 1   16.40   95.00 1");
+    // The C.V. printout carries the stored marker in its last two positions.
+    e1e2SummaryPrint(SummaryPrint::Cv).pages(db, dta).fill(1, false, {}, buffer, dta);
+    EXPECT_EQ(buffer.lines()[2].substr(67, 2), "* ");
 }

@@ -7,6 +7,7 @@
 #include "data/critical_t.h"
 #include "data/failure.h"
 #include "core/format.h"
+#include "core/chain.h"
 #include "core/pages.h"
 #include "methods/e1e2/e1e2.h"
 #include "support/failures.h"
@@ -244,11 +245,13 @@ TEST_F(E1E2, HandOffsWriteTheirSlotsOnly) {
     handOverE1E2Values(star, dta);
     EXPECT_EQ(dta.text(13), "*");
 
+    // The formulas and summary screens hand their typed lines by their descriptions.
     dta = sentinels();
-    handOverE1E2FormulaLines("  สูตร  ", "แผนที่ 2", " ท้าย ", 30, dta);
+    chain::handOverLines(e1e2Print(chain::PrintKind::Formulas, 30), {"  สูตร  ", "แผนที่ 2", " ท้าย "}, dta);
     expectSlots(dta, {{28, "สูตร"}, {29, "แผนที่ 2"}, {19, "ท้าย"}, {30, "30"}});
     dta = sentinels();
-    handOverE1E2SummaryLines("หัว", "แผนที่ 2", {" 1. แก้แล้ว", "2.", "", "4."}, dta);
+    chain::handOverLines(e1e2Print(chain::PrintKind::Summary), {"หัว", "แผนที่ 2", "", " 1. แก้แล้ว", "2.", "", "4."},
+                         dta);
     expectSlots(dta, {{28, "หัว"}, {29, "แผนที่ 2"}, {19, "1. แก้แล้ว"}, {20, "2."}, {21, ""}, {22, "4."}});
 }
 
@@ -268,7 +271,8 @@ TEST_F(E1E2, DataTablePages) {
             for (int k = 0; k < 7; ++k) sums[k] += cells[k];
         }
         ValueArray dta = sentinels();
-        fillE1E2Page(rows, c.page, {" หัว 1 ", "หัว 2", "ท้าย"}, buffer, dta);
+        dta[4] = static_cast<double>(c.students);  // as the print screen's pages put it on opening
+        fillDataPage(e1e2Layout(), rows, c.page, {" หัว 1 ", "หัว 2", "ท้าย"}, buffer, dta);
         const auto lines = buffer.lines();
         for (int k = 0; k < 25; ++k) EXPECT_EQ(trimmed(lines[static_cast<size_t>(k)]).empty(), k >= c.lines);
         if (c.page == 1) {
@@ -288,11 +292,12 @@ TEST(E1E2Chain, NamesAndSlotsHoldTogether) {
     EXPECT_EQ(c.code, 206);
     EXPECT_EQ(c.caption, "ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ");
     EXPECT_EQ(c.helpTopic, "เมนู ประสิทธิภาพ แผน/สื่อ/ชุดฝึก");
-    // The data-table line is 43 positions, its slots those of the print screen's lines.
+    // The data-table line is 43 positions.
     int width = 0;
     for (int w : e1e2Layout().widths) width += w;
     EXPECT_EQ(width, 43);
-    EXPECT_EQ(e1e2Layout().header1Slot, c.table.lines[0].slot);
-    EXPECT_EQ(e1e2Layout().header2Slot, c.table.lines[1].slot);
-    EXPECT_EQ(e1e2Layout().footerSlot, c.table.lines[2].slot);
+    // The test's full score bounds pre and pos, the activities' full score bet.
+    const chain::Entry e = e1e2Entry();
+    ASSERT_EQ(e.grids.size(), 1u);
+    for (const chain::Column& col : e.grids[0].columns) EXPECT_EQ(col.fullScore, col.field == "bet" ? 1 : 0) << col.field;
 }

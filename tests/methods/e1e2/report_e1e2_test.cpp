@@ -79,44 +79,50 @@ class ReportE1E2Test : public QObject {
         Page p{name, {}, {}, page};
         ValueArray& d = p.dta;
         const E1E2Texts t = shown(u);
-        const E1E2Chain& c = e1e2Chain();
         handOverE1E2Opening(t, d);
         if (name == QLatin1String("ree1e2_1")) {
-            const auto& l = c.table.lines;
-            fillE1E2Page(u.rows(), page, {u.typed(l[0].text), u.typed(l[1].text), u.typed("ผู้วิจัย ครูสมใจ")},
-                         *buffer_, d);
+            const chain::PrintScreen s = e1e2Print(chain::PrintKind::DataTable);
+            d[e1e2_slot::TableRows] = static_cast<double>(u.n);
+            fillDataPage(e1e2Layout(), u.rows(), page,
+                         {u.typed(s.header1.text), u.typed(s.header2.text), u.typed("ผู้วิจัย ครูสมใจ")}, *buffer_, d);
             p.lines = buffer_->lines();
             return p;
         }
         handOverE1E2Values(t, d);
         handOverE1E2Verdicts(t, d);
-        if (name == QLatin1String("ree1e2_3")) {
-            std::array<std::string, 4> lines;
-            for (size_t i = 0; i < 4; ++i) lines[i] = d.text(c.summary.lines[2 + i].defaultSlot);
-            handOverE1E2SummaryLines(u.typed(c.summary.lines[0].text), u.typed(c.summary.lines[1].text), lines, d);
-        } else {
-            handOverE1E2FormulaLines(u.typed(c.formulas.lines[0].text), u.typed(c.formulas.lines[1].text),
-                                     u.typed("ผู้วิจัย ครูสมใจ"), u.fullActivity(), d);
-        }
+        const bool summary = name == QLatin1String("ree1e2_3");
+        const chain::PrintScreen s =
+            e1e2Print(summary ? chain::PrintKind::Summary : chain::PrintKind::Formulas, u.fullActivity());
+        std::vector<std::string> typed{u.typed(s.header1.text), u.typed(s.header2.text),
+                                       summary ? std::string() : u.typed("ผู้วิจัย ครูสมใจ")};
+        for (const chain::TypedLine& l : s.lines) typed.push_back(d.text(l.startsAs));
+        chain::handOverLines(s, typed, d);
         return p;
     }
 
-    // A summary page over `units` rows, each a filed unit with its ranks.
+    // A summary page over `units` rows, each a filed unit with its ranks, as the print
+    // screen fills it: the page's lines, the row count, the typed lines.
     Page summaryPage(const QString& name, int units, int page, bool widest = false) {
         const SummaryPrint which = name == QLatin1String("ree1e2_5") ? SummaryPrint::E1E2 : SummaryPrint::Cv;
-        const E1E2SummaryTexts& t = e1e2SummaryTexts();
-        const E1E2PrintScreen& screen = which == SummaryPrint::E1E2 ? t.e1e2Print : t.cvPrint;
-        std::vector<SummaryRow> rows;
+        const chain::PrintScreen screen = e1e2SummaryPrint(which);
+        const int perPage = which == SummaryPrint::E1E2 ? 25 : 12;
+        std::vector<std::string> lines;
         for (int i = 1; i <= units; ++i) {
             SummaryRow r{i, widest ? 1000 : 20, widest ? 10000 : 30, 8.2, 41.3, 16.4, 2.31, 1.95, 11.89,
                          0.69,  widest ? -99999.99 : 14.52, 82.6 - i, 100, i % 2 ? "* " : "NS", i, units + 1 - i};
-            rows.push_back(r);
+            if (i > (page - 1) * perPage && i <= page * perPage)
+                lines.push_back(which == SummaryPrint::E1E2 ? e1e2SummaryLine(r) : cvSummaryLine(r));
         }
-        std::vector<std::string> typed;
         Unit u{1, widest};
-        for (const E1E2Line& l : screen.lines) typed.push_back(widest ? q(u.typed(l.text)).left(l.width).toStdString() : l.text);
+        auto typedLine = [&](const chain::TypedLine& l) {
+            return widest ? q(u.typed(l.text)).left(l.width).toStdString() : l.text;
+        };
+        std::vector<std::string> typed{typedLine(screen.header1), typedLine(screen.header2), ""};
+        for (const chain::TypedLine& l : screen.lines) typed.push_back(typedLine(l));
         Page p{name, {}, {}, page};
-        fillSummaryPage(which, rows, page, typed, *buffer_, p.dta);
+        buffer_->write(lines);
+        p.dta[e1e2_summary_slot::Rows] = static_cast<double>(units);
+        chain::handOverLines(screen, typed, p.dta);
         p.lines = buffer_->lines();
         return p;
     }
@@ -166,11 +172,11 @@ private slots:
         QFETCH(int, pages);
         QFETCH(int, lines);
         const Unit u{students};
-        QCOMPARE(pageCount(students, e1e2Chain().table.perPage), pages);
+        QCOMPARE(pageCount(students, e1e2Layout().perPage), pages);
         const PageModel pm = laidOut(unitPage(QStringLiteral("ree1e2_1"), u, page));
         QCOMPARE(pm.layout.pageSize().id(), QPageSize::A4);
-        QCOMPARE(pm.textOf(QStringLiteral("header1")), q(e1e2Chain().table.lines[0].text));
-        QCOMPARE(pm.textOf(QStringLiteral("header2")), q(e1e2Chain().table.lines[1].text));
+        QCOMPARE(pm.textOf(QStringLiteral("header1")), q(e1e2Print(chain::PrintKind::DataTable).header1.text));
+        QCOMPARE(pm.textOf(QStringLiteral("header2")), q(e1e2Print(chain::PrintKind::DataTable).header2.text));
         const auto got = pm.rows(QStringLiteral("data"), QStringLiteral("line"));
         QCOMPARE(int(got.size()), lines);
         const auto rows = u.rows();
