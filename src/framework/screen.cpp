@@ -1,6 +1,7 @@
 #include "framework/screen.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -88,6 +89,14 @@ bool Screen::eventFilter(QObject* watched, QEvent* event) {
     if (!w || (w != this && !isAncestorOf(w))) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
     if (ke->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
+    // Esc while a cell is being typed into takes back what was typed and leaves the cell
+    // as it was; only the next Esc reaches the screen's key.
+    if (ke->key() == Qt::Key_Escape)
+        for (QWidget* p = w; p && p != this && p->parentWidget(); p = p->parentWidget()) {
+            // A cell's editor stands on its view's viewport.
+            auto* view = qobject_cast<QAbstractItemView*>(p->parentWidget()->parentWidget());
+            if (view && p->parentWidget() == view->viewport()) return false;
+        }
     const auto it = keys_.constFind(ke->key());
     if (it == keys_.constEnd()) return false;
     QAbstractButton* b = it.value();

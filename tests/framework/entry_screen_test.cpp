@@ -303,6 +303,20 @@ private slots:
         QCOMPARE(grid()->currentIndex(), cell(1, 1));
     }
 
+    // Esc while typing into a cell takes the typing back and keeps the screen open; the
+    // next Esc closes it.
+    void escWhileTypingKeepsTheCellAsItWas() {
+        setScores(1, 4);
+        type(grid(), "9");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(screen_->isVisible());
+        QCOMPARE(pre()[0], 4);
+        QCOMPARE(cell(0, 1).data().toString(), QStringLiteral("4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!screen_->isVisible());
+        QCOMPARE(pre()[0], 4);
+    }
+
     // Ready for typing on opening and whenever the grid takes the focus back: the current
     // cell is the first score cell of the current row, and a digit starts editing it.
     void gridIsReadyForTyping() {
