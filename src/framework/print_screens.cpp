@@ -5,10 +5,12 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "framework/context.h"
 #include "framework/guarded.h"
+#include "framework/platform.h"
 #include "data/table.h"
 #include "core/format.h"
 #include "framework/report.h"
@@ -22,6 +24,13 @@ std::string text(const txtdata* box) { return box ? trimmed(box->text().toStdStr
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
+// A box wide enough to show whole each text it may start with, as far as the screen has room.
+void fitTexts(txtdata* box, const std::vector<QString>& texts) {
+    int widest = 520;
+    for (const QString& t : texts) widest = std::max(widest, box->fontMetrics().horizontalAdvance(t) + 24);
+    box->setMinimumWidth(std::min(widest, screenSize().width() - 280));
+}
+
 // A typed line's box, starting as its text or as the text of its start slot.
 txtdata* lineBox(const chain::TypedLine& line) {
     auto* b = new txtdata;
@@ -30,7 +39,7 @@ txtdata* lineBox(const chain::TypedLine& line) {
     if (!line.tooltip.empty()) b->setToolTip(q(line.tooltip));
     b->setText(line.startsAs > 0 ? q(dta().text(line.startsAs)) : q(line.text));
     b->setCursorPosition(0);  // a long default shows from its start
-    b->setMinimumWidth(520);
+    fitTexts(b, {b->text()});
     return b;
 }
 
@@ -84,6 +93,9 @@ void PrintPanel::build() {
         return box;
     };
     header1_ = addLine(spec_.header1);
+    std::vector<QString> header1s{header1_->text()};
+    for (const chain::PrintGroup& g : spec_.groups) header1s.push_back(q(g.header1));
+    fitTexts(header1_, header1s);
     header2_ = addLine(spec_.header2);
     for (const chain::TypedLine& line : spec_.lines) lines_.push_back(addLine(line));
     if (!spec_.footer.name.empty()) footer_ = addLine(spec_.footer);

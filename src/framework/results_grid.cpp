@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 #include "core/format.h"
@@ -47,6 +48,13 @@ void ResultsGridModel::setRows(const std::vector<std::vector<Value>>& rows) {
         cells_.push_back(std::move(cells));
     }
     endResetModel();
+}
+
+int ResultsGridModel::widestCell(int c, const QFontMetrics& metrics) const {
+    int widest = 0;
+    for (const QStringList& row : cells_)
+        if (c >= 0 && c < row.size()) widest = std::max(widest, metrics.horizontalAdvance(row[c]));
+    return widest;
 }
 
 int ResultsGridModel::rowCount(const QModelIndex& p) const { return p.isValid() ? 0 : static_cast<int>(cells_.size()); }
@@ -106,7 +114,10 @@ void ResultsGrid::reload() {
             setColumnHidden(static_cast<int>(c), settings.integer(column.shownBy) != column.shownWhen);
         int positions = column.width;
         if (positions == 0 && column.kind == chain::ColumnKind::Decimal) positions = column.decimals + 3;
-        widths.push_back(positions > 0 ? fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12 : 0);
+        int width = positions > 0 ? fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12 : 0;
+        // Without a width of the chain's, a column shows its widest cell whole.
+        if (column.width == 0) width = std::max(width, model_->widestCell(static_cast<int>(c), fontMetrics()) + 12);
+        widths.push_back(width);
     }
     header_->fit(widths);
     // A wide grid widens its screen up to `widest_`.

@@ -5,6 +5,7 @@
 // their decimals, captions spanning the columns of a group, columns shown by a setting
 // hidden while it is below their mark. It scrolls both ways and copies as a table.
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QTableView>
 #include <functional>
 #include <string>
@@ -36,6 +37,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     const chain::Column& column(int c) const { return columns_[static_cast<size_t>(c)]; }
+    // The width the widest cell of column `c` takes in `metrics`.
+    int widestCell(int c, const QFontMetrics& metrics) const;
 
 private:
     std::vector<chain::Column> columns_;

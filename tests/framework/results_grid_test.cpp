@@ -90,6 +90,20 @@ private slots:
         grid.grab();  // paints the spanning captions without a fault
     }
 
+    // A column with a one-character heading and no width of its own still shows its
+    // widest cell whole, a long number or a long conclusion.
+    void cellsShowWhole() {
+        test::FreshProgram program;
+        fill(program.db);
+        Table t(program.db, "iocioa");
+        t.set(2, "ioc1", Value{std::int64_t{12345}});
+        t.set(3, "srup", Value{std::string("ใช้ไม่ได้")});
+        ResultsGrid grid(program.db, "iocioa", iocColumns());
+        const QFontMetrics fm = grid.fontMetrics();
+        QVERIFY(grid.columnWidth(2) > fm.horizontalAdvance("12345"));
+        QVERIFY(grid.columnWidth(5) > fm.horizontalAdvance(QStringLiteral("ใช้ไม่ได้")));
+    }
+
     void settingHidesItsColumns() {
         test::FreshProgram program;
         fill(program.db);

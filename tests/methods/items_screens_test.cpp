@@ -1,15 +1,19 @@
 // The IOC and item-statistics chains through their real entry screens: the cells' own
-// ranges, new rows, the expert option, the person counts' zeroing and the F4 tally check.
+// ranges, new rows, the expert option, the person counts' zeroing and the F4 tally check;
+// the IOC results screen's own printing.
 #include <QApplication>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include "data/settings.h"
 #include "data/table.h"
 #include "framework/entry_screen.h"
 #include "framework/grouped_header.h"
+#include "framework/report.h"
 #include "methods/descriptive/item_stats.h"
 #include "methods/validity_reliability/ioc.h"
+#include "methods/validity_reliability/ioc_screens.h"
 #include "support/ui.h"
 
 using namespace quelt;
@@ -51,6 +55,19 @@ void typeText(GridView* grid, int row, int column, const QString& text) {
     QTest::keyClick(editor, Qt::Key_Return);
 }
 
+// The pages of every report run, as they would be previewed or printed.
+struct Sink {
+    Sink() {
+        setReportSink([this](const std::vector<PageModel>& pages, bool preview) { jobs.push_back({pages, preview}); });
+    }
+    ~Sink() { setReportSink({}); }
+    struct Job {
+        std::vector<PageModel> pages;
+        bool preview;
+    };
+    std::vector<Job> jobs;
+};
+
 }  // namespace
 
 class ItemsScreensTest : public QObject {
@@ -70,6 +87,7 @@ class ItemsScreensTest : public QObject {
     }
 
 private slots:
+    void initTestCase() { setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR)); }
     void init() {
         ctx_ = std::make_unique<test::FreshProgram>();
         Settings s(ctx_->db);
@@ -204,6 +222,53 @@ private slots:
         typeCell(screen_->grid(0), 3, 6, "40");
         QTest::keyClick(screen_.get(), Qt::Key_F4);
         QVERIFY(opened);
+    }
+
+    // F8 previews the chosen page alone, F9 prints every page in one run and closes; 25
+    // items a page, and with three experts the places of experts 4 and 5 are blank though
+    // their ratings are stored.
+    void iocResultsPrint() {
+        Settings(ctx_->db).set("itemiocioa", 30);
+        Settings(ctx_->db).set("niocioa", 3);
+        Table t(ctx_->db, "iocioa");
+        t.resize(30, "item", chain::newRowValues(iocChain().entry.grids[0]));
+        for (int r = 1; r <= 30; ++r) {
+            t.set(r, "ioc4", Value{std::int64_t{-1}});
+            t.set(r, "ioa5", Value{std::int64_t{1}});
+        }
+        Sink sink;
+        EntryScreen entry(iocChain().entry);
+        IocResultsScreen results(entry);
+        results.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&results));
+        auto* page = results.findChild<QSpinBox*>("S1");
+        QVERIFY(page);
+        QCOMPARE(page->maximum(), 2);
+        page->setValue(2);
+        QTest::keyClick(&results, Qt::Key_F8);
+        QVERIFY(results.isVisible());
+        QTest::keyClick(&results, Qt::Key_F9);
+        QVERIFY(!results.isVisible());
+        QCOMPARE(sink.jobs.size(), size_t(2));
+
+        const auto& preview = sink.jobs[0];
+        QVERIFY(preview.preview);
+        QCOMPARE(preview.pages.size(), size_t(1));
+        QCOMPARE(preview.pages[0].pageNumber, 2);
+        QCOMPARE(preview.pages[0].templateName, QStringLiteral("reioc_1"));
+        const auto lines = preview.pages[0].rows(QStringLiteral("data"), QStringLiteral("line"));
+        QCOMPARE(int(lines.size()), 5);
+        // Item, IOC 1 to 5, mean IOC, IOA 1 to 5, mean IOA, S.D., conclusion.
+        const QStringList rated{"26", "0", "0", "0", "", "", "0.00", "5", "5", "5", "", "", "5.00", "0.00",
+                                QStringLiteral("ใช้ไม่ได้")};
+        QCOMPARE(lines.at(0).mid(1), rated);
+
+        const auto& all = sink.jobs[1];
+        QVERIFY(!all.preview);
+        QCOMPARE(all.pages.size(), size_t(2));
+        QCOMPARE(all.pages[0].pageNumber, 1);
+        QCOMPARE(int(all.pages[0].rows(QStringLiteral("data"), QStringLiteral("line")).size()), 25);
+        QCOMPARE(all.pages[1].rows(QStringLiteral("data"), QStringLiteral("line")), lines);
     }
 };
 

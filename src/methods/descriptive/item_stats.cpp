@@ -16,10 +16,6 @@ std::array<std::string, 5> levelFields(const std::string& stem) {
     return {stem + "5", stem + "4", stem + "3", stem + "2", stem + "1"};
 }
 
-std::string header1For(const std::string& who) {
-    return "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น " + who + " รายข้อ ";
-}
-
 chain::NumberField itemsField(const std::string& setting) {
     return {"Txtdata1", "จำนวนข้อแบบสอบถาม", "กำหนดได้ 5-100 ข้อ", setting, 5, 100, 3, item_slot::Field};
 }
@@ -53,10 +49,7 @@ void describe(ItemStatsChain& c, const std::string& prefix, const std::string& c
     g.numberField = "item";
     g.numberHeader = "ข้อที่";
     for (const TallyGroup& t : c.tallies) {
-        chain::SumBound bound{{}, t.bound, {}, {}};
-        const std::string& label = e.counts[static_cast<size_t>(t.bound)].label;
-        bound.title = "ปรับ" + label + "ที่มากกว่ากำหนด";
-        bound.warning = "รายการที่ " + label + " มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์";
+        chain::SumBound bound{{}, t.bound, t.zeroTitle, t.zeroWarning};
         for (size_t l = 0; l < 5; ++l) {
             chain::Column cell = column(kLevels[l], t.fields[l], chain::ColumnKind::Whole, t.caption);
             cell.low = kTallyLow;
@@ -137,12 +130,14 @@ const ItemStatsChain& beforeAfterItemsChain() {
         ItemStatsChain& x = c;
         x.code = 401;
         x.table = "be_fi";
-        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก ก่อนเรียน", levelFields("be"), 1},
-                     {"จำนวนคนตอบแต่ละตัวเลือก หลังเรียน", levelFields("fi"), 1}};
+        const std::string title = "ปรับจำนวนคนที่มากกว่ากำหนด";
+        const std::string warning = "รายการที่ จำนวนคน มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์";
+        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก ก่อนเรียน", levelFields("be"), 1, title, warning},
+                     {"จำนวนคนตอบแต่ละตัวเลือก หลังเรียน", levelFields("fi"), 1, title, warning}};
         x.results = {{"คะแนนก่อนเรียน", "คะแนน", levelFields("be"), {0}, false, "sumbe", "meanbe", "sdbe", "ก่อนเรียน",
-                      header1For("ก่อนเรียน")},
+                      "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น ก่อนเรียน รายข้อ "},
                      {"คะแนนหลังเรียน", "คะแนน", levelFields("fi"), {1}, false, "sumfi", "meanfi", "sdfi", "หลังเรียน",
-                      header1For("หลังเรียน")}};
+                      "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น หลังเรียน รายข้อ "}};
         describe(x, "fbefi_", "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)",
                  "เมนู สถิติรายข้อ(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)", "คะแนนก่อนเรียนและหลังเรียนจากแบบสอบถาม",
                  {itemsField("itembefi"), personsField("Txtdata7", "จำนวนคน", "nbefi")},
@@ -160,14 +155,16 @@ const ItemStatsChain& boysGirlsItemsChain() {
         ItemStatsChain& x = c;
         x.code = 402;
         x.table = "me_wu";
-        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก นักเรียนชาย", levelFields("be"), 1},
-                     {"จำนวนคนตอบแต่ละตัวเลือก นักเรียนหญิง", levelFields("fi"), 2}};
+        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก นักเรียนชาย", levelFields("be"), 1, "ปรับจำนวนนักเรียนชายที่มากกว่ากำหนด",
+                      "รายการที่ จำนวนนักเรียนชาย มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์"},
+                     {"จำนวนคนตอบแต่ละตัวเลือก นักเรียนหญิง", levelFields("fi"), 2, "ปรับจำนวนนักเรียนหญิงที่มากกว่ากำหนด",
+                      "รายการที่ จำนวนนักเรียนหญิง มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์"}};
         x.results = {{"", "คะแนนนักเรียนชาย", levelFields("be"), {0}, false, "sumbe", "meanbe", "sdbe", "นักเรียนชาย",
-                      header1For("นักเรียนชาย")},
+                      "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนชาย รายข้อ "},
                      {"", "คะแนนนักเรียนหญิง", levelFields("fi"), {1}, false, "sumfi", "meanfi", "sdfi", "นักเรียนหญิง",
-                      header1For("นักเรียนหญิง")},
+                      "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนหญิง รายข้อ "},
                      {"", "คะแนนรวม", levelFields("to"), {0, 1}, true, "sumto", "meanto", "sdto", "รวมทุกคน",
-                      header1For("นักเรียนรวมทุกคน")}};
+                      "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนรวมทุกคน รายข้อ "}};
         describe(x, "fmewu_", "สถิติรายข้อ (กลุ่มตัวอย่างเป็นอิสระแก่กัน)", "เมนู สถิติรายข้อ(กลุ่มตัวอย่างเป็นอิสระแก่กัน)",
                  "คะแนนนักเรียนชายและนักเรียนหญิงจากแบบสอบถาม",
                  {itemsField("itemmewu"), personsField("Txtdata7", "จำนวนนักเรียนชาย", "nmewu1"),

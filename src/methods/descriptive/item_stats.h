@@ -44,6 +44,7 @@ struct TallyGroup {
     std::string caption;
     std::array<std::string, 5> fields;  // levels 5 to 1
     int bound;                          // the count field bounding its sum (1: the first person count)
+    std::string zeroTitle, zeroWarning;  // the warning before a new count zeroes tallies above it
 };
 
 // A block of the results: its counts (a tally group's, or the sum of several, stored in
