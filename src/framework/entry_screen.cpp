@@ -520,6 +520,12 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
                 Table& t = table(grid.table);
                 if (grid.keepRows > 0) recreated += t.ensureRows(grid.keepRows, grid.numberField);
                 t.resize(static_cast<int>(value), grid.numberField, chain::newRowValues(grid));
+                // Rows brought back keep their scores only within the full scores set
+                // while they were hidden.
+                for (size_t s = 0; s < spec_.fullScores.size(); ++s) {
+                    const std::vector<std::string> bounded = boundBy(grid, static_cast<int>(s));
+                    if (!bounded.empty()) t.zeroAbove(Settings(db()).integer(spec_.fullScores[s].setting), bounded);
+                }
             } else {
                 const std::vector<std::string> bounded = boundBy(grid, index);
                 if (!bounded.empty()) table(grid.table).zeroAbove(value, bounded);
