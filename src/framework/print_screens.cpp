@@ -5,10 +5,12 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "framework/context.h"
 #include "framework/guarded.h"
+#include "framework/platform.h"
 #include "data/table.h"
 #include "core/format.h"
 #include "framework/report.h"
@@ -30,7 +32,11 @@ txtdata* lineBox(const chain::TypedLine& line) {
     if (!line.tooltip.empty()) b->setToolTip(q(line.tooltip));
     b->setText(line.startsAs > 0 ? q(dta().text(line.startsAs)) : q(line.text));
     b->setCursorPosition(0);  // a long default shows from its start
-    b->setMinimumWidth(520);
+    // A default longer than the box shows whole where the screen has room for it beside
+    // the labels; what is typed beyond that scrolls.
+    const int wanted = b->fontMetrics().horizontalAdvance(b->text()) + 24;
+    const int room = screenSize().width() - 240;
+    b->setMinimumWidth(std::max(520, std::min(wanted, room)));
     return b;
 }
 
