@@ -300,26 +300,15 @@ void EntryScreen::build() {
         made->setObjectName(q(b.name));
         return made;
     };
-    // The further buttons in rows above the others, a new row where one would pass the
-    // screen's width.
-    QHBoxLayout* commandRow = nullptr;
-    int rowWidth = 0;
-    const int widest = screenSize().width() - 120;
+    // The further buttons in rows under the grids, in the column of the fields.
     for (const chain::Button& b : spec_.commands) {
         cdprint* made = button(b);
         mapKey(keyOf(b.key), made);
-        const int w = made->sizeHint().width() + 8;
-        if (!commandRow || rowWidth + w > widest) {
-            if (commandRow) commandRow->addStretch();
-            commandRow = new QHBoxLayout;
-            lay->addLayout(commandRow);
-            rowWidth = 0;
-        }
-        commandRow->addWidget(made);
-        rowWidth += w;
         commands_.push_back(made);
     }
-    if (commandRow) commandRow->addStretch();
+    commandRows_ = new QVBoxLayout;
+    left_->addLayout(commandRows_);
+    breakCommandRows(screenSize().width() - 120);
     if (!spec_.show.name.empty()) show_ = button(spec_.show);
     end_ = button(spec_.end);
     define_ = button(spec_.define);
@@ -497,6 +486,41 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     }
 }
 
+void EntryScreen::breakCommandRows(int widest) {
+    while (QLayoutItem* row = commandRows_->takeAt(0)) {
+        if (QLayout* l = row->layout())
+            while (QLayoutItem* item = l->takeAt(0)) delete item;  // the button stays
+        delete row;
+    }
+    // As wide as the column is anyway; its nested layouts measured afresh.
+    const std::function<void(QLayout*)> afresh = [&afresh](QLayout* l) {
+        for (int i = 0; i < l->count(); ++i)
+            if (QLayout* inner = l->itemAt(i)->layout()) afresh(inner);
+        l->invalidate();
+    };
+    afresh(left_);
+    widest = std::max(widest, left_->minimumSize().width());
+    QHBoxLayout* commandRow = nullptr;
+    int rowWidth = 0;
+    for (cdprint* made : commands_) {
+        const int w = made->sizeHint().width() + 8;
+        if (!commandRow || rowWidth + w > widest) {
+            if (commandRow) commandRow->addStretch();
+            commandRow = new QHBoxLayout;
+            commandRows_->addLayout(commandRow);
+            rowWidth = 0;
+        }
+        commandRow->addWidget(made);
+        rowWidth += w;
+    }
+    if (commandRow) commandRow->addStretch();
+}
+
+void EntryScreen::standBeside(QWidget* panel) {
+    beside_->addWidget(panel);
+    breakCommandRows(screenSize().width() - 120 - panel->sizeHint().width() - beside_->spacing());
+}
+
 void EntryScreen::focusGrid() {
     for (QTableView* g : views_)
         if (g->hasFocus() || g->isAncestorOf(QApplication::focusWidget())) return;
@@ -520,6 +544,12 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
                 Table& t = table(grid.table);
                 if (grid.keepRows > 0) recreated += t.ensureRows(grid.keepRows, grid.numberField);
                 t.resize(static_cast<int>(value), grid.numberField, chain::newRowValues(grid));
+                // Rows brought back keep their scores only within the full scores set
+                // while they were hidden.
+                for (size_t s = 0; s < spec_.fullScores.size(); ++s) {
+                    const std::vector<std::string> bounded = boundBy(grid, static_cast<int>(s));
+                    if (!bounded.empty()) t.zeroAbove(Settings(db()).integer(spec_.fullScores[s].setting), bounded);
+                }
             } else {
                 const std::vector<std::string> bounded = boundBy(grid, index);
                 if (!bounded.empty()) table(grid.table).zeroAbove(value, bounded);

@@ -90,12 +90,13 @@ public:
 
 protected:
     void closeRequested() override;
-    // Where a screen puts what it shows beyond its description: the column of the fields
-    // and the grids, the row that column stands in (more may stand beside it), the row of
-    // the grids.
+    // Where a screen puts what it shows beyond its description: the column of the fields,
+    // the grids and the further buttons, and the row of the grids.
     QBoxLayout* fieldsColumn() const { return left_; }
-    QBoxLayout* besideFields() const { return beside_; }
     QBoxLayout* gridRow() const { return gridRow_; }
+    // A panel beside that column, as tall as it: the further buttons take new rows where
+    // the column would pass what the screen leaves beside the panel.
+    void standBeside(QWidget* panel);
 
 private:
     void build();
@@ -112,6 +113,9 @@ private:
     // Gives the first grid the focus unless a grid has it.
     void focusGrid();
     bool movingToAnotherField() const;
+    // The further buttons in rows, a new row where one would pass `widest` or the column
+    // of the fields and the grids, whichever is wider.
+    void breakCommandRows(int widest);
     void closeChain();
     // Columns shown by a setting follow its value, and so do the options.
     void showColumns();
@@ -136,7 +140,7 @@ private:
     std::vector<ResultsGrid*> shownGrids_;
     std::vector<QTableView*> views_;  // every grid, in the description's order
     std::vector<cdprint*> commands_;
-    QBoxLayout *left_ = nullptr, *beside_ = nullptr, *gridRow_ = nullptr;
+    QBoxLayout *left_ = nullptr, *beside_ = nullptr, *gridRow_ = nullptr, *commandRows_ = nullptr;
     lbitem* note_ = nullptr;
     cdprint *show_ = nullptr, *end_ = nullptr, *define_ = nullptr;
     lbitem* wait_ = nullptr;

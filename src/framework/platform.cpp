@@ -1,6 +1,8 @@
 #include "framework/platform.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -42,7 +44,12 @@ QMessageBox::StandardButton showMessage(const MessageRequest& r) {
     QMessageBox box(r.icon, r.title, r.text, r.buttons);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (r.defaultButton != QMessageBox::NoButton) box.setDefaultButton(r.defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    // The window that asked gets the keyboard back when the box closes, also on a desktop
+    // without a window manager to give it back: its fields see the focus leave again.
+    const QPointer<QWidget> asker = QApplication::activeWindow();
+    const auto answer = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (asker && asker->isVisible()) asker->activateWindow();
+    return answer;
 }
 
 void setMessageResponder(std::function<QMessageBox::StandardButton(const MessageRequest&)> f) {

@@ -223,6 +223,16 @@ private slots:
         QCOMPARE(column("pos")[2], 0);
         define(screen_->fullScoreField(0), "40");  // unchanged: no warning
         QCOMPARE(messages.seen.size(), size_t(2));
+
+        // A row hidden while the full score was lowered comes back within it; the rest
+        // of it as it was.
+        t.set(25, "pre", Value{std::int64_t{38}});
+        t.set(25, "pos", Value{std::int64_t{30}});
+        define(screen_->countField(0), "20");
+        define(screen_->fullScoreField(0), "35");
+        define(screen_->countField(0), "30");
+        QCOMPARE(pre()[24], 0);
+        QCOMPARE(column("pos")[24], 30);
     }
 
     // What is typed into a define-values field is the value, or the field's rule applies

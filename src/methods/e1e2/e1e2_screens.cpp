@@ -180,13 +180,13 @@ E1E2FilingScreen::E1E2FilingScreen(QWidget* parent) : EntryScreen(e1e2FilingEntr
     side->addStretch();
     row->addLayout(side);
     fieldsColumn()->insertWidget(0, values);
-    shownGrid(0)->setMinimumHeight(200);  // it scrolls, both ways, beside the advice panel
+    shownGrid(0)->setMinimumHeight(160);  // it scrolls, both ways, beside the advice panel
     shownGrid(0)->setWidest(0);
 
     auto* advice = new QGroupBox(q(words.adviceHeading));
     advice->setObjectName("Lbadvice");
     // One label of fixed lines, a size smaller than the screen's, so that the panel stands
-    // beside the values, the field and the grid.
+    // beside the values, the field, the grid and the buttons.
     auto* lines = new QVBoxLayout(advice);
     QStringList text;
     for (const std::string& line : words.advice) text << q(line);
@@ -196,7 +196,7 @@ E1E2FilingScreen::E1E2FilingScreen(QWidget* parent) : EntryScreen(e1e2FilingEntr
     adviceText->setFont(smaller);
     lines->addWidget(adviceText);
     lines->addStretch();
-    besideFields()->addWidget(advice);
+    standBeside(advice);
 
     connect(command("Cd6"), &QPushButton::clicked, this, [this] { guarded([this] { fileUnit(); }); });
     connect(command("Cd1"), &QPushButton::clicked, this, [this] { guarded([this] { zeroAll(); }); });
