@@ -262,6 +262,8 @@ TEST(TestAnalysis, ReadingsOnTheirBoundsAndTotalsThatDoNotVary) {
     ASSERT_EQ(failures.seen.size(), 1u);
     EXPECT_EQ(failures.seen[0].number, failno::Computation);
     EXPECT_EQ(coefficientShown(a), "");
+    // The note under the table gives this reason too.
+    EXPECT_NE(testShown(a).notes.back().find("ได้คะแนนรวมเท่ากัน"), std::string::npos);
 }
 
 TEST(TestAnalysis, AnItemEveryoneGotRightOrWrongHasNoPointBiserial) {
