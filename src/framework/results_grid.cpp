@@ -22,9 +22,12 @@ double number(const Value& v) {
 }  // namespace
 
 QString resultsCell(const chain::Column& column, const Value& value) {
+    // A number given as a text shows as given: a computed value as shown, a dash for one
+    // that is not.
+    const auto* s = std::get_if<std::string>(&value);
+    if (s && (column.kind == chain::ColumnKind::Text || !s->empty())) return q(*s);
     switch (column.kind) {
     case chain::ColumnKind::Text:
-        if (const auto* s = std::get_if<std::string>(&value)) return q(*s);
         return {};
     case chain::ColumnKind::Decimal:
         return q(trimmed(formatNumber(number(value), 20, column.decimals)));
@@ -78,8 +81,19 @@ QVariant ResultsGridModel::headerData(int section, Qt::Orientation o, int role) 
 
 ResultsGrid::ResultsGrid(Database& db, std::string table, std::vector<chain::Column> columns, ResultsRows rows,
                          QWidget* parent, const QString& name)
-    : QTableView(parent), db_(db), table_(std::move(table)), columns_(std::move(columns)), rows_(std::move(rows)) {
+    : QTableView(parent), db_(&db), table_(std::move(table)), columns_(std::move(columns)), rows_(std::move(rows)) {
     setObjectName(name);
+    build();
+}
+
+ResultsGrid::ResultsGrid(std::vector<chain::Column> columns, std::vector<std::vector<Value>> given, QWidget* parent,
+                         const QString& name)
+    : QTableView(parent), columns_(std::move(columns)), given_(std::move(given)) {
+    setObjectName(name);
+    build();
+}
+
+void ResultsGrid::build() {
     model_ = new ResultsGridModel(columns_, this);
     header_ = new GroupedHeader(this);
     setHorizontalHeader(header_);
@@ -97,21 +111,26 @@ ResultsGrid::ResultsGrid(Database& db, std::string table, std::vector<chain::Col
 }
 
 void ResultsGrid::reload() {
-    Table table(db_, table_);
-    std::vector<std::string> fields;
-    for (const chain::Column& c : columns_) fields.push_back(c.field);
-    std::vector<std::vector<Value>> shown;
-    for (auto& row : table.readAll(fields)) {
-        if (rows_.limit >= 0 && static_cast<int>(shown.size()) >= rows_.limit) break;
-        if (!rows_.keep || rows_.keep(row)) shown.push_back(std::move(row));
+    if (db_) {
+        Table table(*db_, table_);
+        std::vector<std::string> fields;
+        for (const chain::Column& c : columns_) fields.push_back(c.field);
+        std::vector<std::vector<Value>> shown;
+        for (auto& row : table.readAll(fields)) {
+            if (rows_.limit >= 0 && static_cast<int>(shown.size()) >= rows_.limit) break;
+            if (!rows_.keep || rows_.keep(row)) shown.push_back(std::move(row));
+        }
+        model_->setRows(shown);
+        Settings settings(*db_);
+        for (size_t c = 0; c < columns_.size(); ++c)
+            if (!columns_[c].shownBy.empty())
+                setColumnHidden(static_cast<int>(c), settings.integer(columns_[c].shownBy) != columns_[c].shownWhen);
+    } else {
+        model_->setRows(given_);
     }
-    model_->setRows(shown);
-    Settings settings(db_);
     std::vector<int> widths;
     for (size_t c = 0; c < columns_.size(); ++c) {
         const chain::Column& column = columns_[c];
-        if (!column.shownBy.empty())
-            setColumnHidden(static_cast<int>(c), settings.integer(column.shownBy) != column.shownWhen);
         int positions = column.width;
         if (positions == 0 && column.kind == chain::ColumnKind::Decimal) positions = column.decimals + 3;
         int width = positions > 0 ? fontMetrics().horizontalAdvance(QString(positions + 1, '0')) + 12 : 0;

@@ -1,9 +1,11 @@
 #pragma once
 #include "framework/layer.h"
-// A read-only grid of a table's visible rows, its columns described as the chain's
-// columns are (core/chain.h): whole numbers and texts as stored, Decimal columns with
-// their decimals, captions spanning the columns of a group, columns shown by a setting
-// hidden while it is below their mark. It scrolls both ways and copies as a table.
+// A read-only grid of a table's visible rows, or of rows a computation gives, its columns
+// described as the chain's columns are (core/chain.h): whole numbers and texts as stored,
+// Decimal columns with their decimals, captions spanning the columns of a group, columns
+// shown by a setting hidden while it is below their mark. A column is as wide as its
+// heading, its given positions and its widest cell. It scrolls both ways and copies as a
+// table.
 #include <QAbstractTableModel>
 #include <QFontMetrics>
 #include <QTableView>
@@ -54,6 +56,9 @@ public:
     // Reads `table` of `db` at once; the grid is named `name`.
     ResultsGrid(Database& db, std::string table, std::vector<chain::Column> columns, ResultsRows rows = {},
                 QWidget* parent = nullptr, const QString& name = QStringLiteral("Grid1"));
+    // Shows the rows given, values in the order of the columns; no table behind them.
+    ResultsGrid(std::vector<chain::Column> columns, std::vector<std::vector<Value>> given, QWidget* parent = nullptr,
+                const QString& name = QStringLiteral("Grid1"));
     // Reads the rows again (after the results were written back) and the settings that
     // show columns.
     void reload();
@@ -67,10 +72,13 @@ public:
     ResultsCopy copy() const;
 
 private:
-    Database& db_;
+    void build();
+
+    Database* db_ = nullptr;  // none: the rows given
     std::string table_;
     std::vector<chain::Column> columns_;
     ResultsRows rows_;
+    std::vector<std::vector<Value>> given_;
     ResultsGridModel* model_;
     GroupedHeader* header_;
     int widest_ = 940;  // what a 1024 x 768 screen has room for

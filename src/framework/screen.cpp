@@ -6,7 +6,9 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
+#include <algorithm>
 
 #include "framework/guarded.h"
 
@@ -65,11 +67,39 @@ void Screen::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!centred_) {
         centred_ = true;
-        if (QScreen* s = screen()) {
-            const QRect area = s->availableGeometry();
-            move(area.center() - rect().center());
-        }
+        fitWrappedLines();
+        centre();
     }
+}
+
+void Screen::fitWrappedLines() {
+    // A window's first size takes its layout's minimum height, which counts a wrapped
+    // sentence as one line: it is made as tall as the sentences need at its width, so
+    // that nothing lies over anything else.
+    QLayout* l = layout();
+    QScreen* s = screen();
+    if (!l || !s || !l->hasHeightForWidth()) return;
+    const int need = std::min(l->totalHeightForWidth(width()), s->availableGeometry().height());
+    if (need > height()) resize(width(), need);
+}
+
+void Screen::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    // A screen that grows while shown (a grid given more columns) is centred again when
+    // it would otherwise pass the edge of the screen.
+    if (!centred_ || !isVisible()) return;
+    if (QScreen* s = screen(); s && !s->availableGeometry().contains(frameGeometry())) centre();
+}
+
+void Screen::centre() {
+    QScreen* s = screen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint at = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    at.setX(std::max(at.x(), area.left()));
+    at.setY(std::max(at.y(), area.top()));
+    move(at);
 }
 
 int Screen::openChild(Screen& child) {

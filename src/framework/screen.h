@@ -44,10 +44,14 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // Called when the title-bar close button is used while closable.
     virtual void closeRequested() { reject(); }
 
 private:
+    void centre();
+    void fitWrappedLines();
+
     QHash<int, QPointer<QAbstractButton>> keys_;
     bool closable_ = true;
     bool counted_ = false;

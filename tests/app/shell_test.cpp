@@ -30,6 +30,7 @@
 #include "methods/chains.h"
 #include "methods/descriptive/boys_girls.h"
 #include "methods/experimental/single_group.h"
+#include "methods/validity_reliability/item_analysis_chain.h"
 #include "methods/experimental/two_group.h"
 #include "methods/validity_reliability/item_analysis_chain.h"
 #include "methods/validity_reliability/reliability.h"
@@ -326,13 +327,26 @@ private slots:
         w.installMenu();
         const QStringList idle{"กำหนดภาพพื้นจอภาพ", "สำรองข้อมูล", "ความเป็นปรนัย (Objectivity)",
                                "ดัชนี IOC , IOA", "โดยใช้กลุ่มเดียว", "เกี่ยวกับโปรแกรมQuelt",
-                               "ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)"};
+                               "ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)",
+                               QString::fromStdString(testAnalysisChain().menuEntry),
+                               QString::fromStdString(scaleAnalysisChain().menuEntry)};
         const QStringList always{"จบการทำงาน", "วิธีใช้", "แสดง/ไม่แสดง แถบเครื่องมือ", "ประสิทธิภาพ แบบทดสอบ"};
         for (const QString& t : idle + always) {
             QVERIFY2(w.menuEntry(t), qPrintable(t));
             QVERIFY2(w.menuEntry(t)->isEnabled(), qPrintable(t));
         }
         QCOMPARE(w.menuBar()->actions().size(), 5);
+        // Entries a chain adds stand right after the entry it names.
+        for (const ItemAnalysisChain* c : {&testAnalysisChain(), &scaleAnalysisChain()}) {
+            QAction* added = w.menuEntry(QString::fromStdString(c->menuEntry));
+            QAction* after = w.menuEntry(QString::fromStdString(c->menuAfter));
+            bool placed = false;
+            for (QMenu* m : w.findChildren<QMenu*>()) {
+                const QList<QAction*> a = m->actions();
+                placed = placed || (a.contains(after) && a.indexOf(added) == a.indexOf(after) + 1);
+            }
+            QVERIFY2(placed, c->menuEntry.c_str());
+        }
         QCOMPARE(w.menuEntry("วิธีใช้")->shortcut(), QKeySequence(Qt::Key_F1));
 
         // Any screen greys the idle entries (the exit entry is greyed only by the shell's

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 
 #include "app/menu.h"
+#include "data/settings.h"
+#include "data/table.h"
 #include "framework/controls.h"
 #include "framework/screen.h"
 #include "methods/chains.h"
@@ -43,7 +46,22 @@ struct ChainWalk {
     std::vector<Child> prints;  // results screen key, print screen number
     const char* table;  // a score column, for the damaged row (none: ratings and tallies are
     const char* field;  // judged by the chain itself)
+    void (*prepare)(Database&) = nullptr;  // the data the teacher brought in before opening
 };
+
+// 40 students answering 20 items, the size of a class test: the entry grid wider than
+// the screen, 20 lines of the item table and the longest lists of items.
+template <int High>
+void fortyByTwenty(Database& db) {
+    const std::string table = High == 1 ? "kr20" : "alpha";
+    Settings settings(db);
+    settings.set(High == 1 ? "nkr20" : "nalpha", 40);
+    settings.set(High == 1 ? "itemkr20" : "itemalpha", 20);
+    Table(db, table).resize(40, "idno");
+    for (int i = 1; i <= 20; ++i)
+        db.exec("UPDATE " + table + " SET a" + std::to_string(i) + " = ((idno * 7 + " + std::to_string(i) +
+                " * 3) % 11 + idno / 4) % " + (High == 1 ? "2" : "5 + 1"));
+}
 
 const std::vector<ChainWalk> kChains = {
     {"single group", 301, "fgr1_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "stat1gr", "pre"},
@@ -56,6 +74,10 @@ const std::vector<ChainWalk> kChains = {
     {"KR-21", 205, "fkr21_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr21", "score"},
     {"item analysis of a test", 207, "fkr20_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1"},
     {"item analysis of a questionnaire", 208, "falpha_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "alpha", "a3"},
+    {"item analysis of a test, 40 x 20", 207, "fkr20_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1",
+     fortyByTwenty<1>},
+    {"item analysis of a questionnaire, 40 x 20", 208, "falpha_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "alpha", "a3",
+     fortyByTwenty<5>},
     {"IOC and IOA", 201, "fioc1_", {}, nullptr, nullptr},
     {"item statistics, dependent", 401, "fbefi_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
     {"item statistics, independent", 402, "fmewu_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
@@ -85,8 +107,22 @@ QStringList cutTexts(QWidget* screen) {
                    .arg(need.width()).arg(need.height()).arg(have.width()).arg(have.height());
     };
     const QRect available = screen->screen()->availableGeometry();
-    if (screen->width() > available.width() || screen->height() > available.height())
-        report(screen, screen->windowTitle(), screen->size(), available.size());
+    if (!available.contains(screen->frameGeometry()))
+        out << QStringLiteral("%1: lies at %2,%3 %4x%5, beyond the screen's %6x%7")
+                   .arg(screen->objectName())
+                   .arg(screen->x()).arg(screen->y()).arg(screen->width()).arg(screen->height())
+                   .arg(available.width()).arg(available.height());
+    // Nothing lies over anything else beside it.
+    QList<QWidget*> shown;
+    for (QWidget* w : screen->findChildren<QWidget*>())
+        if (w->isVisibleTo(screen) && (qobject_cast<QLabel*>(w) || qobject_cast<QPushButton*>(w) ||
+                                       qobject_cast<QTableView*>(w) || qobject_cast<QGroupBox*>(w)))
+            shown << w;
+    for (int a = 0; a < shown.size(); ++a)
+        for (int b = a + 1; b < shown.size(); ++b)
+            if (shown[a]->parentWidget() == shown[b]->parentWidget() &&
+                shown[a]->geometry().intersects(shown[b]->geometry()))
+                out << QStringLiteral("%1 lies over %2").arg(where(shown[a]), where(shown[b]));
     for (QLabel* l : screen->findChildren<QLabel*>()) {
         if (!l->isVisibleTo(screen) || l->text().isEmpty()) continue;
         if (l->wordWrap()) {
@@ -160,6 +196,7 @@ private slots:
     void chain() {
         QFETCH(int, index);
         const ChainWalk& c = kChains[static_cast<size_t>(index)];
+        if (c.prepare) c.prepare(ctx_->db);
         QStringList faults;
         int seen = 0;
         checkedWhenShown(c.prefix + "1", faults, [&](QWidget* entry) {
@@ -186,6 +223,28 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
+    // An entry screen given more columns while it is open stays whole on the screen.
+    void anEntryScreenThatGrowsStaysOnTheScreen() {
+        QStringList faults;
+        whenShown("fkr20_1", [&](QWidget* entry) {
+            QApplication::setActiveWindow(entry);
+            QVERIFY(QTest::qWaitForWindowActive(entry));
+            QTest::keyClick(entry, Qt::Key_F7);
+            auto* items = entry->findChild<QLineEdit*>("T2");
+            items->setFocus();
+            items->selectAll();
+            QTest::keyClicks(items, "20");
+            QTest::keyClick(items, Qt::Key_Return);
+            entry->findChild<QPushButton*>("Cd3")->setFocus();  // the field is left
+            QApplication::processEvents();
+            QCOMPARE(entry->findChild<QTableView*>("Grid1")->model()->columnCount(), 21);
+            faults << cutTexts(entry);
+            QTest::keyClick(entry, Qt::Key_Escape);
+        });
+        openChain(207);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
     void damagedRow_data() { chain_data(); }
 
     // A score outside its range that reached the file: the results screen says which and
@@ -194,6 +253,7 @@ private slots:
         QFETCH(int, index);
         const ChainWalk& c = kChains[static_cast<size_t>(index)];
         if (!c.table) QSKIP("the chain replaces a rating or tally off its scale itself");
+        if (c.prepare) c.prepare(ctx_->db);
         ctx_->db.exec(std::string("UPDATE ") + c.table + " SET " + c.field + " = 5000 WHERE _rec = (SELECT _rec FROM " +
                       c.table + " WHERE _del = 0 ORDER BY _rec LIMIT 1 OFFSET 1)");
         Messages messages;

@@ -12,12 +12,21 @@ namespace s = item_analysis_slot;
 std::string twoDecimals(double v) { return trimmed(formatNumber(v, 8, 2)); }
 std::string whole(std::int64_t v) { return formatTotal(static_cast<double>(v)); }
 
+// "ได้แก่ ข้อ 1, 2, 5", or `none` when no item is picked.
 template <class Item>
-std::string itemList(const std::vector<Item>& items, bool (*pick)(const Item&)) {
+std::string itemList(const std::vector<Item>& items, bool (*pick)(const Item&), const std::string& none) {
     std::string out;
     for (const Item& i : items)
         if (pick(i)) out += (out.empty() ? "" : ", ") + std::to_string(i.item);
-    return out.empty() ? "ไม่มี" : out;
+    return out.empty() ? none : "ได้แก่ ข้อ " + out;
+}
+
+bool testUsable(const TestItem& t) { return t.usable; }
+bool scaleUsable(const ScaleItem& i) { return i.usable; }
+bool raises(const ScaleItem& i) { return i.raisesAlpha; }
+
+std::string withList(const std::string& sentence, const std::string& list) {
+    return list.empty() ? sentence : sentence + " " + list;
 }
 
 template <class Item>
@@ -66,9 +75,10 @@ const ItemAnalysisChain& testAnalysisChain() {
         .replacement = 0,
         .newRow = 0,
         .itemHeaders = {"ข้อที่", "H", "L", "p", "r", "p (ทุกคน)", "r (ทุกคน)", "ความยากง่าย", "อำนาจจำแนก", "สรุป"},
+        .numberColumns = 7,
         .coefficientLine = "ค่าความเชื่อมั่น โดยใช้วิธีของ คูเดอร์ริชาร์ดสัน สูตร KR-20  มีค่าดังนี้",
         .coefficientSymbol = "r tt",
-        .notComputedNote = "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะนักเรียนทุกคนตอบข้อนั้นถูกทั้งหมด หรือผิดทั้งหมด",
+        .notComputedNote = "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะทุกคนตอบข้อนั้นเหมือนกัน หรือทุกคนได้คะแนนรวมเท่ากัน",
         .printItems = {"Cd1", "พิมพ์ตารางรายข้อ F8", "F8"},
         .printSummary = {"Cd2", "พิมพ์ค่าสถิติและสรุป F9", "F9"},
         .itemsHeader1 = "ตารางแสดง ค่าความยากง่าย (p) และค่าอำนาจจำแนก (r) ของข้อสอบรายข้อ",
@@ -104,6 +114,7 @@ const ItemAnalysisChain& scaleAnalysisChain() {
         .replacement = 3,
         .newRow = 3,
         .itemHeaders = {"ข้อที่", "ค่าเฉลี่ย", "S.D.", "r (ข้อกับรวม)", "แอลฟาเมื่อตัดข้อนี้", "สรุป"},
+        .numberColumns = 5,
         .coefficientLine = "ค่าสัมประสิทธิ์แอลฟาของครอนบาค (Cronbach's alpha)  มีค่าดังนี้",
         .coefficientSymbol = "α",
         .notComputedNote = "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะผู้ตอบทุกคนตอบข้อนั้นระดับเดียวกัน "
@@ -183,13 +194,18 @@ std::string groupSizeText(const TestAnalysis& a) {
 }
 
 std::string usableItemsText(const TestAnalysis& a) {
-    return "ข้อสอบที่ใช้ได้ (p ตั้งแต่ .20 ถึง .80 และ r ตั้งแต่ .20 ขึ้นไป) มี " + std::to_string(a.usableItems) +
-           " ข้อ ได้แก่ ข้อ " + itemList<TestItem>(a.items, [](const TestItem& t) { return t.usable; });
+    return withList("ข้อสอบที่ใช้ได้ (p ตั้งแต่ .20 ถึง .80 และ r ตั้งแต่ .20 ขึ้นไป) มี " +
+                        std::to_string(a.usableItems) + " ข้อ",
+                    itemList<TestItem>(a.items, testUsable, ""));
 }
 
 std::string usableItemsText(const ScaleAnalysis& a) {
-    return "ข้อคำถามที่ใช้ได้ (r ตั้งแต่ .20 ขึ้นไป) มี " + std::to_string(a.usableItems) + " ข้อ ได้แก่ ข้อ " +
-           itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.usable; });
+    return withList("ข้อคำถามที่ใช้ได้ (r ตั้งแต่ .20 ขึ้นไป) มี " + std::to_string(a.usableItems) + " ข้อ",
+                    itemList<ScaleItem>(a.items, scaleUsable, ""));
+}
+
+std::string raisingItemsText(const ScaleAnalysis& a) {
+    return withList("ข้อที่ถ้าตัดออกแล้วค่าแอลฟาสูงขึ้น", itemList<ScaleItem>(a.items, raises, ""));
 }
 
 std::string coefficientShown(const TestAnalysis& a) { return a.computed ? coefficientText(a.kr20) : std::string(); }
@@ -250,15 +266,15 @@ void summarySlots(int k, int n, std::int64_t sumX, std::int64_t sumXSq, double v
 void handOverTestSummary(const TestAnalysis& a, ValueArray& dta) {
     summarySlots(a.k, a.n, a.sumX, a.sumXSq, a.variance, a.sumPq, coefficientShown(a),
                  a.computed ? testAnalysisChain().verdicts.text(a.band) : std::string(), a.usableItems,
-                 itemList<TestItem>(a.items, [](const TestItem& t) { return t.usable; }), dta);
+                 itemList<TestItem>(a.items, testUsable, ""), dta);
     dta[s::RaisingList] = std::string();
 }
 
 void handOverScaleSummary(const ScaleAnalysis& a, ValueArray& dta) {
     summarySlots(a.k, a.n, a.sumT, a.sumTSq, a.totalVariance, a.sumItemVariance, coefficientShown(a),
                  a.computed ? scaleAnalysisChain().verdicts.text(a.band) : std::string(), a.usableItems,
-                 itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.usable; }), dta);
-    dta[s::RaisingList] = itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.raisesAlpha; });
+                 itemList<ScaleItem>(a.items, scaleUsable, ""), dta);
+    dta[s::RaisingList] = itemList<ScaleItem>(a.items, raises, "ไม่มี");
 }
 
 // ---- What the results screen shows ---------------------------------------------------
@@ -292,8 +308,7 @@ AnalysisShown scaleShown(const ScaleAnalysis& a) {
         missing = missing || scaleMissing(i);
     }
     out.notes.push_back(usableItemsText(a));
-    const std::string raising = itemList<ScaleItem>(a.items, [](const ScaleItem& i) { return i.raisesAlpha; });
-    if (raising != "ไม่มี") out.notes.push_back("ข้อที่ถ้าตัดออกแล้วค่าแอลฟาสูงขึ้น ได้แก่ ข้อ " + raising);
+    if (std::any_of(a.items.begin(), a.items.end(), raises)) out.notes.push_back(raisingItemsText(a));
     if (missing) out.notes.push_back(c.notComputedNote);
     out.computed = a.computed;
     out.coefficient = coefficientShown(a);

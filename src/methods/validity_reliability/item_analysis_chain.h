@@ -41,6 +41,7 @@ struct ItemAnalysisChain {
 
     // Results screen.
     std::vector<std::string> itemHeaders;  // the item table's columns, as the printout's
+    int numberColumns;                     // the first ones hold numbers, right-aligned
     std::string coefficientLine;           // over the coefficient
     std::string coefficientSymbol;         // "r tt", "α"
     std::string notComputedNote;           // under the table when a value shows "-"
@@ -64,8 +65,9 @@ inline constexpr int Header1 = 3, Header2 = 4, Footer = 5;
 inline constexpr int TableStudents = 6, TableItems = 7, GroupSize = 8, NotComputedMark = 9;
 // Summary, before each run (its header lines go to 3 and 4): whole numbers and values as
 // shown, trimmed. Variance: S² of the test, s²ₜ of the questionnaire, 2 decimals;
-// SumItemVariance: Σpq, or Σsᵢ², 4 decimals. UsableList: the usable items ("1, 2, 5" or
-// "ไม่มี"); RaisingList: the items without which alpha is higher (the questionnaire).
+// SumItemVariance: Σpq, or Σsᵢ², 4 decimals. UsableList: the usable items ("ได้แก่ ข้อ 1,
+// 2, 5", empty when none is); RaisingList: the items without which alpha is higher (the
+// questionnaire: "ได้แก่ ข้อ 3" or "ไม่มี").
 inline constexpr int K = 10, N = 11, SumX = 12, SumXSq = 13, Variance = 14, SumItemVariance = 15;
 inline constexpr int Coefficient = 16, Verdict = 17, UsableCount = 18, UsableList = 19, RaisingList = 20;
 }  // namespace item_analysis_slot
@@ -96,9 +98,11 @@ ScaleItemTexts scaleItemTexts(const ScaleItem& item);
 
 // "กลุ่มสูง 11 คน และกลุ่มต่ำ 11 คน (27% ของนักเรียน 40 คน)"
 std::string groupSizeText(const TestAnalysis& a);
-// "ข้อสอบที่ใช้ได้ ... มี 12 ข้อ ได้แก่ ข้อ 1, 2, 5"
+// "ข้อสอบที่ใช้ได้ ... มี 12 ข้อ ได้แก่ ข้อ 1, 2, 5"; "... มี 0 ข้อ" when none is.
 std::string usableItemsText(const TestAnalysis& a);
 std::string usableItemsText(const ScaleAnalysis& a);
+// "ข้อที่ถ้าตัดออกแล้วค่าแอลฟาสูงขึ้น ได้แก่ ข้อ 3"
+std::string raisingItemsText(const ScaleAnalysis& a);
 // The coefficient as shown and printed, 2 decimals; empty when not computed.
 std::string coefficientShown(const TestAnalysis& a);
 std::string coefficientShown(const ScaleAnalysis& a);

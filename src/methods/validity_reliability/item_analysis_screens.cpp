@@ -1,8 +1,6 @@
 #include "methods/validity_reliability/item_analysis_screens.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "framework/context.h"
@@ -15,14 +13,14 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 bool isTest(const ItemAnalysisChain& c) { return &c == &testAnalysisChain(); }
 
-// The item table's columns: texts as the analysis shows them.
+// The item table's columns, holding the texts the analysis shows: numbers first.
 std::vector<chain::Column> itemColumns(const ItemAnalysisChain& c) {
     std::vector<chain::Column> out;
     for (const std::string& h : c.itemHeaders) {
         chain::Column col;
         col.field = h;
         col.header = h;
-        col.kind = chain::ColumnKind::Text;
+        col.kind = static_cast<int>(out.size()) < c.numberColumns ? chain::ColumnKind::Whole : chain::ColumnKind::Text;
         out.push_back(col);
     }
     return out;
@@ -49,16 +47,9 @@ ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& ch
         shown_.verdict = scores.why;
     }
 
-    auto* model = new ResultsGridModel(itemColumns(chain), this);
     std::vector<std::vector<Value>> rows;
     for (const auto& r : shown_.rows) rows.emplace_back(r.begin(), r.end());
-    model->setRows(rows);
-    auto* view = new QTableView;
-    view->setObjectName("Grid1");
-    view->setModel(model);
-    view->verticalHeader()->hide();
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto* view = new ResultsGrid(itemColumns(chain), std::move(rows));
     view->setMinimumHeight(220);
     body()->addWidget(view, 1);
     for (size_t i = 0; i < shown_.notes.size(); ++i)

@@ -262,6 +262,8 @@ TEST(TestAnalysis, ReadingsOnTheirBoundsAndTotalsThatDoNotVary) {
     ASSERT_EQ(failures.seen.size(), 1u);
     EXPECT_EQ(failures.seen[0].number, failno::Computation);
     EXPECT_EQ(coefficientShown(a), "");
+    // The note under the table gives this reason too.
+    EXPECT_NE(testShown(a).notes.back().find("ได้คะแนนรวมเท่ากัน"), std::string::npos);
 }
 
 TEST(TestAnalysis, AnItemEveryoneGotRightOrWrongHasNoPointBiserial) {
@@ -364,8 +366,8 @@ TEST(ScaleAnalysis, TheHelpsWorkedExample) {
     EXPECT_EQ(dta.text(s::Coefficient), "0.80");
     EXPECT_EQ(dta.text(s::Verdict), scaleAnalysisChain().verdicts.high);
     EXPECT_EQ(dta.text(s::UsableCount), "4");
-    EXPECT_EQ(dta.text(s::UsableList), "1, 2, 3, 4");
-    EXPECT_EQ(dta.text(s::RaisingList), "5");
+    EXPECT_EQ(dta.text(s::UsableList), "ได้แก่ ข้อ 1, 2, 3, 4");
+    EXPECT_EQ(dta.text(s::RaisingList), "ได้แก่ ข้อ 5");
 }
 
 TEST(ScaleAnalysis, AgreesWithTheIndependentComputation) {
@@ -411,6 +413,7 @@ TEST(ScaleAnalysis, WhatCannotBeComputed) {
         ASSERT_EQ(failures.seen.size(), 1u);
         EXPECT_EQ(failures.seen[0].number, failno::Computation);
         EXPECT_FALSE(a.items[0].raisesAlpha);
+        EXPECT_EQ(usableItemsText(a), "ข้อคำถามที่ใช้ได้ (r ตั้งแต่ .20 ขึ้นไป) มี 0 ข้อ");
     }
     {
         // One person: a computation failure; Cancel abandons the results.
