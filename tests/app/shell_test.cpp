@@ -337,9 +337,12 @@ private slots:
         }
         QCOMPARE(w.menuBar()->actions().size(), 5);
         // Entries a chain adds stand right after the entry it names.
-        for (const ItemAnalysisChain* c : {&testAnalysisChain(), &scaleAnalysisChain()}) {
+        const std::pair<const ItemAnalysisChain*, QString> places[] = {
+            {&testAnalysisChain(), QStringLiteral("อำนาจจำแนก (Discrimination)")},
+            {&scaleAnalysisChain(), QStringLiteral("ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)")}};
+        for (const auto& [c, afterText] : places) {
             QAction* added = w.menuEntry(QString::fromStdString(c->menuEntry));
-            QAction* after = w.menuEntry(QString::fromStdString(c->menuAfter));
+            QAction* after = w.menuEntry(afterText);
             bool placed = false;
             for (QMenu* m : w.findChildren<QMenu*>()) {
                 const QList<QAction*> a = m->actions();

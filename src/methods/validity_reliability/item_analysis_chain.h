@@ -27,7 +27,6 @@ struct ItemAnalysisChain {
     int code;                         // 207, 208: the dispatcher codes
     std::string prefix;               // screen names: prefix + "1" .. prefix + "4"
     std::string menuEntry;            // the entry's text
-    std::string menuAfter;            // the entry it follows in its submenu
     std::string caption, helpTopic;
     std::string table;
 
