@@ -62,6 +62,16 @@ inline Column scoreColumn(std::string header, std::string field, int fullScore) 
     return c;
 }
 
+// A column of a kind, under the caption of `group` when it has one.
+inline Column column(std::string header, std::string field, ColumnKind kind, std::string group = {}) {
+    Column c;
+    c.header = std::move(header);
+    c.field = std::move(field);
+    c.kind = kind;
+    c.group = std::move(group);
+    return c;
+}
+
 // The sum of some columns of one row may not pass the value of count field `count`.
 // When that field is changed, `warning` (titled `title`) is told first, then the columns
 // of every row whose sum passes the new value become 0.

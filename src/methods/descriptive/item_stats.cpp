@@ -24,14 +24,6 @@ chain::NumberField personsField(const std::string& name, const std::string& labe
     return {name, label, "กำหนดได้ 5-10000 คน", setting, 5, 10000, 5, item_slot::Field};
 }
 
-chain::Column column(std::string header, std::string field, chain::ColumnKind kind, std::string group) {
-    chain::Column c;
-    c.header = std::move(header);
-    c.field = std::move(field);
-    c.kind = kind;
-    c.group = std::move(group);
-    return c;
-}
 
 // The entry screen, the results grid and the print screen of a chain from its tallies and
 // result groups; `checkText` stops F4 when a tally passes its count.
@@ -51,7 +43,7 @@ void describe(ItemStatsChain& c, const std::string& prefix, const std::string& c
     for (const TallyGroup& t : c.tallies) {
         chain::SumBound bound{{}, t.bound, t.zeroTitle, t.zeroWarning};
         for (size_t l = 0; l < 5; ++l) {
-            chain::Column cell = column(kLevels[l], t.fields[l], chain::ColumnKind::Whole, t.caption);
+            chain::Column cell = chain::column(kLevels[l], t.fields[l], chain::ColumnKind::Whole, t.caption);
             cell.low = kTallyLow;
             cell.high = kTallyHigh;
             cell.replacement = kTallyReplacement;
@@ -65,12 +57,12 @@ void describe(ItemStatsChain& c, const std::string& prefix, const std::string& c
     e.grids = {g};
 
     c.resultsScreen = prefix + "2";
-    c.resultColumns = {column("ข้อที่", "item", chain::ColumnKind::Whole, {})};
+    c.resultColumns = {chain::column("ข้อที่", "item", chain::ColumnKind::Whole, {})};
     for (const ResultGroup& r : c.results) {
-        for (size_t l = 0; l < 5; ++l) c.resultColumns.push_back(column(kLevels[l], r.counts[l], chain::ColumnKind::Whole, r.caption));
-        c.resultColumns.push_back(column(r.scoreHeader, r.sumField, chain::ColumnKind::Whole, r.caption));
+        for (size_t l = 0; l < 5; ++l) c.resultColumns.push_back(chain::column(kLevels[l], r.counts[l], chain::ColumnKind::Whole, r.caption));
+        c.resultColumns.push_back(chain::column(r.scoreHeader, r.sumField, chain::ColumnKind::Whole, r.caption));
         for (const auto& [header, field] : {std::pair{"Mean", r.meanField}, {"S.D.", r.sdField}}) {
-            chain::Column d = column(header, field, chain::ColumnKind::Decimal, r.caption);
+            chain::Column d = chain::column(header, field, chain::ColumnKind::Decimal, r.caption);
             d.decimals = 2;
             c.resultColumns.push_back(d);
         }

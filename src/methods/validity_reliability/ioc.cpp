@@ -35,21 +35,13 @@ std::string printable(std::string s) {
     return s;
 }
 
-chain::Column column(std::string header, std::string field, chain::ColumnKind kind, std::string group = {}) {
-    chain::Column c;
-    c.header = std::move(header);
-    c.field = std::move(field);
-    c.kind = kind;
-    c.group = std::move(group);
-    return c;
-}
 
 // Experts 1 to 5 of one block; 4 and 5 shown only while five experts are chosen.
 std::vector<chain::Column> ratingColumns(const std::string& stem, const std::string& group, std::int64_t low,
                                          std::int64_t high, std::int64_t replacement) {
     std::vector<chain::Column> out;
     for (int e = 1; e <= 5; ++e) {
-        chain::Column c = column(std::to_string(e), stem + std::to_string(e), chain::ColumnKind::Whole, group);
+        chain::Column c = chain::column(std::to_string(e), stem + std::to_string(e), chain::ColumnKind::Whole, group);
         c.low = low;
         c.high = high;
         c.replacement = replacement;
@@ -64,7 +56,7 @@ std::vector<chain::Column> ratingColumns(const std::string& stem, const std::str
 }
 
 chain::Column decimal(std::string header, std::string field) {
-    chain::Column c = column(std::move(header), std::move(field), chain::ColumnKind::Decimal);
+    chain::Column c = chain::column(std::move(header), std::move(field), chain::ColumnKind::Decimal);
     c.decimals = 2;
     return c;
 }
@@ -95,9 +87,9 @@ const IocChain& iocChain() {
     static const IocChain c = [] {
         using K = chain::ColumnKind;
         const std::string caption = "ความตรง / ดัชนี IOC และ ดัชนี IOA", help = "เมนู ดัชนี IOC,IOA";
-        chain::Column objective = column("จุดประสงค์", "object", K::Text, "ข้อสอบ");
+        chain::Column objective = chain::column("จุดประสงค์", "object", K::Text, "ข้อสอบ");
         objective.width = kObjectiveWidth;
-        const chain::Column item = column("ข้อที่", "item", K::Whole, "ข้อสอบ");
+        const chain::Column item = chain::column("ข้อที่", "item", K::Whole, "ข้อสอบ");
 
         IocChain x;
         x.code = 201;
@@ -124,7 +116,7 @@ const IocChain& iocChain() {
         x.resultColumns = joined(std::vector{objective, item}, ratingColumns("ioc", kIocCaption, 0, 0, 0),
                                  std::vector{decimal("ค่าเฉลี่ย", "meanioc")}, ratingColumns("ioa", kIoaCaption, 0, 0, 0),
                                  std::vector{decimal("ค่าเฉลี่ย", "meanioa"), decimal("S.D.", "sdioa"),
-                                             column("สรุป", "srup", K::Text)});
+                                             chain::column("สรุป", "srup", K::Text)});
         x.resultColumns[0].width = kObjectiveWidth / 2;  // the rest shows as the grid scrolls
 
         chain::PrintScreen& p = x.print;

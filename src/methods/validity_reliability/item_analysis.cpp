@@ -64,6 +64,24 @@ void reportNotComputed(const std::string& why, const char* check) {
     fail(failno::Computation, why + " " + check);
 }
 
+// Each student's total over the items, with Σ, Σ² and n·Σ² − (Σ)² of the totals.
+struct Totals {
+    std::vector<std::int64_t> each;
+    std::int64_t sum = 0, sumSq = 0, spread = 0;
+};
+Totals totalsOf(const std::vector<std::vector<std::int64_t>>& answers, std::int64_t n) {
+    Totals t;
+    t.each.assign(static_cast<size_t>(n), 0);
+    for (const auto& item : answers)
+        for (std::int64_t s = 0; s < n; ++s) t.each[static_cast<size_t>(s)] += item[static_cast<size_t>(s)];
+    for (std::int64_t x : t.each) {
+        t.sum += x;
+        t.sumSq += x * x;
+    }
+    t.spread = n * t.sumSq - t.sum * t.sum;
+    return t;
+}
+
 }  // namespace
 
 int groupSizeFor(int n) { return (27 * n + 50) / 100; }
@@ -73,14 +91,11 @@ TestAnalysis analyseTest(const std::vector<std::vector<std::int64_t>>& answers) 
     a.k = static_cast<int>(answers.size());
     a.n = a.k ? static_cast<int>(answers[0].size()) : 0;
     const std::int64_t n = a.n;
-    a.totals.assign(static_cast<size_t>(n), 0);
-    for (const auto& item : answers)
-        for (std::int64_t s = 0; s < n; ++s) a.totals[static_cast<size_t>(s)] += item[static_cast<size_t>(s)];
-    for (std::int64_t x : a.totals) {
-        a.sumX += x;
-        a.sumXSq += x * x;
-    }
-    a.spread = n * a.sumXSq - a.sumX * a.sumX;
+    Totals t = totalsOf(answers, n);
+    a.totals = std::move(t.each);
+    a.sumX = t.sum;
+    a.sumXSq = t.sumSq;
+    a.spread = t.spread;
     if (n > 0) a.mean = static_cast<double>(a.sumX) / static_cast<double>(n);
     if (n > 1) a.variance = static_cast<double>(a.spread) / static_cast<double>(n * (n - 1));
 
@@ -161,14 +176,11 @@ ScaleAnalysis analyseScale(const std::vector<std::vector<std::int64_t>>& answers
     a.k = static_cast<int>(answers.size());
     a.n = a.k ? static_cast<int>(answers[0].size()) : 0;
     const std::int64_t n = a.n;
-    a.totals.assign(static_cast<size_t>(n), 0);
-    for (const auto& item : answers)
-        for (std::int64_t s = 0; s < n; ++s) a.totals[static_cast<size_t>(s)] += item[static_cast<size_t>(s)];
-    for (std::int64_t t : a.totals) {
-        a.sumT += t;
-        a.sumTSq += t * t;
-    }
-    a.spreadT = n * a.sumTSq - a.sumT * a.sumT;
+    Totals t = totalsOf(answers, n);
+    a.totals = std::move(t.each);
+    a.sumT = t.sum;
+    a.sumTSq = t.sumSq;
+    a.spreadT = t.spread;
     const double pairs = static_cast<double>(n * (n - 1));
     if (n > 1) a.totalVariance = static_cast<double>(a.spreadT) / pairs;
 
