@@ -28,8 +28,8 @@ namespace {
 enum class Kind { Photo, Button };
 
 struct Picture {
-    const char *base;  // source: <srcdir>/<base>.svg
-    const char *file;  // output: <outdir>/<file>
+    const char* base;  // source: <srcdir>/<base>.svg
+    const char* file;  // output: <outdir>/<file>
     int width;
     int height;
     Kind kind;
@@ -63,22 +63,15 @@ QtMessageHandler g_previousHandler = nullptr;
 
 // The SVG renderer reports unsupported elements and bad attributes only as
 // warnings and then draws without them; count them so they fail the build.
-void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && context.category
-        && qstrncmp(context.category, "qt.svg", 6) == 0)
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtDebugMsg && type != QtInfoMsg && context.category && qstrncmp(context.category, "qt.svg", 6) == 0)
         ++g_svgWarnings;
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
+    if (g_previousHandler) g_previousHandler(type, context, message);
 }
 
-void fail(const QString &message)
-{
-    std::fprintf(stderr, "mkpictures: %s\n", qPrintable(message));
-}
+void fail(const QString& message) { std::fprintf(stderr, "mkpictures: %s\n", qPrintable(message)); }
 
-bool render(const Picture &picture, const QDir &srcDir, const QDir &outDir)
-{
+bool render(const Picture& picture, const QDir& srcDir, const QDir& outDir) {
     const QString source = srcDir.filePath(QString::fromLatin1(picture.base) + QLatin1String(".svg"));
     const QString target = outDir.filePath(QString::fromLatin1(picture.file));
 
@@ -101,9 +94,8 @@ bool render(const Picture &picture, const QDir &srcDir, const QDir &outDir)
     // The source's own drawing area must have the picture's proportions,
     // otherwise the picture would come out stretched.
     const QRectF box = renderer.viewBoxF();
-    if (box.isEmpty()
-        || std::abs(box.width() * picture.height - box.height() * picture.width)
-               > 0.01 * box.height() * picture.width) {
+    if (box.isEmpty() ||
+        std::abs(box.width() * picture.height - box.height() * picture.width) > 0.01 * box.height() * picture.width) {
         fail(QStringLiteral("%1: view box %2 x %3 does not match %4 x %5")
                  .arg(source)
                  .arg(box.width())
@@ -140,7 +132,7 @@ bool render(const Picture &picture, const QDir &srcDir, const QDir &outDir)
             fail(QStringLiteral("cannot write %1: %2").arg(target, writer.errorString()));
             return false;
         }
-    } // the writer closes the file here
+    }  // the writer closes the file here
 
     // Read the file back: a missing image plug-in or a short write shows here.
     const QImage check = QImageReader(target).read();
@@ -152,10 +144,9 @@ bool render(const Picture &picture, const QDir &srcDir, const QDir &outDir)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 
@@ -178,8 +169,7 @@ int main(int argc, char *argv[])
     g_previousHandler = qInstallMessageHandler(messageHandler);
 
     int failures = 0;
-    for (const Picture &picture : kPictures)
-        if (!render(picture, srcDir, outDir))
-            ++failures;
+    for (const Picture& picture : kPictures)
+        if (!render(picture, srcDir, outDir)) ++failures;
     return failures == 0 ? 0 : 1;
 }

@@ -12,10 +12,10 @@ namespace quelt::ui {
 
 const MaintenanceHost& maintenanceHost() {
     static const MaintenanceHost host{
-        [] () -> Database& { return context()->db; },
+        []() -> Database& { return context()->db; },
         [] { return context()->folder; },
-        [] () -> ValueArray& { return context()->dta; },
-        [] () -> QWidget* { return mainWindow(); },
+        []() -> ValueArray& { return context()->dta; },
+        []() -> QWidget* { return mainWindow(); },
         [](bool on) {
             if (MainWindow* w = mainWindow()) w->enatool(on);
         },

@@ -163,7 +163,7 @@ void MainWindow::installMenu() {
     idleEntries_.clear();
     openers_.clear();
     std::function<void(QMenu*, const std::vector<MenuEntry>&)> fill = [&](QMenu* menu,
-                                                                         const std::vector<MenuEntry>& es) {
+                                                                          const std::vector<MenuEntry>& es) {
         for (const MenuEntry& e : es) {
             QAction* a = nullptr;
             switch (e.kind) {

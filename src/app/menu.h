@@ -16,9 +16,9 @@ enum class EntryKind { Menu, Separator, Wmenu, Help, Procedure };
 struct MenuEntry {
     EntryKind kind;
     QString text;
-    int code = 0;           // Wmenu
-    QString target;         // Help: topic; Procedure: name
-    bool whileIdle = true;  // grey while any screen is open
+    int code = 0;                          // Wmenu
+    QString target;                        // Help: topic; Procedure: name
+    bool whileIdle = true;                 // grey while any screen is open
     std::vector<MenuEntry> children = {};  // Menu
     QString shortcut = {};
 };

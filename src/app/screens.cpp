@@ -19,8 +19,7 @@ namespace quelt::ui {
 namespace {
 bool gEnding = false;
 
-constexpr Qt::WindowFlags kBare = Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
-                                  Qt::WindowTitleHint;
+constexpr Qt::WindowFlags kBare = Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }  // namespace
 
 QString welcomePictureFor(const QString& picture1) {
@@ -68,8 +67,7 @@ WelcomeScreen::WelcomeScreen(QWidget* parent) : ShellScreen(parent) {
     auto* version = new lbitem(QStringLiteral("Version 2.00A"));
     version->setObjectName("Lbitem2");
     version->setAlignment(Qt::AlignCenter);
-    auto* download = new lbitem(QStringLiteral(
-        "ดาวน์โหลดโปรแกรมนี้ได้ฟรี ไม่มีค่าใช้จ่าย ที่ https://quelt.example.org/download"));
+    auto* download = new lbitem(QStringLiteral("ดาวน์โหลดโปรแกรมนี้ได้ฟรี ไม่มีค่าใช้จ่าย ที่ https://quelt.example.org/download"));
     download->setObjectName("Lbitem3");
     download->setAlignment(Qt::AlignCenter);
     download->setWordWrap(true);
@@ -139,8 +137,14 @@ ExitScreen::ExitScreen(QWidget* parent) : ShellScreen(parent) {
     lay->addLayout(row);
     mapKey(Qt::Key_Escape, yes);
     mapKey(Qt::Key_F11, no);
-    connect(yes, &QPushButton::clicked, this, [this] { answer_ = true; accept(); });
-    connect(no, &QPushButton::clicked, this, [this] { answer_ = false; accept(); });
+    connect(yes, &QPushButton::clicked, this, [this] {
+        answer_ = true;
+        accept();
+    });
+    connect(no, &QPushButton::clicked, this, [this] {
+        answer_ = false;
+        accept();
+    });
 }
 
 // ---- fprog --------------------------------------------------------------------------

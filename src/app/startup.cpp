@@ -35,7 +35,8 @@ public:
         QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
         if (type == CT_MenuItem)
             if (const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(option))
-                s.rwidth() += mi->fontMetrics.averageCharWidth() * 4 + mi->text.size() / 4 * mi->fontMetrics.averageCharWidth() / 2;
+                s.rwidth() += mi->fontMetrics.averageCharWidth() * 4 +
+                              mi->text.size() / 4 * mi->fontMetrics.averageCharWidth() / 2;
         return s;
     }
 };
@@ -74,32 +75,28 @@ bool openDatabase(Context& c, Database::OpenStatus& status) {
     case Database::OpenStatus::Missing:
         stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ ไม่พบแฟ้มฐานข้อมูล %1.").arg(name) + restore);
         return false;
-    case Database::OpenStatus::InUse:
-        stop(QStringLiteral(" "), errorRow({1705, {}}).text);
-        return false;
+    case Database::OpenStatus::InUse: stop(QStringLiteral(" "), errorRow({1705, {}}).text); return false;
     case Database::OpenStatus::NotADatabase:
-        stop(kOpenTitle,
-             QStringLiteral("ไม่สามารถทำงานได้ แฟ้ม %1 ไม่ใช่แฟ้มฐานข้อมูลของโปรแกรม").arg(name) + restore);
+        stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ แฟ้ม %1 ไม่ใช่แฟ้มฐานข้อมูลของโปรแกรม").arg(name) + restore);
         return false;
     case Database::OpenStatus::Empty:
         stop(kOpenTitle,
-             QStringLiteral("ไม่สามารถทำงานได้ แฟ้มฐานข้อมูล %1 ว่างเปล่า (ขนาด 0 ไบต์) หรือเสียหาย").arg(name) +
-                 restore);
+             QStringLiteral("ไม่สามารถทำงานได้ แฟ้มฐานข้อมูล %1 ว่างเปล่า (ขนาด 0 ไบต์) หรือเสียหาย").arg(name) + restore);
         return false;
     case Database::OpenStatus::Corrupt:
         stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ แฟ้มฐานข้อมูล %1 เสียหาย").arg(name) + restore);
         return false;
     case Database::OpenStatus::Unreadable:
         if (!folderWritable(c.folder)) {
-            stop(kOpenTitle,
-                 QStringLiteral("ไม่สามารถทำงานได้ เพราะเขียนข้อมูลลงในโฟลเดอร์ของโปรแกรม %1 ไม่ได้ "
-                                "กรุณาคัดลอกโฟลเดอร์ของโปรแกรมทั้งโฟลเดอร์ไปไว้ในที่ที่เขียนได้ "
-                                "เช่น ในโฟลเดอร์ของผู้ใช้ แล้วเริ่มโปรแกรมจากที่นั่น")
-                     .arg(toQ(c.folder)));
+            stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ เพราะเขียนข้อมูลลงในโฟลเดอร์ของโปรแกรม %1 ไม่ได้ "
+                                            "กรุณาคัดลอกโฟลเดอร์ของโปรแกรมทั้งโฟลเดอร์ไปไว้ในที่ที่เขียนได้ "
+                                            "เช่น ในโฟลเดอร์ของผู้ใช้ แล้วเริ่มโปรแกรมจากที่นั่น")
+                                 .arg(toQ(c.folder)));
         } else {
-            stop(kOpenTitle,
-                 QStringLiteral("ไม่สามารถทำงานได้ เปิดแฟ้มฐานข้อมูล %1 ไม่ได้ "
-                                "กรุณาตรวจสอบว่าผู้ใช้มีสิทธิ์อ่านและเขียนแฟ้มนี้").arg(name) + restore);
+            stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ เปิดแฟ้มฐานข้อมูล %1 ไม่ได้ "
+                                            "กรุณาตรวจสอบว่าผู้ใช้มีสิทธิ์อ่านและเขียนแฟ้มนี้")
+                                     .arg(name) +
+                                 restore);
         }
         return false;
     }
@@ -111,13 +108,15 @@ bool openDatabase(Context& c, Database::OpenStatus& status) {
 std::filesystem::path databaseFile(const std::filesystem::path& folder) { return folder / "quelt.db"; }
 
 ScreenRule screenRule(const QSize& s) {
-    struct Rule { int w, h, winH, winW; bool refuse; };
+    struct Rule {
+        int w, h, winH, winW;
+        bool refuse;
+    };
     static const Rule rules[] = {
-        {640, 480, 460, 638, true},    {800, 600, 556, 794, true},
-        {1024, 768, 723, 1017, false}, {1152, 864, 819, 1145, false},
-        {1280, 600, 555, 1272, false}, {1280, 720, 675, 1272, false},
-        {1280, 768, 723, 1272, false}, {1280, 800, 755, 1272, false},
-        {1280, 960, 915, 1272, false}, {1280, 1024, 998, 1272, false},
+        {640, 480, 460, 638, true},     {800, 600, 556, 794, true},    {1024, 768, 723, 1017, false},
+        {1152, 864, 819, 1145, false},  {1280, 600, 555, 1272, false}, {1280, 720, 675, 1272, false},
+        {1280, 768, 723, 1272, false},  {1280, 800, 755, 1272, false}, {1280, 960, 915, 1272, false},
+        {1280, 1024, 998, 1272, false},
     };
     for (const Rule& r : rules)
         if (s.width() == r.w && s.height() == r.h) return {QSize(r.winW, r.winH), r.refuse};
@@ -130,8 +129,8 @@ bool startup(MainWindow& w, Context& c) {
     w.setFont(QFont(QStringLiteral("angsanaUPC"), 14));
     w.setWindowTitle(QStringLiteral("โปรแกรมQuelt 2.00A"));
     const bool shown = w.isVisible();
-    w.setWindowFlags((w.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                      Qt::WindowMinMaxButtonsHint) & ~Qt::WindowCloseButtonHint);
+    w.setWindowFlags((w.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint) &
+                     ~Qt::WindowCloseButtonHint);
     if (shown) w.show();  // changing the flags hides a window
     // 2. The screen size.
     const QSize screen = screenSize();
@@ -145,8 +144,7 @@ bool startup(MainWindow& w, Context& c) {
     }
     if (rule.refuse) {
         showMessage({QMessageBox::Critical, QStringLiteral("ขนาดหน้าจอไม่ถูกต้อง"),
-                     QStringLiteral("ไม่สามารถทำงานได้ ต้องกำหนดขนาดหน้าจอเป็น 1024 X 768 เป็นอย่างต่ำ)"),
-                     QMessageBox::Ok});
+                     QStringLiteral("ไม่สามารถทำงานได้ ต้องกำหนดขนาดหน้าจอเป็น 1024 X 768 เป็นอย่างต่ำ)"), QMessageBox::Ok});
         return false;
     }
     // 3. One pixel beyond the top left corner (a maximized window stays where it is).
@@ -172,8 +170,7 @@ bool startup(MainWindow& w, Context& c) {
     // Tables that came after the data set was made are created empty; nothing else changes.
     try {
         addLaterTables(c.db);
-    } catch (const OperationAbandoned&) {
-    }
+    } catch (const OperationAbandoned&) {}
     // 9. The background picture.
     try {
         const QString p2 = QString::fromStdString(Settings(c.db).text("picture2"));
@@ -187,9 +184,8 @@ bool startup(MainWindow& w, Context& c) {
 }
 
 int runProgram() {
-    QFont::insertSubstitutions(QStringLiteral("angsanaUPC"),
-                               {QStringLiteral("Kinnari"), QStringLiteral("Norasi"),
-                                QStringLiteral("Loma"), QStringLiteral("Garuda")});
+    QFont::insertSubstitutions(QStringLiteral("angsanaUPC"), {QStringLiteral("Kinnari"), QStringLiteral("Norasi"),
+                                                              QStringLiteral("Loma"), QStringLiteral("Garuda")});
     QApplication::setStyle(new ProgramStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QApplication::setFont(QFont(QStringLiteral("angsanaUPC"), 14));
     const QString dir = QCoreApplication::applicationDirPath();

@@ -46,10 +46,9 @@ std::vector<std::pair<std::string, Value>> newRowValues(const Grid& grid) {
     return out;
 }
 
-PageSource rowsPages(std::string table, std::vector<std::string> fields, int perPage, int countSlot,
-                     RowsFill fill) {
-    return [table = std::move(table), fields = std::move(fields), perPage, countSlot,
-            fill = std::move(fill)](Database& db, ValueArray& dta) {
+PageSource rowsPages(std::string table, std::vector<std::string> fields, int perPage, int countSlot, RowsFill fill) {
+    return [table = std::move(table), fields = std::move(fields), perPage, countSlot, fill = std::move(fill)](
+               Database& db, ValueArray& dta) {
         const auto cols = Table(db, table).readIntegers(fields);
         auto rows = std::make_shared<std::vector<std::vector<std::int64_t>>>(cols.empty() ? 0 : cols[0].size());
         for (size_t r = 0; r < rows->size(); ++r)
@@ -65,11 +64,10 @@ PageSource rowsPages(std::string table, std::vector<std::string> fields, int per
 }
 
 PageSource tablePages(std::string table, const DataTableLayout& layout, int countSlot) {
-    return rowsPages(std::move(table), layout.fields, layout.perPage, countSlot,
-                     [&layout](const std::vector<std::vector<std::int64_t>>& rows, int page, bool,
-                               const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
-                         fillDataPage(layout, rows, page, texts, buffer, dta);
-                     });
+    return rowsPages(
+        std::move(table), layout.fields, layout.perPage, countSlot,
+        [&layout](const std::vector<std::vector<std::int64_t>>& rows, int page, bool, const PageTexts& texts,
+                  PrintBuffer& buffer, ValueArray& dta) { fillDataPage(layout, rows, page, texts, buffer, dta); });
 }
 
 PageSource textPages(std::function<std::vector<std::string>(Database& db)> read, int perPage, int countSlot) {

@@ -148,8 +148,7 @@ struct Lifecycle {
 struct Entry {
     std::string objectName, caption, heading, helpTopic;
     std::string section = "กำหนดข้อมูล";  // the group around the fields
-    Button show{"Cd1", "แสดง / พิมพ์ ค่าสถิติ F4", "F4"}, end{"Cd2", "จบ Esc", "Esc"},
-        define{"Cd3", "กำหนดค่า F7", "F7"};
+    Button show{"Cd1", "แสดง / พิมพ์ ค่าสถิติ F4", "F4"}, end{"Cd2", "จบ Esc", "Esc"}, define{"Cd3", "กำหนดค่า F7", "F7"};
     std::vector<std::string> tables;  // every table of the chain, opened with the screen
     std::vector<NumberField> counts, fullScores;
     std::vector<OptionField> options;
@@ -159,7 +158,6 @@ struct Entry {
     // are off in define-values mode. A `show` without a name: the screen has none.
     std::vector<Button> commands = {};
 };
-
 
 // ---- Print screens ----------------------------------------------------------------------
 
@@ -173,7 +171,7 @@ struct TypedLine {
     std::string name, label, tooltip, text;
     int slot = 0;
     int startsAs = 0;
-    int width = 120;   // characters the line takes
+    int width = 120;        // characters the line takes
     std::string hint = {};  // shown beside the line
 };
 
@@ -192,18 +190,15 @@ struct PrintButton {
 struct PagePrinter {
     int pages = 1;
     // `printingAll`: the page is one of all pages sent to the printer, not a preview.
-    std::function<void(int page, bool printingAll, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta)>
-        fill;
+    std::function<void(int page, bool printingAll, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta)> fill;
 };
 using PageSource = std::function<PagePrinter(Database& db, ValueArray& dta)>;
 
 // Rows of `fields` of `table` into pages filled by `fill`; the row count goes to
 // `countSlot` when the pages are read.
-using RowsFill = std::function<void(const std::vector<std::vector<std::int64_t>>& rows, int page,
-                                    bool printingAll, const PageTexts& texts, PrintBuffer& buffer,
-                                    ValueArray& dta)>;
-PageSource rowsPages(std::string table, std::vector<std::string> fields, int perPage, int countSlot,
-                     RowsFill fill);
+using RowsFill = std::function<void(const std::vector<std::vector<std::int64_t>>& rows, int page, bool printingAll,
+                                    const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta)>;
+PageSource rowsPages(std::string table, std::vector<std::string> fields, int perPage, int countSlot, RowsFill fill);
 // The common case: one line of whole numbers per row, by a layout.
 PageSource tablePages(std::string table, const DataTableLayout& layout, int countSlot);
 // Lines of text, made by `read` when the pages are read, `perPage` to a page; the line
@@ -220,13 +215,13 @@ struct PrintGroup {
 struct PrintScreen {
     PrintKind kind;
     std::string objectName, caption, helpTopic, templateName;
-    std::string title;                 // empty: the common title of its kind
+    std::string title;  // empty: the common title of its kind
     std::string pageCountName = "Txtdata9";
     std::vector<PrintButton> buttons;  // empty: the kind's (preview F8, print F9, end Esc)
     // Header lines 1 and 2; their slots are the formulas' and the summary's (the data
     // table hands them by its layout).
     TypedLine header1, header2;
-    TypedLine footer;  // no name: the screen has none
+    TypedLine footer;              // no name: the screen has none
     std::vector<TypedLine> lines;  // the summary lines, any number
     // Data table: its pages, or those of the chosen group.
     PageSource pages;

@@ -71,17 +71,16 @@ CheckedScores readCheckedScores(Table& table, const std::vector<ScoreRange>& col
                 continue;
             }
             const ScoreRange& range = columns[c];
-            const std::string where = "ตาราง " + table.name() + " แถวที่ " + std::to_string(r + 1) + " ช่อง \"" +
-                                      range.header + "\"";
+            const std::string where =
+                "ตาราง " + table.name() + " แถวที่ " + std::to_string(r + 1) + " ช่อง \"" + range.header + "\"";
             const std::string bounds = std::to_string(range.low) + "-" + std::to_string(range.high);
             out.columns.clear();
-            out.why = "ไม่ได้คำนวณค่าสถิติ เพราะ" + where + " มีค่า " + shownValue(rows[r][c]) +
-                      " ซึ่งไม่ใช่คะแนนที่ถูกต้อง (" + bounds + ")";
-            fail(failno::ValueOutOfRange,
-                 "ข้อมูลใน" + where + " มีค่า " + shownValue(rows[r][c]) +
-                     " ซึ่งไม่ใช่คะแนนที่ถูกต้อง (กำหนดได้ " + bounds +
-                     ") แฟ้มข้อมูลอาจเสียหายหรือถูกแก้ไขด้วยโปรแกรมอื่น จึงไม่คำนวณค่าสถิติจากข้อมูลชุดนี้ "
-                     "กรุณาแก้คะแนนในแถวนั้นที่หน้าจอป้อนข้อมูล แล้วสั่งแสดงค่าสถิติอีกครั้ง");
+            out.why = "ไม่ได้คำนวณค่าสถิติ เพราะ" + where + " มีค่า " + shownValue(rows[r][c]) + " ซึ่งไม่ใช่คะแนนที่ถูกต้อง (" +
+                      bounds + ")";
+            fail(failno::ValueOutOfRange, "ข้อมูลใน" + where + " มีค่า " + shownValue(rows[r][c]) +
+                                              " ซึ่งไม่ใช่คะแนนที่ถูกต้อง (กำหนดได้ " + bounds +
+                                              ") แฟ้มข้อมูลอาจเสียหายหรือถูกแก้ไขด้วยโปรแกรมอื่น จึงไม่คำนวณค่าสถิติจากข้อมูลชุดนี้ "
+                                              "กรุณาแก้คะแนนในแถวนั้นที่หน้าจอป้อนข้อมูล แล้วสั่งแสดงค่าสถิติอีกครั้ง");
             return out;
         }
     }

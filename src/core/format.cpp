@@ -44,8 +44,8 @@ std::string formatNumber(double value, int width, int decimals) {
 
     // |value| = d.dddddddddddddd × 10^exponent, 15 significant digits.
     char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, kSignificant - 1);
+    const auto res =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, kSignificant - 1);
     std::string digits;
     const char* p = buf;
     for (; p < res.ptr && *p != 'e'; ++p)

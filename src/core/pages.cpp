@@ -50,8 +50,8 @@ void PrintBuffer::write(const std::vector<std::string>& lines) {
 std::vector<std::string> PrintBuffer::lines() {
     std::string sql = "SELECT ";
     for (int i = 1; i <= kBufferLines; ++i) sql += (i > 1 ? ",ln" : "ln") + std::to_string(i);
-    sql += " FROM prtemp1 WHERE " + std::string(kDeletedColumn) + "=0 ORDER BY " +
-           std::string(kOrderColumn) + " LIMIT 1";
+    sql +=
+        " FROM prtemp1 WHERE " + std::string(kDeletedColumn) + "=0 ORDER BY " + std::string(kOrderColumn) + " LIMIT 1";
     if (!select_) select_ = std::make_unique<Statement>(db_, sql);
     Statement& st = *select_;
     st.reset();
@@ -65,8 +65,8 @@ std::vector<std::string> PrintBuffer::lines() {
     return out;
 }
 
-void fillDataPage(const DataTableLayout& layout, const std::vector<std::vector<std::int64_t>>& rows,
-                  int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
+void fillDataPage(const DataTableLayout& layout, const std::vector<std::vector<std::int64_t>>& rows, int page,
+                  const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
     const int n = static_cast<int>(rows.size());
     const int pages = pageCount(n, layout.perPage);
     const bool last = page >= pages;
@@ -90,7 +90,8 @@ void fillDataPage(const DataTableLayout& layout, const std::vector<std::vector<s
         }
     dta[layout.totalsFirstSlot] = last ? formatTotal(n) : std::string();
     for (size_t i = 0; i < sums; ++i)
-        dta[layout.totalsFirstSlot + 1 + static_cast<int>(i)] = last ? formatTotal(static_cast<double>(total[i])) : std::string();
+        dta[layout.totalsFirstSlot + 1 + static_cast<int>(i)] =
+            last ? formatTotal(static_cast<double>(total[i])) : std::string();
 }
 
 }  // namespace quelt

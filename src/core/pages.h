@@ -54,8 +54,8 @@ struct PageTexts {
 };
 
 // Fills page `page` (1-based) of `rows` into the buffer and the slots.
-void fillDataPage(const DataTableLayout& layout, const std::vector<std::vector<std::int64_t>>& rows,
-                  int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
+void fillDataPage(const DataTableLayout& layout, const std::vector<std::vector<std::int64_t>>& rows, int page,
+                  const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 
 // A line of whole numbers, each right-aligned in its width (overflow: asterisks).
 std::string numberLine(const std::vector<std::int64_t>& values, const std::vector<int>& widths);

@@ -15,7 +15,10 @@ public:
     static constexpr int kSlots = 60;
 
     // Every slot false, slot 30 a single blank, as start-up leaves them.
-    ValueArray() { slots_.fill(Slot{false}); slots_[29] = std::string(" "); }
+    ValueArray() {
+        slots_.fill(Slot{false});
+        slots_[29] = std::string(" ");
+    }
 
     const Slot& operator[](int n) const { return slots_.at(static_cast<size_t>(n - 1)); }
     Slot& operator[](int n) { return slots_.at(static_cast<size_t>(n - 1)); }

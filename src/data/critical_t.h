@@ -20,7 +20,7 @@ inline constexpr const char* kMarker05 = "* ";
 inline constexpr const char* kMarkerNS = "NS";
 
 struct CriticalValues {
-    int record = 0;        // row of table_t; 0 when no row was looked up
+    int record = 0;  // row of table_t; 0 when no row was looked up
     double v05 = 0, v01 = 0;
     std::string label05, label01;  // "(.05,29)" "(.01,29)", or "(.05,inf)" "(.01,inf)"
     std::string text05, text01;    // the values with 3 decimals, without blanks: "1.699"

@@ -99,8 +99,7 @@ Statement::Statement(Database& db, std::string_view sql) : db_(db) {
         fail(failno::CannotOpen, "ฐานข้อมูลยังไม่ได้เปิด กรุณาเริ่มโปรแกรมใหม่");
         return;
     }
-    const int rc = sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()),
-                                      &stmt_, nullptr);
+    const int rc = sqlite3_prepare_v2(db.handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) db_.failWith(rc, {});
 }
 
@@ -210,8 +209,8 @@ Database::OpenStatus Database::tryOpen(const std::filesystem::path& file) {
         const OpenStatus s = contentStatus(h, recover);
         if (s != OpenStatus::Ok || recover) return refuse(recover ? OpenStatus::Unreadable : s);
     }
-    rc = sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; BEGIN EXCLUSIVE; COMMIT;",
-                      nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr,
+                      nullptr);
     if (rc != SQLITE_OK) return refuse(classify(rc, OpenStatus::Unreadable));
     // A file that may be read but not written opens read-only without a word.
     if (sqlite3_db_readonly(h, "main") == 1) return refuse(OpenStatus::Unreadable);
@@ -224,20 +223,15 @@ void Database::open(const std::filesystem::path& file) {
     const std::string name = utf8(file.filename());
     switch (tryOpen(file)) {
     case OpenStatus::Ok: return;
-    case OpenStatus::Missing:
-        return fail(failno::CannotOpen, "ไม่พบแฟ้มฐานข้อมูล " + name);
-    case OpenStatus::InUse:
-        return fail(failno::InUse, "แฟ้มฐานข้อมูล " + name + " ถูกใช้งานอยู่");
+    case OpenStatus::Missing: return fail(failno::CannotOpen, "ไม่พบแฟ้มฐานข้อมูล " + name);
+    case OpenStatus::InUse: return fail(failno::InUse, "แฟ้มฐานข้อมูล " + name + " ถูกใช้งานอยู่");
     case OpenStatus::NotADatabase:
     case OpenStatus::Corrupt:
     case OpenStatus::Empty:
-        return fail(failno::Corrupt, "แฟ้มฐานข้อมูล " + name +
-                                         " เสียหาย กรุณาเรียกใช้ข้อมูลสำรองแล้วเริ่มโปรแกรมใหม่");
+        return fail(failno::Corrupt, "แฟ้มฐานข้อมูล " + name + " เสียหาย กรุณาเรียกใช้ข้อมูลสำรองแล้วเริ่มโปรแกรมใหม่");
     case OpenStatus::MissingTables:
-        return fail(failno::NoSuchTable, "ขาดแฟ้มฐานข้อมูลบางแฟ้มใน " + name +
-                                             " กรุณาเรียกใช้ข้อมูลสำรองแล้วเริ่มโปรแกรมใหม่");
-    case OpenStatus::Unreadable:
-        return fail(failno::CannotOpen, "เปิดแฟ้มฐานข้อมูล " + name + " ไม่ได้");
+        return fail(failno::NoSuchTable, "ขาดแฟ้มฐานข้อมูลบางแฟ้มใน " + name + " กรุณาเรียกใช้ข้อมูลสำรองแล้วเริ่มโปรแกรมใหม่");
+    case OpenStatus::Unreadable: return fail(failno::CannotOpen, "เปิดแฟ้มฐานข้อมูล " + name + " ไม่ได้");
     }
 }
 
@@ -249,8 +243,7 @@ void Database::create(const std::filesystem::path& file) {
         return;
     }
     sqlite3* h = nullptr;
-    const int rc = sqlite3_open_v2(utf8(file).c_str(), &h,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(utf8(file).c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(h);
         fail(failno::CannotOpen, "สร้างแฟ้มฐานข้อมูล " + utf8(file.filename()) + " ไม่ได้");
@@ -309,9 +302,7 @@ bool Database::integrityOk() {
     return st.step() && st.text(0) == "ok";
 }
 
-Database::ScratchWrites::ScratchWrites(Database& db) : db_(db) {
-    db_.exec("PRAGMA synchronous=NORMAL");
-}
+Database::ScratchWrites::ScratchWrites(Database& db) : db_(db) { db_.exec("PRAGMA synchronous=NORMAL"); }
 
 Database::ScratchWrites::~ScratchWrites() {
     if (db_.isOpen()) sqlite3_exec(db_.handle(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);

@@ -40,7 +40,9 @@ public:
     // Steps once: true while a row is there. A failure goes to `fail`; if the handler
     // lets the operation go on, step answers false.
     bool step();
-    void run() { while (step()) {} }
+    void run() {
+        while (step()) {}
+    }
     void reset();
     // False when the statement could not be prepared (the failure has been reported).
     bool ok() const { return stmt_ != nullptr; }

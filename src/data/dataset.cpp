@@ -110,11 +110,11 @@ void answers(Database& db, const std::string& table, const std::vector<std::vect
 // The worked examples of the help: a test of 5 items taken by 10 students (right 1, wrong
 // 0), and a questionnaire of 5 items answered by 6 persons (levels 1 to 5).
 void itemExamples(Database& db) {
-    const std::vector<std::vector<int>> test = {
-        {1, 1, 1, 1, 1}, {1, 1, 1, 1, 0}, {1, 1, 1, 0, 1}, {1, 1, 0, 1, 0}, {1, 0, 1, 1, 0},
-        {1, 1, 0, 0, 0}, {1, 0, 1, 0, 0}, {0, 1, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
-    const std::vector<std::vector<int>> scale = {
-        {5, 4, 5, 4, 2}, {4, 4, 4, 5, 3}, {4, 3, 4, 3, 5}, {3, 3, 2, 3, 2}, {2, 2, 3, 2, 4}, {2, 1, 2, 1, 3}};
+    const std::vector<std::vector<int>> test = {{1, 1, 1, 1, 1}, {1, 1, 1, 1, 0}, {1, 1, 1, 0, 1}, {1, 1, 0, 1, 0},
+                                                {1, 0, 1, 1, 0}, {1, 1, 0, 0, 0}, {1, 0, 1, 0, 0}, {0, 1, 0, 0, 0},
+                                                {1, 0, 0, 0, 0}, {0, 0, 0, 0, 0}};
+    const std::vector<std::vector<int>> scale = {{5, 4, 5, 4, 2}, {4, 4, 4, 5, 3}, {4, 3, 4, 3, 5},
+                                                 {3, 3, 2, 3, 2}, {2, 2, 3, 2, 4}, {2, 1, 2, 1, 3}};
     answers(db, "kr20", test, 0);
     answers(db, "alpha", scale, 3);
     Statement set(db, "UPDATE statistic SET nkr20=?1, itemkr20=?2, nalpha=?3, itemalpha=?4");
@@ -141,19 +141,46 @@ struct Counts {
 void fill(Database& db) {
     const Counts c;
     {
-        Insert s(db, "statistic",
-                 {"picture1", "picture2", "bakrestore", "itemiocioa", "niocioa", "nte_rete",
-                  "ste_rete", "nequiva", "sequiva", "nsplit", "ssplit", "nkr21", "skr21",
-                  "e1nstudent", "e1fullscore1", "e1fullscore2", "nsume1e2", "s1nstudent",
-                  "s1fullscore", "s2nstudent1", "s2nstudent2", "s2fullscore1", "s2fullscore2",
-                  "itembefi", "nbefi", "itemmewu", "nmewu1", "nmewu2", "befinstudent",
-                  "befifullscore", "nmen", "nwumen", "smewu"});
-        s.row({T(""), T("view3.jpg"), T(""), I(c.iocItems), I(c.experts), I(c.nTeRete),
-               I(c.sTeRete), I(c.nEquiva), I(c.sEquiva), I(c.nSplit), I(c.sSplit), I(c.nKr21),
-               I(c.sKr21), I(c.e1Students), I(c.e1Full1), I(c.e1Full2), I(c.sumUnits),
-               I(c.s1Students), I(c.s1Full), I(c.s2Control), I(c.s2Experimental), I(c.s2Full1),
-               I(c.s2Full2), I(c.befiItems), I(c.befiPersons), I(c.mewuItems), I(c.boys),
-               I(c.girls), I(c.befiStudents), I(c.befiFull), I(c.men), I(c.women), I(c.meFull)});
+        Insert s(
+            db, "statistic",
+            {"picture1",     "picture2",      "bakrestore", "itemiocioa", "niocioa",     "nte_rete",    "ste_rete",
+             "nequiva",      "sequiva",       "nsplit",     "ssplit",     "nkr21",       "skr21",       "e1nstudent",
+             "e1fullscore1", "e1fullscore2",  "nsume1e2",   "s1nstudent", "s1fullscore", "s2nstudent1", "s2nstudent2",
+             "s2fullscore1", "s2fullscore2",  "itembefi",   "nbefi",      "itemmewu",    "nmewu1",      "nmewu2",
+             "befinstudent", "befifullscore", "nmen",       "nwumen",     "smewu"});
+        s.row({T(""),
+               T("view3.jpg"),
+               T(""),
+               I(c.iocItems),
+               I(c.experts),
+               I(c.nTeRete),
+               I(c.sTeRete),
+               I(c.nEquiva),
+               I(c.sEquiva),
+               I(c.nSplit),
+               I(c.sSplit),
+               I(c.nKr21),
+               I(c.sKr21),
+               I(c.e1Students),
+               I(c.e1Full1),
+               I(c.e1Full2),
+               I(c.sumUnits),
+               I(c.s1Students),
+               I(c.s1Full),
+               I(c.s2Control),
+               I(c.s2Experimental),
+               I(c.s2Full1),
+               I(c.s2Full2),
+               I(c.befiItems),
+               I(c.befiPersons),
+               I(c.mewuItems),
+               I(c.boys),
+               I(c.girls),
+               I(c.befiStudents),
+               I(c.befiFull),
+               I(c.men),
+               I(c.women),
+               I(c.meFull)});
     }
     db.exec("INSERT INTO prtemp1 DEFAULT VALUES");
     {
@@ -171,7 +198,11 @@ void fill(Database& db) {
                       "UPDATE sume1e2 SET n_student=?2, n_score=?3, mean_pre=?4, mean_bet=?5,"
                       " mean_pos=?6, sd_pre=?7, sd_pos=?8, e1=?9, e2=?10, ei=?11, cv=?12,"
                       " t_test=?13, naiya=?14, order1=?15, order2=?16 WHERE idno=?1");
-        const struct { int id; double pre, bet, pos, sdPre, sdPos, e1, e2, ei, cv, t; int o1, o2; } units[] = {
+        const struct {
+            int id;
+            double pre, bet, pos, sdPre, sdPos, e1, e2, ei, cv, t;
+            int o1, o2;
+        } units[] = {
             {1, 8.20, 41.30, 16.40, 2.31, 1.95, 82.60, 82.00, 0.69, 11.89, 14.52, 2, 2},
             {2, 7.90, 42.10, 16.90, 2.12, 1.74, 84.20, 84.50, 0.75, 10.30, 17.08, 1, 1},
             {3, 8.60, 40.20, 16.10, 2.45, 2.02, 80.40, 80.50, 0.66, 12.55, 12.73, 3, 3},
@@ -220,10 +251,8 @@ void fill(Database& db) {
     {
         // Experts 4 and 5 rate with the values a new row gets (IOC 0, IOA 5), so that
         // switching to five experts starts from ratings inside the scale.
-        Insert q(db, "iocioa",
-                 {"object", "item", "ioc1", "ioc2", "ioc3", "ioa1", "ioa2", "ioa3", "ioa4", "ioa5"});
-        const char* objectives[] = {"บวกจำนวนนับได้", "ลบจำนวนนับได้", "คูณจำนวนนับได้",
-                                    "หารจำนวนนับได้", "แก้โจทย์ปัญหาได้"};
+        Insert q(db, "iocioa", {"object", "item", "ioc1", "ioc2", "ioc3", "ioa1", "ioa2", "ioa3", "ioa4", "ioa5"});
+        const char* objectives[] = {"บวกจำนวนนับได้", "ลบจำนวนนับได้", "คูณจำนวนนับได้", "หารจำนวนนับได้", "แก้โจทย์ปัญหาได้"};
         Dice d(1212);
         for (int i = 1; i <= c.iocItems; ++i) {
             auto ioc = [&] { return I(d.upTo(6) == 0 ? 0 : 1); };
@@ -236,13 +265,14 @@ void fill(Database& db) {
         Dice d(1313);
         for (int i = 1; i <= c.befiItems; ++i) {
             const auto be = tally(d, c.befiPersons, 2), fi = tally(d, c.befiPersons, 3);
-            b.row({I(i), I(be[0]), I(be[1]), I(be[2]), I(be[3]), I(be[4]), I(fi[0]), I(fi[1]),
-                   I(fi[2]), I(fi[3]), I(fi[4])});
+            b.row({I(i), I(be[0]), I(be[1]), I(be[2]), I(be[3]), I(be[4]), I(fi[0]), I(fi[1]), I(fi[2]), I(fi[3]),
+                   I(fi[4])});
         }
     }
     {
-        Insert m(db, "me_wu", {"item", "be1", "be2", "be3", "be4", "be5", "fi1", "fi2", "fi3",
-                               "fi4", "fi5", "to1", "to2", "to3", "to4", "to5"});
+        Insert m(db, "me_wu",
+                 {"item", "be1", "be2", "be3", "be4", "be5", "fi1", "fi2", "fi3", "fi4", "fi5", "to1", "to2", "to3",
+                  "to4", "to5"});
         Dice d(1414);
         for (int i = 1; i <= c.mewuItems; ++i) {
             const auto be = tally(d, c.boys, 3), fi = tally(d, c.girls, 3);

@@ -42,30 +42,32 @@ std::vector<FieldDef> answers() { return cat({ints({"idno"}), numbered("a", 1, 1
 std::vector<TableDef> build() {
     const auto settings = cat({
         {{"picture1", K::Text}, {"picture2", K::Text}, {"bakrestore", K::Text}},
-        ints({"itemiocioa", "niocioa", "nte_rete", "ste_rete", "nequiva", "sequiva", "nsplit",
-              "ssplit", "nkr21", "skr21", "e1nstudent", "e1fullscore1", "e1fullscore2",
-              "nsume1e2", "s1nstudent", "s1fullscore", "s2nstudent1", "s2nstudent2",
-              "s2fullscore1", "s2fullscore2", "itembefi", "nbefi", "itemmewu", "nmewu1",
-              "nmewu2", "befinstudent", "befifullscore", "nmen", "nwumen", "smewu"}),
+        ints({"itemiocioa",   "niocioa",      "nte_rete",      "ste_rete",    "nequiva",     "sequiva",
+              "nsplit",       "ssplit",       "nkr21",         "skr21",       "e1nstudent",  "e1fullscore1",
+              "e1fullscore2", "nsume1e2",     "s1nstudent",    "s1fullscore", "s2nstudent1", "s2nstudent2",
+              "s2fullscore1", "s2fullscore2", "itembefi",      "nbefi",       "itemmewu",    "nmewu1",
+              "nmewu2",       "befinstudent", "befifullscore", "nmen",        "nwumen",      "smewu"}),
         later(ints({"nkr20", "itemkr20", "nalpha", "itemalpha"})),
     });
     const auto prePos = ints({"idno", "pre", "pos"});
     const auto oneTwo = ints({"idno", "one", "two"});
     const auto idScore = ints({"idno", "score"});
-    const auto beFi = cat({ints({"item"}), numbered("be", 1, 5, K::Integer),
-                           numbered("fi", 1, 5, K::Integer), ints({"sumbe", "sumfi"}),
-                           reals({"meanbe", "meanfi", "sdbe", "sdfi"})});
-    const auto meWu = cat({ints({"item"}), numbered("be", 1, 5, K::Integer),
-                           numbered("fi", 1, 5, K::Integer), numbered("to", 1, 5, K::Integer),
-                           ints({"sumbe", "sumfi", "sumto"}),
+    const auto beFi = cat({ints({"item"}), numbered("be", 1, 5, K::Integer), numbered("fi", 1, 5, K::Integer),
+                           ints({"sumbe", "sumfi"}), reals({"meanbe", "meanfi", "sdbe", "sdfi"})});
+    const auto meWu = cat({ints({"item"}), numbered("be", 1, 5, K::Integer), numbered("fi", 1, 5, K::Integer),
+                           numbered("to", 1, 5, K::Integer), ints({"sumbe", "sumfi", "sumto"}),
                            reals({"meanbe", "meanfi", "meanto", "sdbe", "sdfi", "sdto"})});
-    const auto sum = cat({ints({"idno", "n_student", "n_score"}),
-                          reals({"mean_pre", "mean_bet", "mean_pos", "sd_pre", "sd_pos", "e1",
-                                 "e2", "ei", "cv", "t_test"}),
-                          {{"naiya", K::Text}}, ints({"order1", "order2"})});
-    const auto ioc = cat({{{"object", K::Text}}, ints({"item"}), numbered("ioc", 1, 5, K::Integer),
+    const auto sum =
+        cat({ints({"idno", "n_student", "n_score"}),
+             reals({"mean_pre", "mean_bet", "mean_pos", "sd_pre", "sd_pos", "e1", "e2", "ei", "cv", "t_test"}),
+             {{"naiya", K::Text}},
+             ints({"order1", "order2"})});
+    const auto ioc = cat({{{"object", K::Text}},
+                          ints({"item"}),
+                          numbered("ioc", 1, 5, K::Integer),
                           numbered("ioa", 1, 5, K::Integer),
-                          reals({"meanioc", "meanioa", "sdioa"}), {{"srup", K::Text}}});
+                          reals({"meanioc", "meanioa", "sdioa"}),
+                          {{"srup", K::Text}}});
 
     return {
         {"system", {{"name", K::Text}, {"value", K::Text}}, 1, true},
@@ -134,9 +136,8 @@ std::string sqlName(std::string_view id) {
 std::string columnDefinition(const FieldDef& f) { return sqlName(f.name) + " " + sqlType(f.kind); }
 
 std::vector<std::string> createStatements(const TableDef& t) {
-    std::string sql = "CREATE TABLE " + sqlName(t.name) + " (" + sqlName(kOrderColumn) +
-                      " INTEGER PRIMARY KEY, " + sqlName(kDeletedColumn) +
-                      " INTEGER NOT NULL DEFAULT 0";
+    std::string sql = "CREATE TABLE " + sqlName(t.name) + " (" + sqlName(kOrderColumn) + " INTEGER PRIMARY KEY, " +
+                      sqlName(kDeletedColumn) + " INTEGER NOT NULL DEFAULT 0";
     for (const auto& f : t.fields) sql += ", " + columnDefinition(f);
     sql += ")";
     std::vector<std::string> out{sql};

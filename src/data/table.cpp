@@ -25,8 +25,7 @@ Table::Table(Database& db, std::string_view name) : db_(db), def_(findTable(name
     }
     q_ = sqlName(def_->name);
     if (!db_.tableExists(def_->name)) {
-        fail(failno::NoSuchTable, "ไม่พบตาราง " + def_->name +
-                                      " ในฐานข้อมูล กรุณาเรียกใช้ข้อมูลสำรองที่มีตารางนี้");
+        fail(failno::NoSuchTable, "ไม่พบตาราง " + def_->name + " ในฐานข้อมูล กรุณาเรียกใช้ข้อมูลสำรองที่มีตารางนี้");
         return;
     }
     valid_ = true;
@@ -35,8 +34,7 @@ Table::Table(Database& db, std::string_view name) : db_(db), def_(findTable(name
 const FieldDef& Table::fieldDef(std::string_view field) const {
     if (const FieldDef* f = def_->field(field)) return *f;
     static const FieldDef none{"", FieldKind::Integer};
-    fail(failno::MissingReport,
-         "โปรแกรมผิดพลาด ตาราง " + def_->name + " ไม่มีเขตข้อมูล " + std::string(field));
+    fail(failno::MissingReport, "โปรแกรมผิดพลาด ตาราง " + def_->name + " ไม่มีเขตข้อมูล " + std::string(field));
     return none;
 }
 
@@ -57,8 +55,8 @@ std::vector<std::int64_t> Table::visibleKeys() {
 
 std::int64_t Table::keyOf(int record) {
     if (!valid_ || record < 1) return -1;
-    Statement& st = db_.prepared("SELECT " + kRec + " FROM " + q_ + " WHERE " + kDel + "=0 ORDER BY " +
-                                 kRec + " LIMIT 1 OFFSET ?1");
+    Statement& st = db_.prepared("SELECT " + kRec + " FROM " + q_ + " WHERE " + kDel + "=0 ORDER BY " + kRec +
+                                 " LIMIT 1 OFFSET ?1");
     ResetAfter done{st};
     st.bind(1, record - 1);
     return st.step() ? st.integer(0) : -1;
@@ -167,8 +165,7 @@ int Table::append() {
     return count();
 }
 
-void Table::resize(int keep, std::string_view numberField,
-                   const std::vector<std::pair<std::string, Value>>& newRow) {
+void Table::resize(int keep, std::string_view numberField, const std::vector<std::pair<std::string, Value>>& newRow) {
     if (!valid_) return;
     const FieldDef& nf = fieldDef(numberField);
     if (nf.name.empty()) return;
@@ -238,8 +235,7 @@ void Table::zeroAbove(std::int64_t limit, const std::vector<std::string>& fields
     Transaction tx(db_);
     for (const auto& f : fields) {
         if (fieldDef(f).name.empty()) return;
-        Statement st(db_, "UPDATE " + q_ + " SET " + sqlName(f) + "=0 WHERE " + kDel + "=0 AND " +
-                              sqlName(f) + ">?1");
+        Statement st(db_, "UPDATE " + q_ + " SET " + sqlName(f) + "=0 WHERE " + kDel + "=0 AND " + sqlName(f) + ">?1");
         st.bind(1, limit);
         st.run();
     }
@@ -287,8 +283,7 @@ RowWriter::RowWriter(Table& table, std::vector<std::string> fields) : fields_(fi
     std::string sql = "UPDATE " + sqlName(table.name()) + " SET ";
     for (size_t i = 0; i < fields.size(); ++i) {
         if (!table.def().field(fields[i])) {
-            fail(failno::MissingReport,
-                 "โปรแกรมผิดพลาด ตาราง " + table.name() + " ไม่มีเขตข้อมูล " + fields[i]);
+            fail(failno::MissingReport, "โปรแกรมผิดพลาด ตาราง " + table.name() + " ไม่มีเขตข้อมูล " + fields[i]);
             return;
         }
         sql += (i ? "," : "") + sqlName(fields[i]) + "=?" + std::to_string(i + 1);

@@ -52,8 +52,7 @@ public:
     // deleted, recalls the first `keep` rows, appends rows up to `keep` with their running
     // number in `numberField`, the values of `newRow` in their fields and 0 elsewhere.
     // One transaction.
-    void resize(int keep, std::string_view numberField,
-                const std::vector<std::pair<std::string, Value>>& newRow = {});
+    void resize(int keep, std::string_view numberField, const std::vector<std::pair<std::string, Value>>& newRow = {});
     // The table holds at least `all` rows, visible or not: each missing row is appended
     // marked deleted, with its position in `numberField` and 0 elsewhere. Answers how many
     // were appended. One transaction.

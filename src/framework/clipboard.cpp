@@ -7,8 +7,9 @@
 namespace quelt::ui {
 
 QMimeData* resultsMimeData(const ResultsCopy& copy) {
-    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body><table border=\"1\" "
-                                  "cellspacing=\"0\" cellpadding=\"4\">");
+    QString html = QStringLiteral(
+        "<html><head><meta charset=\"utf-8\"></head><body><table border=\"1\" "
+        "cellspacing=\"0\" cellpadding=\"4\">");
     QString text;
     for (size_t r = 0; r < copy.table.size(); ++r) {
         html += QStringLiteral("<tr>");

@@ -111,9 +111,7 @@ void txtdata::focusOutEvent(QFocusEvent* e) {
     if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) emit left();
 }
 
-cdprint::cdprint(const QString& text, QWidget* parent) : QPushButton(text, parent) {
-    setAutoDefault(false);
-}
+cdprint::cdprint(const QString& text, QWidget* parent) : QPushButton(text, parent) { setAutoDefault(false); }
 
 namespace {
 QString& folderSetting() {
@@ -124,9 +122,7 @@ QString& folderSetting() {
 
 void setProgramFolder(const QString& folder) { folderSetting() = folder; }
 
-QString programFolder() {
-    return folderSetting().isEmpty() ? QCoreApplication::applicationDirPath() : folderSetting();
-}
+QString programFolder() { return folderSetting().isEmpty() ? QCoreApplication::applicationDirPath() : folderSetting(); }
 
 QString picturePath(const QString& fileName) { return QDir(programFolder()).filePath(fileName); }
 

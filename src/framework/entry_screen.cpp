@@ -31,9 +31,7 @@ Database& contextDb() {
 
 ValueArray& dta() { return context()->dta; }
 
-std::int64_t boxValue(const txtdata* box, bool* ok = nullptr) {
-    return box->text().trimmed().toLongLong(ok);
-}
+std::int64_t boxValue(const txtdata* box, bool* ok = nullptr) { return box->text().trimmed().toLongLong(ok); }
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -112,8 +110,8 @@ int EntryScreen::minimumColumnWidth(const chain::Grid& g) const {
 
 std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
     const std::vector<chain::Column> described = chain::columnsOf(g, seriesShown(g));
-    const GridColumn number{q(g.numberHeader), g.numberField, [] { return std::int64_t{0}; },
-                            [] { return std::int64_t{0}; }, 0, true};
+    const GridColumn number{
+        q(g.numberHeader), g.numberField, [] { return std::int64_t{0}; }, [] { return std::int64_t{0}; }, 0, true};
     std::vector<GridColumn> columns;
     const std::vector<int> at = modelColumns(described, g.numberField);
     if (at.empty() || at.front() == 1) columns.push_back(number);
@@ -128,12 +126,12 @@ std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
         const std::int64_t low = c.low, high = c.high;
         // The top of the range is the full score, read when a cell is checked, or fixed;
         // a cell holds as many digits as that top can have.
-        columns.push_back({q(c.header), c.field, [low] { return low; },
-                           [this, bounded, full, high] { return bounded ? fullScore(full) : high; },
-                           c.replacement, c.kind == chain::ColumnKind::Decimal,
-                           bounded ? spec_.fullScores[static_cast<size_t>(full)].digits
-                                   : std::max(digitsOf(low), digitsOf(high)),
-                           c.kind == chain::ColumnKind::Text, c.width});
+        columns.push_back(
+            {q(c.header), c.field, [low] { return low; },
+             [this, bounded, full, high] { return bounded ? fullScore(full) : high; }, c.replacement,
+             c.kind == chain::ColumnKind::Decimal,
+             bounded ? spec_.fullScores[static_cast<size_t>(full)].digits : std::max(digitsOf(low), digitsOf(high)),
+             c.kind == chain::ColumnKind::Text, c.width});
     }
     return columns;
 }
@@ -157,7 +155,7 @@ void EntryScreen::sizeColumns(size_t index) {
         const chain::Column& c = described[i];
         if (c.width <= 0) continue;
         const int each = c.kind == chain::ColumnKind::Text ? view->fontMetrics().averageCharWidth()
-                                                            : view->fontMetrics().horizontalAdvance('0');
+                                                           : view->fontMetrics().horizontalAdvance('0');
         const int positions = c.kind == chain::ColumnKind::Text ? (c.width + 1) / 2 : c.width;
         widths[static_cast<size_t>(at[i])] = each * (positions + 1) + 12;
     }
@@ -188,12 +186,9 @@ void EntryScreen::build() {
         box->setEnabled(false);
         const int index = static_cast<int>(into.size());
         const int slot = f.slot;
-        connect(box, &txtdata::entered, this, [box, slot] {
-            guarded([&] { dta()[slot] = static_cast<double>(boxValue(box)); });
-        });
-        connect(box, &txtdata::left, this, [this, index, isCount] {
-            guarded([&] { fieldLeft(isCount, index); });
-        });
+        connect(box, &txtdata::entered, this,
+                [box, slot] { guarded([&] { dta()[slot] = static_cast<double>(boxValue(box)); }); });
+        connect(box, &txtdata::left, this, [this, index, isCount] { guarded([&] { fieldLeft(isCount, index); }); });
         fields->addWidget(label, row, column);
         fields->addWidget(box, row, column + 1);
         into.push_back(box);
@@ -216,7 +211,8 @@ void EntryScreen::build() {
             b->setObjectName(q(o.name) + QString::number(k + 1));
             const int index = static_cast<int>(i);
             const std::int64_t value = o.choices[k].second;
-            connect(b, &QRadioButton::clicked, this, [this, index, value] { guarded([&] { optionChosen(index, value); }); });
+            connect(b, &QRadioButton::clicked, this,
+                    [this, index, value] { guarded([&] { optionChosen(index, value); }); });
             row->addWidget(b);
             buttons.push_back(b);
         }
@@ -324,15 +320,16 @@ void EntryScreen::build() {
     mapKey(keyOf(spec_.define.key), define_);
     connect(define_, &QPushButton::clicked, this, [this] { guarded([this] { enterDefineMode(); }); });
     connect(end_, &QPushButton::clicked, this, [this] { guarded([this] { closeChain(); }); });
-    if (show_) connect(show_, &QPushButton::clicked, this, [this] {
-        guarded([this] {
-            for (GridView* g : grids_)
-                if (g) g->finishEditing();  // the results count the cell being typed
-            if (!passesSumChecks()) return;
-            if (results_) results_(*this);
-            focusGrid();  // back from the results, ready for typing
+    if (show_)
+        connect(show_, &QPushButton::clicked, this, [this] {
+            guarded([this] {
+                for (GridView* g : grids_)
+                    if (g) g->finishEditing();  // the results count the cell being typed
+                if (!passesSumChecks()) return;
+                if (results_) results_(*this);
+                focusGrid();  // back from the results, ready for typing
+            });
         });
-    });
 }
 
 void EntryScreen::load() {
@@ -447,7 +444,10 @@ void EntryScreen::showWait(bool on) {
 void EntryScreen::fieldLeft(bool isCount, int index) {
     if (!defining_ || leaving_) return;
     leaving_ = true;
-    struct Reset { bool& f; ~Reset() { f = false; } } reset{leaving_};
+    struct Reset {
+        bool& f;
+        ~Reset() { f = false; }
+    } reset{leaving_};
     const size_t i = static_cast<size_t>(index);
     const chain::NumberField& f = isCount ? spec_.counts[i] : spec_.fullScores[i];
     txtdata* box = isCount ? countBoxes_[i] : fullBoxes_[i];
@@ -464,7 +464,10 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
         else if (const chain::SumBound* b = sumBoundOf(spec_, index))
             showMessage({QMessageBox::Warning, q(b->title), q(b->warning), QMessageBox::Ok});
         showWait(true);
-        struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
+        struct Hide {
+            EntryScreen* s;
+            ~Hide() { s->showWait(false); }
+        } hide{this};
         if (applyChange(isCount, index, v)) {
             dta()[f.slot] = static_cast<double>(v);
         } else {
@@ -583,8 +586,7 @@ void EntryScreen::showNote(const QString& text) {
 }
 
 QString recreatedNote(int rows) {
-    return QStringLiteral("รายการที่ถูกลบออกจากตารางไปแล้ว %1 รายการ ได้สร้างขึ้นใหม่ตามหมายเลขเดิม โดยมีค่าเป็นศูนย์")
-        .arg(rows);
+    return QStringLiteral("รายการที่ถูกลบออกจากตารางไปแล้ว %1 รายการ ได้สร้างขึ้นใหม่ตามหมายเลขเดิม โดยมีค่าเป็นศูนย์").arg(rows);
 }
 
 int EntryScreen::pickedRecord(int index) const {
@@ -604,7 +606,10 @@ void EntryScreen::closeChain() {
     for (GridView* g : grids_)
         if (g) g->finishEditing();
     showWait(true);
-    struct Hide { EntryScreen* s; ~Hide() { s->showWait(false); } } hide{this};
+    struct Hide {
+        EntryScreen* s;
+        ~Hide() { s->showWait(false); }
+    } hide{this};
     if (spec_.lifecycle.packsOnClose)
         for (const chain::Grid& g : spec_.grids) table(g.table).pack();
     accept();

@@ -47,8 +47,7 @@ public:
     ~EntryScreen() override;
 
     // Opens the chain and waits until it closes: tables, the screen, packing.
-    static void openChain(const chain::Entry& config,
-                          std::function<void(EntryScreen&)> showResults);
+    static void openChain(const chain::Entry& config, std::function<void(EntryScreen&)> showResults);
     // The opener the shell registers: the entry screen, and F4 the results screen
     // `Results(*described..., entry)` above it (`described`: the chain's own data).
     template <class Results, class... Described>

@@ -30,7 +30,8 @@ void GridModel::reload() {
     for (size_t c = 0; c < columns_.size(); ++c) {
         if (columns_[c].text) {
             for (size_t r = 0; r < textRows.size() && r < texts_.size(); ++r)
-                if (const auto* s = std::get_if<std::string>(&textRows[r][t])) texts_[r][c] = QString::fromStdString(*s);
+                if (const auto* s = std::get_if<std::string>(&textRows[r][t]))
+                    texts_[r][c] = QString::fromStdString(*s);
             ++t;
             continue;
         }
@@ -64,7 +65,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
     if (role != Qt::DisplayRole) return {};
-    if (o == Qt::Horizontal && section >= 0 && section < columnCount()) return columns_[static_cast<size_t>(section)].header;
+    if (o == Qt::Horizontal && section >= 0 && section < columnCount())
+        return columns_[static_cast<size_t>(section)].header;
     return {};
 }
 
@@ -185,10 +187,8 @@ PasteResult GridModel::paste(int row, int column, const QList<QStringList>& bloc
     });
     if (!result.kept) return result;  // nothing of the block was kept, nothing shown changed
     for (const Write& w : writes) {
-        if (columns_[w.column].text)
-            texts_[w.row][w.column] = w.text;
-        else
-            values_[w.row][w.column] = w.value;
+        if (columns_[w.column].text) texts_[w.row][w.column] = w.text;
+        else values_[w.row][w.column] = w.value;
     }
     result.stored = static_cast<int>(writes.size());
     emit dataChanged(index(row, column), index(row + result.fittingLines - 1, column + result.fittingColumns - 1));
@@ -341,9 +341,10 @@ QString grouped(int n) { return QLocale(QLocale::English).toString(n); }
 QString pasteLeftOutMessage(const PasteResult& r, int firstRow, const QString& rowsSetBy) {
     QStringList parts;
     if (r.linesLeftOut > 0)
-        parts << QStringLiteral("ข้อมูลที่วางมี %1 บรรทัด ตั้งแต่แถวที่ %2 ถึงแถวสุดท้ายรับได้ %3 บรรทัด "
-                                "จึงไม่ได้วาง %4 บรรทัดท้าย\nจำนวนแถวของตารางเท่ากับ%5 "
-                                "ถ้าต้องการแถวเพิ่ม ให้กด กำหนดค่า F7 แล้วแก้%5")
+        parts << QStringLiteral(
+                     "ข้อมูลที่วางมี %1 บรรทัด ตั้งแต่แถวที่ %2 ถึงแถวสุดท้ายรับได้ %3 บรรทัด "
+                     "จึงไม่ได้วาง %4 บรรทัดท้าย\nจำนวนแถวของตารางเท่ากับ%5 "
+                     "ถ้าต้องการแถวเพิ่ม ให้กด กำหนดค่า F7 แล้วแก้%5")
                      .arg(grouped(r.fittingLines + r.linesLeftOut), grouped(firstRow), grouped(r.fittingLines),
                           grouped(r.linesLeftOut), rowsSetBy);
     if (r.columnsLeftOut > 0)

@@ -17,7 +17,9 @@ void GroupedHeader::setGroups(const QStringList& groups) {
     viewport()->update();
 }
 
-QString GroupedHeader::groupOf(int logical) const { return logical >= 0 && logical < groups_.size() ? groups_[logical] : QString(); }
+QString GroupedHeader::groupOf(int logical) const {
+    return logical >= 0 && logical < groups_.size() ? groups_[logical] : QString();
+}
 
 int GroupedHeader::captionHeight() const { return fontMetrics().height() + 8; }
 
@@ -42,10 +44,13 @@ void GroupedHeader::fit(const std::vector<int>& widths) {
     widths_ = widths;
     std::vector<int> w(static_cast<size_t>(count()), 0);
     for (int c = 0; c < count(); ++c) {
-        const QString heading = model() ? model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+        const QString heading =
+            model() ? model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
         int byHeading = 0;
-        for (const QString& line : heading.split('\n')) byHeading = std::max(byHeading, fontMetrics().horizontalAdvance(line));
-        w[static_cast<size_t>(c)] = std::max(byHeading + 16, c < static_cast<int>(widths.size()) ? widths[static_cast<size_t>(c)] : 0);
+        for (const QString& line : heading.split('\n'))
+            byHeading = std::max(byHeading, fontMetrics().horizontalAdvance(line));
+        w[static_cast<size_t>(c)] =
+            std::max(byHeading + 16, c < static_cast<int>(widths.size()) ? widths[static_cast<size_t>(c)] : 0);
     }
     // Each group's visible columns share what its caption needs beyond their widths.
     for (int c = 0; c < count(); ++c) {
@@ -60,7 +65,8 @@ void GroupedHeader::fit(const std::vector<int>& widths) {
         const int need = fontMetrics().horizontalAdvance(g) + 16 - total;
         if (need <= 0) continue;
         const int n = static_cast<int>(members.size());
-        for (int i = 0; i < n; ++i) w[static_cast<size_t>(members[static_cast<size_t>(i)])] += need / n + (i < need % n ? 1 : 0);
+        for (int i = 0; i < n; ++i)
+            w[static_cast<size_t>(members[static_cast<size_t>(i)])] += need / n + (i < need % n ? 1 : 0);
     }
     for (int c = 0; c < count(); ++c)
         if (!isSectionHidden(c)) resizeSection(c, w[static_cast<size_t>(c)]);

@@ -11,8 +11,7 @@ namespace {
 void report(int number, const char* text) {
     try {
         fail(number, text);
-    } catch (const OperationAbandoned&) {
-    }
+    } catch (const OperationAbandoned&) {}
 }
 
 }  // namespace

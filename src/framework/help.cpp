@@ -94,9 +94,8 @@ bool HelpFile::load(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QString html = QString::fromUtf8(f.readAll());
-    static const QRegularExpression section(
-        QStringLiteral("<section\\s+data-topic=\"([^\"]*)\"\\s*>(.*?)</section>"),
-        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression section(QStringLiteral("<section\\s+data-topic=\"([^\"]*)\"\\s*>(.*?)</section>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
     sections_.clear();
     order_.clear();
     for (auto it = section.globalMatch(html); it.hasNext();) {
@@ -139,8 +138,7 @@ void showHelp(const QString& topic) {
         if (!v->load(currentPath())) {
             delete v;
             showMessage({QMessageBox::Warning, QStringLiteral("วิธีใช้"),
-                         QStringLiteral("อ่านไฟล์ช่วยเหลือ %1 ไม่ได้ กรุณาคัดลอกไฟล์นี้จากชุดติดตั้งมาใหม่")
-                             .arg(currentPath()),
+                         QStringLiteral("อ่านไฟล์ช่วยเหลือ %1 ไม่ได้ กรุณาคัดลอกไฟล์นี้จากชุดติดตั้งมาใหม่").arg(currentPath()),
                          QMessageBox::Ok});
             return;
         }

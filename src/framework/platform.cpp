@@ -60,8 +60,7 @@ void startCalculator() {
 #ifdef _WIN32
     const QStringList programs{"calc.exe"};
 #else
-    const QStringList programs{"gnome-calculator", "kcalc", "galculator", "mate-calc",
-                               "qalculate-gtk", "xcalc"};
+    const QStringList programs{"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"};
 #endif
     if (!startFirst(programs))
         showMessage({QMessageBox::Information, " ",
@@ -74,8 +73,7 @@ void startCalendar() {
 #ifdef _WIN32
     const QStringList programs{"outlook.exe"};
 #else
-    const QStringList programs{"gnome-calendar", "korganizer", "evolution", "orage",
-                               "osmo", "gsimplecal"};
+    const QStringList programs{"gnome-calendar", "korganizer", "evolution", "orage", "osmo", "gsimplecal"};
 #endif
     if (!startFirst(programs))
         showMessage({QMessageBox::Information, " ",

@@ -145,7 +145,6 @@ void PrintPanel::build() {
         chooseRow->addStretch();
         lay->addWidget(choose);
     }
-
 }
 
 void PrintPanel::fillPage(int page, bool printingAll) {
@@ -176,7 +175,14 @@ void PrintPanel::preview(QWidget* host, const std::string& chosenTemplate) {
         job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta);
     }
     host->hide();
-    struct Back { QWidget* s; ~Back() { s->show(); s->raise(); s->activateWindow(); } } back{host};
+    struct Back {
+        QWidget* s;
+        ~Back() {
+            s->show();
+            s->raise();
+            s->activateWindow();
+        }
+    } back{host};
     job.preview(host);
 }
 
@@ -213,10 +219,10 @@ PrintScreen::PrintScreen(chain::PrintScreen config, QWidget* parent) : Screen(pa
     setWindowTitle(q(config.caption));
     auto* lay = new QVBoxLayout(this);
     const PrintKind kind = config.kind;
-    const QString title = !config.title.empty()          ? q(config.title)
+    const QString title = !config.title.empty() ? q(config.title)
                           : kind == PrintKind::DataTable ? QStringLiteral("พิมพ์ตารางข้อมูลและหาค่าสถิติ")
-                          : kind == PrintKind::Formulas  ? QStringLiteral("พิมพ์สูตรสถิติและค่าสถิติ")
-                                                         : QStringLiteral("พิมพ์สรุปสถิติและการทดสอบสมมุติฐาน");
+                          : kind == PrintKind::Formulas ? QStringLiteral("พิมพ์สูตรสถิติและค่าสถิติ")
+                                                        : QStringLiteral("พิมพ์สรุปสถิติและการทดสอบสมมุติฐาน");
     auto* t = new lbtitle(title);
     t->setObjectName("Lbitem1");
     lay->addWidget(t);
@@ -242,10 +248,8 @@ PrintScreen::PrintScreen(chain::PrintScreen config, QWidget* parent) : Screen(pa
                 return;
             }
             guarded([&] {
-                if (run == chain::PrintRun::Preview)
-                    panel_->preview(this, name);
-                else if (panel_->printAll(this, name))
-                    accept();
+                if (run == chain::PrintRun::Preview) panel_->preview(this, name);
+                else if (panel_->printAll(this, name)) accept();
             });
         });
     }

@@ -59,14 +59,11 @@ std::shared_ptr<const ReportTemplate> readTemplate(const QString& name) {
     const QString text = decode(bytes);
     QString why;
     std::optional<ReportTemplate> t;
-    if (decode.hasError())
-        why = QStringLiteral("แฟ้มไม่ใช่ข้อความ UTF-8");
-    else
-        t = parseTemplate(text, name, &why);
+    if (decode.hasError()) why = QStringLiteral("แฟ้มไม่ใช่ข้อความ UTF-8");
+    else t = parseTemplate(text, name, &why);
     if (!t) {
-        fail(failno::MissingReport,
-             utf8(QStringLiteral("โปรแกรมผิดพลาด รายงาน %1 อ่านไม่ได้ (%2, %3)")
-                      .arg(name, why, QDir::toNativeSeparators(path))));
+        fail(failno::MissingReport, utf8(QStringLiteral("โปรแกรมผิดพลาด รายงาน %1 อ่านไม่ได้ (%2, %3)")
+                                             .arg(name, why, QDir::toNativeSeparators(path))));
         return nullptr;
     }
     return std::make_shared<const ReportTemplate>(std::move(*t));
@@ -122,8 +119,7 @@ QString PageModel::textOf(const QString& block) const {
     QString s;
     const ReportText* prev = nullptr;
     for (const ReportText* t : textsOf(block)) {
-        if (prev && (t->part != prev->part || t->row != prev->row || t->column != prev->column) &&
-            t->column >= 0)
+        if (prev && (t->part != prev->part || t->row != prev->row || t->column != prev->column) && t->column >= 0)
             s += QStringLiteral(" | ");
         s += t->text;
         prev = t;
@@ -258,10 +254,8 @@ void ReportJob::preview(QWidget* parent) {
     }
     QPrinter printer(QPrinter::HighResolution);
     const QString name = reportPrinterName();
-    if (!name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull())
-        printer.setPrinterName(name);
-    else
-        printer.setOutputFormat(QPrinter::PdfFormat);  // printing from the preview saves a PDF file
+    if (!name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull()) printer.setPrinterName(name);
+    else printer.setOutputFormat(QPrinter::PdfFormat);  // printing from the preview saves a PDF file
     preparePrinter(printer, pages_);
 
     QPrintPreviewDialog dialog(&printer, parent);
@@ -274,8 +268,7 @@ void ReportJob::preview(QWidget* parent) {
         save->setToolTip(QStringLiteral("บันทึกทุกหน้าเป็นไฟล์ PDF"));
         QObject::connect(save, &QAction::triggered, &dialog, [this, &dialog] {
             const QString suggested = QDir::home().filePath(pages_.front().templateName + QStringLiteral(".pdf"));
-            QFileDialog picker(&dialog, QStringLiteral("บันทึกเป็นไฟล์ PDF"), suggested,
-                               QStringLiteral("ไฟล์ PDF (*.pdf)"));
+            QFileDialog picker(&dialog, QStringLiteral("บันทึกเป็นไฟล์ PDF"), suggested, QStringLiteral("ไฟล์ PDF (*.pdf)"));
             picker.setAcceptMode(QFileDialog::AcceptSave);
             picker.setDefaultSuffix(QStringLiteral("pdf"));
             thaiFileDialog(picker);

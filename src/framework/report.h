@@ -103,18 +103,18 @@ class ReportFonts;
 // A text drawn on a page. Coordinates are points (1/72 inch) from the paper's top-left
 // corner.
 struct ReportText {
-    QString text;           // exactly what is drawn
-    QPointF origin;         // the start of its baseline
-    double width = 0;       // its advance width
-    QRectF box;             // what it is aligned in: a table cell, a line of the text area
+    QString text;      // exactly what is drawn
+    QPointF origin;    // the start of its baseline
+    double width = 0;  // its advance width
+    QRectF box;        // what it is aligned in: a table cell, a line of the text area
     Qt::Alignment align = Qt::AlignLeft;
-    QString font;           // the template's font name
-    double scale = 1.0;     // size relative to that font (scripts are smaller)
-    QString block;          // the name of the template block it belongs to
-    QString part;           // tables: "heading", "line" (a buffer line) or the row's name
-    int row = 0;            // tables: the buffer line's number, the heading's line or the
-                            // row's count among rows of that name, from 1
-    int column = -1;        // tables: the column, from 0
+    QString font;        // the template's font name
+    double scale = 1.0;  // size relative to that font (scripts are smaller)
+    QString block;       // the name of the template block it belongs to
+    QString part;        // tables: "heading", "line" (a buffer line) or the row's name
+    int row = 0;         // tables: the buffer line's number, the heading's line or the
+                         // row's count among rows of that name, from 1
+    int column = -1;     // tables: the column, from 0
 };
 
 struct ReportLine {
@@ -177,8 +177,8 @@ public:
     // by its place in the job. The template is read the first time the job uses it; a
     // template that is missing or unreadable is fail(failno::MissingReport), and the page
     // is not added.
-    void addPage(const QString& templateName, const std::vector<std::string>& lines,
-                 const ValueArray& dta, int pageNumber = 0);
+    void addPage(const QString& templateName, const std::vector<std::string>& lines, const ValueArray& dta,
+                 int pageNumber = 0);
 
     const std::vector<PageModel>& pages() const { return pages_; }
 

@@ -72,10 +72,8 @@ bool isBlankContent(const Content& c) {
 std::vector<Content> splitBreaks(const Content& c) {
     std::vector<Content> out(1);
     for (const ContentNode& n : c) {
-        if (n.kind == ContentNode::Break)
-            out.emplace_back();
-        else
-            out.back().push_back(n);
+        if (n.kind == ContentNode::Break) out.emplace_back();
+        else out.back().push_back(n);
     }
     return out;
 }
@@ -130,11 +128,8 @@ public:
             if (!holds(b.when)) continue;
             switch (b.kind) {
             case Block::Header:
-            case Block::Footer:
-                break;
-            case Block::Space:
-                y += b.amount * kMm;
-                break;
+            case Block::Footer: break;
+            case Block::Space: y += b.amount * kMm; break;
             case Block::Rule:
                 y += 1 * kMm;
                 out_.lines.push_back({QLineF(left_, y, right_, y), b.amount, b.name});
@@ -147,9 +142,7 @@ public:
                 placeText(b, splitBreaks(c), y, b.kind == Block::Formula);
                 break;
             }
-            case Block::Table:
-                table(b, y);
-                break;
+            case Block::Table: table(b, y); break;
             }
         }
     }
@@ -171,7 +164,7 @@ private:
         std::optional<QString>& c = lineCache_[static_cast<size_t>(n - 1)];
         if (!c) {
             QString s = static_cast<size_t>(n) <= lines_.size() ? QString::fromUtf8(lines_[static_cast<size_t>(n - 1)])
-                                                               : QString();
+                                                                : QString();
             int end = s.size();
             while (end > 0 && s[end - 1].isSpace()) --end;
             s.truncate(end);
@@ -182,12 +175,9 @@ private:
 
     bool holds(const Condition& c) const {
         switch (c.op) {
-        case Condition::Always:
-            return true;
-        case Condition::Blank:
-            return slotText(c.slot).trimmed().isEmpty();
-        case Condition::NonBlank:
-            return !slotText(c.slot).trimmed().isEmpty();
+        case Condition::Always: return true;
+        case Condition::Blank: return slotText(c.slot).trimmed().isEmpty();
+        case Condition::NonBlank: return !slotText(c.slot).trimmed().isEmpty();
         case Condition::Equal:
         case Condition::NotEqual: {
             const Slot& s = dta_[c.slot];
@@ -234,21 +224,11 @@ private:
         };
         for (const ContentNode& n : c) {
             switch (n.kind) {
-            case ContentNode::Text:
-                addText(n.text);
-                break;
-            case ContentNode::Slot:
-                addText(slotText(n.number));
-                break;
-            case ContentNode::Line:
-                addText(lineText(n.number));
-                break;
-            case ContentNode::Page:
-                addText(QString::number(out_.pageNumber));
-                break;
-            case ContentNode::Calc:
-                addText(calc(n.calc));
-                break;
+            case ContentNode::Text: addText(n.text); break;
+            case ContentNode::Slot: addText(slotText(n.number)); break;
+            case ContentNode::Line: addText(lineText(n.number)); break;
+            case ContentNode::Page: addText(QString::number(out_.pageNumber)); break;
+            case ContentNode::Calc: addText(calc(n.calc)); break;
             default: {
                 ContentNode m;
                 m.kind = n.kind;
@@ -290,12 +270,8 @@ private:
         for (const ContentNode& n : c) {
             Box b;
             switch (n.kind) {
-            case ContentNode::Text:
-                b = textRun(n.text, font, scale, tight);
-                break;
-            case ContentNode::Group:
-                b = box(n.args[0], font, scale, tight);
-                break;
+            case ContentNode::Text: b = textRun(n.text, font, scale, tight); break;
+            case ContentNode::Group: b = box(n.args[0], font, scale, tight); break;
             case ContentNode::Phantom: {
                 const Box inner = box(n.args[0], font, scale, tight);
                 b.width = inner.width;
@@ -337,8 +313,7 @@ private:
                 const double mid = bottom - 0.42 * std::min(total, 1.3 * em);
                 QPolygonF p;
                 p << QPointF(0.02 * em, mid + 0.04 * em) << QPointF(0.13 * em, mid - 0.04 * em)
-                  << QPointF(sign * 0.55, bottom) << QPointF(sign, top)
-                  << QPointF(sign + pad + body.width + pad, top);
+                  << QPointF(sign * 0.55, bottom) << QPointF(sign, top) << QPointF(sign + pad + body.width + pad, top);
                 b.paths.emplace_back(p, rule);
                 b.place(body, sign + pad, 0);
                 b.width = sign + 2 * pad + body.width + 0.06 * em;
@@ -391,8 +366,7 @@ private:
                 b.structured = true;
                 break;
             }
-            default:
-                continue;
+            default: continue;
             }
             row.place(b, x, 0);
             row.linear += b.linear;
@@ -403,7 +377,7 @@ private:
     }
 
     void put(const Box& b, double x, double baseline, const QString& block, const QRectF& area, Qt::Alignment align,
-              const QString& part = {}, int row = 0, int column = -1) {
+             const QString& part = {}, int row = 0, int column = -1) {
         for (const Box::Run& r : b.runs) {
             if (r.text.trimmed().isEmpty()) continue;
             ReportText t;
@@ -668,7 +642,7 @@ private:
                 const double baseline = cell.top + (cell.bottom - cell.top + e.metrics.capHeight() / k) / 2;
                 const Box& bx = cell.lines[0];
                 put(bx, alignedX(cell.align, cl + pad, cr - pad, bx.width), baseline, b.name, area, cell.align,
-                     cell.part, cell.row, cell.column);
+                    cell.part, cell.row, cell.column);
                 continue;
             }
             double h = 0;
@@ -677,7 +651,7 @@ private:
             int line = 1;
             for (const Box& bx : cell.lines) {
                 put(bx, alignedX(cell.align, cl + pad, cr - pad, bx.width), yy + bx.ascent, b.name, area, cell.align,
-                     cell.part, cell.heading ? line : cell.row, cell.column);
+                    cell.part, cell.heading ? line : cell.row, cell.column);
                 yy += bx.ascent + bx.descent;
                 ++line;
             }

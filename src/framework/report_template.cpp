@@ -35,11 +35,9 @@ struct Directive {
     // Every attribute and word the directive gave must have been asked for.
     void finish() const {
         for (auto it = attrs.begin(); it != attrs.end(); ++it)
-            if (!used.contains(it.key()))
-                error(QStringLiteral("คำสั่ง %1 ไม่รู้จักค่า %2").arg(keyword, it.key()));
+            if (!used.contains(it.key())) error(QStringLiteral("คำสั่ง %1 ไม่รู้จักค่า %2").arg(keyword, it.key()));
         for (const QString& w : words)
-            if (!used.contains(QLatin1Char('!') + w))
-                error(QStringLiteral("คำสั่ง %1 ไม่รู้จักคำว่า %2").arg(keyword, w));
+            if (!used.contains(QLatin1Char('!') + w)) error(QStringLiteral("คำสั่ง %1 ไม่รู้จักคำว่า %2").arg(keyword, w));
     }
 };
 
@@ -88,8 +86,7 @@ Directive splitDirective(const QString& line) {
 double number(const QString& text, double low, double high) {
     bool ok = false;
     const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || v < low || v > high)
-        error(QStringLiteral("ตัวเลขไม่ถูกต้อง: %1").arg(text));
+    if (!ok || !std::isfinite(v) || v < low || v > high) error(QStringLiteral("ตัวเลขไม่ถูกต้อง: %1").arg(text));
     return v;
 }
 
@@ -121,8 +118,7 @@ Condition condition(const QString& text) {
     Condition c;
     if (text.isEmpty()) return c;
     const QStringList w = text.simplified().split(QLatin1Char(' '));
-    if (w.size() < 3 || w[0] != QLatin1String("slot"))
-        error(QStringLiteral("เงื่อนไขไม่ถูกต้อง: %1").arg(text));
+    if (w.size() < 3 || w[0] != QLatin1String("slot")) error(QStringLiteral("เงื่อนไขไม่ถูกต้อง: %1").arg(text));
     c.slot = wholeNumber(w[1], 1, 60);
     if (w.size() == 3 && w[2] == QLatin1String("blank")) {
         c.op = Condition::Blank;
@@ -494,9 +490,8 @@ std::optional<ReportTemplate> parseTemplate(const QString& source, const QString
                 const QString o = d.attr(QStringLiteral("orientation"), QStringLiteral("portrait"));
                 if (o != QLatin1String("portrait") && o != QLatin1String("landscape"))
                     error(QStringLiteral("ไม่รู้จักการวางกระดาษ %1").arg(o));
-                t.layout = QPageLayout(size, o == QLatin1String("portrait") ? QPageLayout::Portrait
-                                                                             : QPageLayout::Landscape,
-                                       QMarginsF());
+                t.layout = QPageLayout(
+                    size, o == QLatin1String("portrait") ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF());
                 const QString m = d.attr(QStringLiteral("margins"));
                 if (!m.isEmpty()) {
                     const QStringList ms = m.split(QLatin1Char(','));
@@ -504,8 +499,8 @@ std::optional<ReportTemplate> parseTemplate(const QString& source, const QString
                         const double v = number(ms[0], 0, 100);
                         t.margins = QMarginsF(v, v, v, v);
                     } else if (ms.size() == 4) {
-                        t.margins = QMarginsF(number(ms[0], 0, 100), number(ms[1], 0, 100),
-                                              number(ms[2], 0, 100), number(ms[3], 0, 100));
+                        t.margins = QMarginsF(number(ms[0], 0, 100), number(ms[1], 0, 100), number(ms[2], 0, 100),
+                                              number(ms[3], 0, 100));
                     } else {
                         error(QStringLiteral("margins ต้องมี 1 หรือ 4 ค่า (ซ้าย,บน,ขวา,ล่าง)"));
                     }
@@ -576,15 +571,16 @@ std::optional<ReportTemplate> parseTemplate(const QString& source, const QString
         if (!t.fonts.count(QStringLiteral("body")))
             t.fonts[QStringLiteral("body")] =
                 FontSpec{{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")},
-                         14, false, false};
+                         14,
+                         false,
+                         false};
         if (!t.fonts.count(QStringLiteral("math"))) t.fonts[QStringLiteral("math")] = t.fonts[QStringLiteral("body")];
         for (const Block& b : t.blocks) {
             lineNo = b.sourceLine;
             for (const QString& f : {b.font, b.table.headingFont})
                 if (!f.isEmpty() && !t.fonts.count(f)) error(QStringLiteral("ไม่มีแบบอักษรชื่อ %1").arg(f));
             for (const TableRowSpec& r : b.table.rows)
-                if (!r.font.isEmpty() && !t.fonts.count(r.font))
-                    error(QStringLiteral("ไม่มีแบบอักษรชื่อ %1").arg(r.font));
+                if (!r.font.isEmpty() && !t.fonts.count(r.font)) error(QStringLiteral("ไม่มีแบบอักษรชื่อ %1").arg(r.font));
         }
     } catch (const ParseError& e) {
         if (errorText) *errorText = QStringLiteral("บรรทัดที่ %1: %2").arg(lineNo).arg(e.text);

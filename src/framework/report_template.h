@@ -24,18 +24,18 @@ using Content = std::vector<ContentNode>;
 
 struct CalcTerm {
     int sign = 1;
-    int slot = 0;        // 0: a whole number
+    int slot = 0;  // 0: a whole number
     long long value = 0;
 };
 
 struct ContentNode {
     enum Kind { Text, Slot, Line, Page, Calc, Group, Frac, Sqrt, Bar, Script, Phantom, Space, Break, Merge };
     Kind kind = Text;
-    QString text;                  // Text
-    int number = 0;                // Slot, Line
-    std::vector<CalcTerm> calc;    // Calc
-    std::vector<Content> args;     // Frac: numerator, denominator; Group, Sqrt, Bar, Phantom: body;
-                                   // Script: base, subscript, superscript (either empty)
+    QString text;                // Text
+    int number = 0;              // Slot, Line
+    std::vector<CalcTerm> calc;  // Calc
+    std::vector<Content> args;   // Frac: numerator, denominator; Group, Sqrt, Bar, Phantom: body;
+                                 // Script: base, subscript, superscript (either empty)
 };
 
 struct Condition {
@@ -53,7 +53,7 @@ struct FontSpec {
 };
 
 struct TableColumn {
-    double width = 20;  // mm
+    double width = 20;        // mm
     int first = 0, last = 0;  // character columns of a buffer line, 1-based; 0: none
     Qt::Alignment align = Qt::AlignRight;
     Content heading;
@@ -73,9 +73,9 @@ struct TableSpec {
     std::vector<TableColumn> columns;
     std::vector<TableRowSpec> rows;
     QString headingFont;
-    double padding = 1.2;   // mm
-    double rowHeight = 0;   // mm; 0: from the font
-    bool grid = true;       // false: horizontal rules only
+    double padding = 1.2;  // mm
+    double rowHeight = 0;  // mm; 0: from the font
+    bool grid = true;      // false: horizontal rules only
 };
 
 struct Block {
@@ -94,7 +94,7 @@ struct Block {
 
 struct ReportTemplate {
     QString name;
-    QPageLayout layout;   // paper and orientation (margins kept apart, in mm)
+    QPageLayout layout;  // paper and orientation (margins kept apart, in mm)
     QMarginsF margins{20, 15, 15, 15};
     std::map<QString, FontSpec> fonts;
     std::vector<Block> blocks;
@@ -102,8 +102,7 @@ struct ReportTemplate {
 
 // Reads a template from its text. On a fault answers nothing and sets `error` to a Thai
 // text naming the line.
-std::optional<ReportTemplate> parseTemplate(const QString& source, const QString& name,
-                                            QString* error);
+std::optional<ReportTemplate> parseTemplate(const QString& source, const QString& name, QString* error);
 
 }  // namespace quelt::ui
 

@@ -27,12 +27,9 @@ QString resultsCell(const chain::Column& column, const Value& value) {
     const auto* s = std::get_if<std::string>(&value);
     if (s && (column.kind == chain::ColumnKind::Text || !s->empty())) return q(*s);
     switch (column.kind) {
-    case chain::ColumnKind::Text:
-        return {};
-    case chain::ColumnKind::Decimal:
-        return q(trimmed(formatNumber(number(value), 20, column.decimals)));
-    case chain::ColumnKind::Whole:
-        break;
+    case chain::ColumnKind::Text: return {};
+    case chain::ColumnKind::Decimal: return q(trimmed(formatNumber(number(value), 20, column.decimals)));
+    case chain::ColumnKind::Whole: break;
     }
     return QString::number(static_cast<long long>(std::llround(number(value))));
 }
@@ -70,7 +67,7 @@ QVariant ResultsGridModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole) return cells_[static_cast<size_t>(index.row())][index.column()];
     if (role == Qt::TextAlignmentRole)
         return column(index.column()).kind == chain::ColumnKind::Text ? int(Qt::AlignLeft | Qt::AlignVCenter)
-                                                                       : int(Qt::AlignRight | Qt::AlignVCenter);
+                                                                      : int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
 }
 

@@ -121,10 +121,8 @@ std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsBut
         button->setEnabled(b.enabled);
         const auto action = b.action;
         connect(button, &QPushButton::clicked, this, [action] { guarded(action); });
-        if (key == Qt::Key_Escape)
-            row->addStretch();
-        else
-            prints_ << name;
+        if (key == Qt::Key_Escape) row->addStretch();
+        else prints_ << name;
         row->addWidget(button);
         out.push_back(button);
     }

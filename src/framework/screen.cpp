@@ -27,8 +27,8 @@ void changeCount(int delta) {
 }  // namespace
 
 Screen::Screen(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_AlwaysShowToolTips);
     qApp->installEventFilter(this);
 }

@@ -97,8 +97,8 @@ void copyRows(Database& db, const TableDef& t, std::string_view from, std::strin
         if (has(c)) cols += (cols.empty() ? "" : ",") + sqlName(c);
     if (cols.empty()) return;
     const std::string order = has(kOrderColumn) ? " ORDER BY " + sqlName(kOrderColumn) : "";
-    db.exec("INSERT INTO " + sqlName(to) + "." + sqlName(t.name) + " (" + cols + ") SELECT " + cols +
-            " FROM " + sqlName(from) + "." + sqlName(source) + order);
+    db.exec("INSERT INTO " + sqlName(to) + "." + sqlName(t.name) + " (" + cols + ") SELECT " + cols + " FROM " +
+            sqlName(from) + "." + sqlName(source) + order);
 }
 
 // Settings fields that came after a backup was made, with their present values: the
@@ -163,9 +163,7 @@ struct TemporaryBackup {
 }  // namespace
 
 fs::path backupFile(const fs::path& folder) { return folder / std::string(kBackupFileName); }
-fs::path safetyFolder(const fs::path& programFolder) {
-    return programFolder / std::string(kSafetyFolderName) / "";
-}
+fs::path safetyFolder(const fs::path& programFolder) { return programFolder / std::string(kSafetyFolderName) / ""; }
 
 std::vector<const TableDef*> backupTables() {
     // The marker first: a backup without it is no backup.
@@ -190,8 +188,8 @@ bool holdsBackup(const fs::path& folder) {
     bool found = false;
     if (sqlite3_open_v2(toText(file).c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_schema WHERE type='table' AND name='open_quelt'", -1,
-                               &st, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(h, "SELECT 1 FROM sqlite_schema WHERE type='table' AND name='open_quelt'", -1, &st,
+                               nullptr) == SQLITE_OK)
             found = sqlite3_step(st) == SQLITE_ROW;
         sqlite3_finalize(st);
     }

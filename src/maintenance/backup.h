@@ -45,8 +45,8 @@ Verdict judgeVersion(double version);
 struct RestoreOutcome {
     Verdict verdict = Verdict::TooOld;
     double version = 0;
-    bool restored = false;             // the tables were replaced
-    std::vector<std::string> kept;     // tables missing from the backup, kept as they were
+    bool restored = false;          // the tables were replaced
+    std::vector<std::string> kept;  // tables missing from the backup, kept as they were
 };
 
 // Copies the backup's marker into `back_quelt`, judges its version and, for a version
@@ -54,7 +54,6 @@ struct RestoreOutcome {
 // in one transaction. A table missing from the backup is reported through `fail`: when
 // the handler lets the restore go on, the present table stays; any other failure
 // restores nothing. The database is closed and opened again around the copying.
-RestoreOutcome restoreBackup(Database& db, const std::filesystem::path& folder,
-                             const std::filesystem::path& safety);
+RestoreOutcome restoreBackup(Database& db, const std::filesystem::path& folder, const std::filesystem::path& safety);
 
 }  // namespace quelt::maintenance

@@ -83,9 +83,9 @@ FolderScreen::FolderScreen(const MaintenanceHost& host, const QString& name, con
     buttons->addStretch();
     buttons->addWidget(Cdok);
     buttons->addWidget(cancel_);
-    buttons->addWidget(makeHelpButton(name == QLatin1String("fbackup") ? QStringLiteral("เมนู สำรองข้อมูล")
-                                                                       : QStringLiteral("เมนู เรียกใช้ข้อมูลสำรอง"),
-                                      true, this));
+    buttons->addWidget(makeHelpButton(
+        name == QLatin1String("fbackup") ? QStringLiteral("เมนู สำรองข้อมูล") : QStringLiteral("เมนู เรียกใช้ข้อมูลสำรอง"),
+        true, this));
     grid_->addLayout(buttons, 4, 0, 1, 4);
 
     mapKey(pickKey, cd5);
@@ -131,8 +131,8 @@ void FolderScreen::pick() {
 // ---- fbackup ------------------------------------------------------------------------
 
 BackupScreen::BackupScreen(const MaintenanceHost& host, QWidget* parent)
-    : FolderScreen(host, QStringLiteral("fbackup"), QStringLiteral("สำรองข้อมูล"),
-                   QStringLiteral("เลือกไดร์ฟ:โฟลเดอร์  F8"), Qt::Key_F8, parent) {
+    : FolderScreen(host, QStringLiteral("fbackup"), QStringLiteral("สำรองข้อมูล"), QStringLiteral("เลือกไดร์ฟ:โฟลเดอร์  F8"),
+                   Qt::Key_F8, parent) {
     Cdok->setText(QStringLiteral("ตกลง บันทึก/จบ F12"));
     cancel_->setObjectName("cdcancel");
     auto* slash = new lbitem(QStringLiteral("/"));
@@ -216,8 +216,7 @@ void BackupScreen::makeSubfolder(const QString& name) {
     if (answer != QMessageBox::Ok) return;
     const std::filesystem::path path = m::toPath(sub.path);
     std::error_code ec;
-    if (std::filesystem::exists(path, ec))
-        return fail(failno::FolderExists, "มีโฟลเดอร์ " + sub.path + " อยู่แล้ว");
+    if (std::filesystem::exists(path, ec)) return fail(failno::FolderExists, "มีโฟลเดอร์ " + sub.path + " อยู่แล้ว");
     if (!std::filesystem::create_directory(path, ec) || ec)
         return fail(failno::BadName, "สร้างโฟลเดอร์ " + sub.path + " ไม่ได้");
     showFolder(q(sub.path + "/"));
@@ -340,8 +339,7 @@ void RestoreScreen::restore() {
     host_.setBackground(q(settings.text("picture2")));
     if (outcome.restored) {
         hide();
-        say(QMessageBox::Warning, QStringLiteral("เรียกใช้ข้อมูลสำรองถูกต้อง"),
-            QStringLiteral("เรียกใช้ข้อมูลสำรองถูกต้อง"));
+        say(QMessageBox::Warning, QStringLiteral("เรียกใช้ข้อมูลสำรองถูกต้อง"), QStringLiteral("เรียกใช้ข้อมูลสำรองถูกต้อง"));
     }
     accept();
 }

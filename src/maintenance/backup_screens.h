@@ -21,8 +21,8 @@ public:
     QString shownFolder() const;
 
 protected:
-    FolderScreen(const MaintenanceHost& host, const QString& name, const QString& title,
-                 const QString& pickCaption, int pickKey, QWidget* parent);
+    FolderScreen(const MaintenanceHost& host, const QString& name, const QString& title, const QString& pickCaption,
+                 int pickKey, QWidget* parent);
     void showFolder(const QString& folder);
     QMessageBox::StandardButton say(QMessageBox::Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok);

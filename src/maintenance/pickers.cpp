@@ -29,8 +29,7 @@ QString pickFolder(QWidget* parent, const QString& start) {
 
 QString pickPicture(QWidget* parent, const QString& start) {
     if (picturePicker()) return picturePicker()(start);
-    QFileDialog dialog(parent, QStringLiteral("เลือกไฟล์ภาพ"), start,
-                       QStringLiteral("ไฟล์ภาพ (*.jpg *.jpeg *.bmp)"));
+    QFileDialog dialog(parent, QStringLiteral("เลือกไฟล์ภาพ"), start, QStringLiteral("ไฟล์ภาพ (*.jpg *.jpeg *.bmp)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     thaiFileDialog(dialog);
     // Pictures from cameras and phones are often named .JPG.

@@ -22,8 +22,7 @@ PictureScreen::PictureScreen(const MaintenanceHost& host, QWidget* parent) : Scr
     grid->addWidget(heading, 0, 0, 1, 2);
 
     Settings settings(host_.database());
-    auto build = [&](Picture& p, const char* field, int column, const QString& label, const QString& caption,
-                     int n) {
+    auto build = [&](Picture& p, const char* field, int column, const QString& label, const QString& caption, int n) {
         p.field = field;
         auto* l = new lbitem(label);
         l->setObjectName(QStringLiteral("Lbitem%1").arg(n));

@@ -123,11 +123,16 @@ private slots:
     void badDataEndsStartUpAndChangesNothing_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("required table") << "DROP TABLE te_rete" << "ขาดแฟ้มฐานข้อมูลบางแฟ้ม";
-        QTest::newRow("summary index") << "DROP INDEX sume1e2nd2" << "ขาดแฟ้มฐานข้อมูลบางแฟ้ม";
-        QTest::newRow("not a database") << "text" << "ไม่ใช่แฟ้มฐานข้อมูล";
-        QTest::newRow("zero bytes") << "empty" << "ว่างเปล่า (ขนาด 0 ไบต์) หรือเสียหาย";
-        QTest::newRow("missing file") << "remove" << "ไม่พบแฟ้มฐานข้อมูล";
+        QTest::newRow("required table") << "DROP TABLE te_rete"
+                                        << "ขาดแฟ้มฐานข้อมูลบางแฟ้ม";
+        QTest::newRow("summary index") << "DROP INDEX sume1e2nd2"
+                                       << "ขาดแฟ้มฐานข้อมูลบางแฟ้ม";
+        QTest::newRow("not a database") << "text"
+                                        << "ไม่ใช่แฟ้มฐานข้อมูล";
+        QTest::newRow("zero bytes") << "empty"
+                                    << "ว่างเปล่า (ขนาด 0 ไบต์) หรือเสียหาย";
+        QTest::newRow("missing file") << "remove"
+                                      << "ไม่พบแฟ้มฐานข้อมูล";
     }
     void badDataEndsStartUpAndChangesNothing() {
         QFETCH(QString, damage);
@@ -233,10 +238,10 @@ private slots:
         };
         for (const auto& m : menuBarDef()) walk(m.entries);
         // Every chain's screens.
-        for (const std::string* t : {&singleGroupChain().helpTopic, &attitudeChain().helpTopic,
-                                     &twoGroupChain().entry.helpTopic, &boysGirlsChain().entry.helpTopic,
-                                     &kr21Chain().helpTopic, &testAnalysisChain().helpTopic,
-                                     &scaleAnalysisChain().helpTopic})
+        for (const std::string* t :
+             {&singleGroupChain().helpTopic, &attitudeChain().helpTopic, &twoGroupChain().entry.helpTopic,
+              &boysGirlsChain().entry.helpTopic, &kr21Chain().helpTopic, &testAnalysisChain().helpTopic,
+              &scaleAnalysisChain().helpTopic})
             topics << QString::fromStdString(*t);
         for (const auto* c : correlationChains()) topics << QString::fromStdString(c->helpTopic);
         for (const QString& t : topics) QVERIFY2(help.contains(t), qPrintable(t));
@@ -288,8 +293,8 @@ private slots:
         QCOMPARE(err_hnd(failureForSqlite(SQLITE_READONLY_DIRECTORY, {})), FailureReply::Abandon);
         QCOMPARE(messages.seen.back().icon, QMessageBox::Critical);
         QCOMPARE(messages.seen.back().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        for (const char* part : {"ไม่สามารถบันทึกข้อมูลได้", "อ่านได้อย่างเดียว", "ทำให้โฟลเดอร์ของโปรแกรมเขียนได้",
-                                 "คัดลอกโฟลเดอร์ของโปรแกรม"})
+        for (const char* part :
+             {"ไม่สามารถบันทึกข้อมูลได้", "อ่านได้อย่างเดียว", "ทำให้โฟลเดอร์ของโปรแกรมเขียนได้", "คัดลอกโฟลเดอร์ของโปรแกรม"})
             QVERIFY2(messages.seen.back().text.contains(QString::fromUtf8(part)), part);
         QVERIFY(messages.seen.back().text != errorRow({108, {}}).text);
 
@@ -325,8 +330,12 @@ private slots:
         Messages messages;
         MainWindow w;
         w.installMenu();
-        const QStringList idle{"กำหนดภาพพื้นจอภาพ", "สำรองข้อมูล", "ความเป็นปรนัย (Objectivity)",
-                               "ดัชนี IOC , IOA", "โดยใช้กลุ่มเดียว", "เกี่ยวกับโปรแกรมQuelt",
+        const QStringList idle{"กำหนดภาพพื้นจอภาพ",
+                               "สำรองข้อมูล",
+                               "ความเป็นปรนัย (Objectivity)",
+                               "ดัชนี IOC , IOA",
+                               "โดยใช้กลุ่มเดียว",
+                               "เกี่ยวกับโปรแกรมQuelt",
                                "ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)",
                                QString::fromStdString(testAnalysisChain().menuEntry),
                                QString::fromStdString(scaleAnalysisChain().menuEntry)};
@@ -378,7 +387,7 @@ private slots:
         QVERIFY(w.toolbar()->isVisible());
         QCOMPARE(w.toolBarArea(w.toolbar()), Qt::TopToolBarArea);
 
-        const auto names = {"cd2", "cd3", "cd4", "Cd5", "cd6", "cd7", "cd8", "cd9",
+        const auto names = {"cd2",  "cd3",  "cd4",  "Cd5",  "cd6",  "cd7",  "cd8", "cd9",
                             "cd10", "cd11", "cd12", "cd13", "cd14", "cd15", "cd16"};
         for (const char* n : names) {
             QVERIFY2(w.toolButton(n), n);
@@ -390,8 +399,7 @@ private slots:
         bool ran = false;
         registerChain(9001, [&] {
             ran = true;
-            for (const char* n : names)
-                QCOMPARE(w.toolButton(n)->isEnabled(), QString(n) == "cd16");
+            for (const char* n : names) QCOMPARE(w.toolButton(n)->isEnabled(), QString(n) == "cd16");
         });
         wmenu(9001);
         QVERIFY(ran);
@@ -481,12 +489,16 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("first");
-        QTest::newRow("Alt+F") << int(Qt::Key_F) << "จัดการระบบ" << "กำหนดภาพพื้นจอภาพ";
-        QTest::newRow("Alt+B") << int(Qt::Key_B) << "ประสิทธิภาพเครื่องมือ" << "ประสิทธิภาพ แบบทดสอบ";
-        QTest::newRow("Alt+S") << int(Qt::Key_S) << "วิจัยเชิงทดลอง" << "โดยใช้กลุ่มเดียว";
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << "จัดการระบบ"
+                               << "กำหนดภาพพื้นจอภาพ";
+        QTest::newRow("Alt+B") << int(Qt::Key_B) << "ประสิทธิภาพเครื่องมือ"
+                               << "ประสิทธิภาพ แบบทดสอบ";
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << "วิจัยเชิงทดลอง"
+                               << "โดยใช้กลุ่มเดียว";
         QTest::newRow("Alt+X") << int(Qt::Key_X) << "วิจัยเชิงบรรยาย"
                                << "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)";
-        QTest::newRow("Alt+H") << int(Qt::Key_H) << "วิธีใช้" << "วิธีใช้";
+        QTest::newRow("Alt+H") << int(Qt::Key_H) << "วิธีใช้"
+                               << "วิธีใช้";
     }
     void menuKeysHighlightTheFirstEntry() {
         QFETCH(int, key);

@@ -29,7 +29,7 @@ void damageThirdRow(const std::filesystem::path& file, const std::string& litera
 struct Damage {
     std::string literal;  // as SQL writes it
     bool valid;
-    std::string shown;    // how the message shows it
+    std::string shown;  // how the message shows it
 };
 
 class CheckedScoresTest : public ::testing::TestWithParam<Damage> {};
@@ -67,13 +67,11 @@ TEST_P(CheckedScoresTest, AValueOutsideItsRangeIsReportedAndNothingIsAnswered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, CheckedScoresTest,
-                         ::testing::Values(Damage{"20", true, ""}, Damage{"0", true, ""},
-                                           Damage{"21", false, "21"}, Damage{"-1", false, "-1"},
-                                           Damage{"4294967296", false, "4294967296"},
+                         ::testing::Values(Damage{"20", true, ""}, Damage{"0", true, ""}, Damage{"21", false, "21"},
+                                           Damage{"-1", false, "-1"}, Damage{"4294967296", false, "4294967296"},
                                            Damage{"9223372036854775807", false, "9223372036854775807"},
                                            Damage{"2.5", false, "2.5"}, Damage{"1e300", false, "1e+300"},
-                                           Damage{"'abc'", false, "\"abc\""},
-                                           Damage{"x'00ff'", false, "ข้อมูลที่อ่านไม่ได้"},
+                                           Damage{"'abc'", false, "\"abc\""}, Damage{"x'00ff'", false, "ข้อมูลที่อ่านไม่ได้"},
                                            Damage{"'ห้าสิบ'", false, "\"ห้าสิบ\""}));
 
 TEST(CheckedScores, AbandonedWhenTheHandlerSaysSo) {

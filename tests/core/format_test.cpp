@@ -103,8 +103,7 @@ TEST(FormatNumber, GivesBackTypedDecimalsAndRoundsTheirHalves) {
         // (2u + 1) / (2·10^d) lies half way between u and u + 1 units of the last place.
         const double half = static_cast<double>(2 * u + 1) / (2 * scale);
         const long long away = u >= 0 ? u + 1 : u;
-        ASSERT_EQ(trimmed(formatNumber(half, 14, d)), decimalText(away, d))
-            << (2 * u + 1) << " / (2·10^" << d << ")";
+        ASSERT_EQ(trimmed(formatNumber(half, 14, d)), decimalText(away, d)) << (2 * u + 1) << " / (2·10^" << d << ")";
     }
 }
 

@@ -62,8 +62,7 @@ TEST_F(CriticalT, FewerThanOneDegreeOfFreedomIsAComputationFailure) {
         }
     }
     // Let through, it judges nothing significant.
-    const FailureHandler previous =
-        setFailureHandler([](const Failure&) { return FailureReply::Continue; });
+    const FailureHandler previous = setFailureHandler([](const Failure&) { return FailureReply::Continue; });
     const CriticalValues cv = at(0, Tail::One);
     setFailureHandler(previous);
     EXPECT_EQ(cv.record, 0);
@@ -74,18 +73,15 @@ TEST_F(CriticalT, FewerThanOneDegreeOfFreedomIsAComputationFailure) {
 
 TEST_F(CriticalT, OneTailedJudgesTItselfAndEqualReaches) {
     const CriticalValues cv = at(10, Tail::One);  // 1.812 and 2.764
-    struct Case { double t; const char* marker; };
+    struct Case {
+        double t;
+        const char* marker;
+    };
     const Case cases[] = {
         {-5, "NS"},  // lower the second time, whatever the size
-        {-2.8, "NS"},
-        {0, "NS"},
-        {std::nextafter(cv.v05, 0.0), "NS"},
-        {cv.v05, "* "},
-        {2.0, "* "},
-        {std::nextafter(cv.v01, 0.0), "* "},
-        {cv.v01, "**"},
-        {40, "**"},
-        {std::nan(""), "NS"},
+        {-2.8, "NS"},   {0, "NS"},   {std::nextafter(cv.v05, 0.0), "NS"},
+        {cv.v05, "* "}, {2.0, "* "}, {std::nextafter(cv.v01, 0.0), "* "},
+        {cv.v01, "**"}, {40, "**"},  {std::nan(""), "NS"},
     };
     for (const Case& c : cases) EXPECT_EQ(decideOneTailed(c.t, cv), c.marker) << "t " << c.t;
     // Unrounded: 1.8115 shows as 1.812 but does not reach it.
@@ -94,7 +90,10 @@ TEST_F(CriticalT, OneTailedJudgesTItselfAndEqualReaches) {
 
 TEST_F(CriticalT, TwoTailedJudgesTheSizeOfT) {
     const CriticalValues cv = at(30, Tail::Two);  // 2.042 and 2.750
-    struct Case { double t; const char* marker; };
+    struct Case {
+        double t;
+        const char* marker;
+    };
     const Case cases[] = {
         {-3, "**"},
         {-cv.v01, "**"},

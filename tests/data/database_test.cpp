@@ -139,8 +139,9 @@ TEST(TableStore, AChangeWithAFailedWriteLetThroughIsRolledBackWhole) {
     Table t(db, "stat1gr");
     const Scores before = read(t);
     // Another tool's trigger refuses the third row's write.
-    db.exec("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON stat1gr WHEN new.idno = 3 "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db.exec(
+        "CREATE TEMP TRIGGER refuse BEFORE UPDATE ON stat1gr WHEN new.idno = 3 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     test::FailureScope h(FailureReply::Continue);  // Retry on the refused write
     Transaction change(db);
     for (int r = 1; r <= 5; ++r) t.set(r, "pre", std::int64_t{0});
@@ -158,7 +159,11 @@ TEST(TableStore, AChangeWithAFailedWriteLetThroughIsRolledBackWhole) {
 }
 
 TEST(TableStore, SqliteConditionsMapToTheirRows) {
-    struct Case { int code; int systemErrno; int number; };
+    struct Case {
+        int code;
+        int systemErrno;
+        int number;
+    };
     const Case cases[] = {
         {SQLITE_BUSY, 0, failno::InUse},
         {SQLITE_LOCKED, 0, failno::InUse},
@@ -231,10 +236,13 @@ TEST(OpenDatabase, RefusesWhatIsNotASoundDataSetAndLeavesItAsItWas) {
     };
     const Case cases[] = {
         {"zero bytes", [](auto& f) { std::ofstream(f, std::ios::binary); }, {S::Empty}},
-        {"a letter", [](auto& f) { std::ofstream(f) << "this is a letter, not a database\n" << std::string(5000, 'x'); },
+        {"a letter",
+         [](auto& f) { std::ofstream(f) << "this is a letter, not a database\n"
+                                        << std::string(5000, 'x'); },
          {S::NotADatabase}},
         {"a header and nothing more",
-         [](auto& f) { std::ofstream(f, std::ios::binary).write("SQLite format 3\0", 16); }, {S::NotADatabase}},
+         [](auto& f) { std::ofstream(f, std::ios::binary).write("SQLite format 3\0", 16); },
+         {S::NotADatabase}},
         {"pages overwritten in the middle",
          [](auto& f) {
              createDataset(f);
@@ -244,9 +252,17 @@ TEST(OpenDatabase, RefusesWhatIsNotASoundDataSetAndLeavesItAsItWas) {
              io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
          },
          {S::Corrupt, S::NotADatabase}},
-        {"a required table dropped", [](auto& f) { createDataset(f); alter(f, "DROP TABLE te_rete"); },
+        {"a required table dropped",
+         [](auto& f) {
+             createDataset(f);
+             alter(f, "DROP TABLE te_rete");
+         },
          {S::MissingTables}},
-        {"an index of the summary dropped", [](auto& f) { createDataset(f); alter(f, "DROP INDEX sume1e2nd1"); },
+        {"an index of the summary dropped",
+         [](auto& f) {
+             createDataset(f);
+             alter(f, "DROP INDEX sume1e2nd1");
+         },
          {S::MissingTables}},
     };
     for (const Case& c : cases) {

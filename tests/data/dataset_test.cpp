@@ -24,12 +24,14 @@ TEST(Dataset, CriticalTValuesAtTheFourLevels) {
     ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
     Table t(db, "table_t");
     ASSERT_EQ(t.count(), 121);
-    struct Row { int record; double v10, v05, v02, v01; };
+    struct Row {
+        int record;
+        double v10, v05, v02, v01;
+    };
     // Values of published tables of Student's t.
     const Row rows[] = {
-        {1, 6.314, 12.706, 31.821, 63.657}, {2, 2.920, 4.303, 6.965, 9.925},
-        {10, 1.812, 2.228, 2.764, 3.169},   {13, 1.771, 2.160, 2.650, 3.012},
-        {29, 1.699, 2.045, 2.462, 2.756},   {30, 1.697, 2.042, 2.457, 2.750},
+        {1, 6.314, 12.706, 31.821, 63.657}, {2, 2.920, 4.303, 6.965, 9.925},   {10, 1.812, 2.228, 2.764, 3.169},
+        {13, 1.771, 2.160, 2.650, 3.012},   {29, 1.699, 2.045, 2.462, 2.756},  {30, 1.697, 2.042, 2.457, 2.750},
         {120, 1.658, 1.980, 2.358, 2.617},  {121, 1.645, 1.960, 2.326, 2.576},
     };
     for (const Row& r : rows) {
@@ -72,16 +74,16 @@ TEST(Dataset, SettingsAreInsideTheirRangesAndMatchTheExampleData) {
     ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
     Settings s(db);
     const std::map<std::string, std::pair<int, int>> ranges = {
-        {"itemiocioa", {5, 1000}}, {"nte_rete", {5, 10000}}, {"ste_rete", {1, 1000}},
-        {"nequiva", {5, 10000}},   {"sequiva", {1, 1000}},   {"nsplit", {5, 10000}},
-        {"ssplit", {1, 1000}},     {"nkr21", {5, 10000}},    {"skr21", {1, 1000}},
-        {"e1nstudent", {5, 10000}}, {"e1fullscore1", {1, 1000}}, {"e1fullscore2", {1, 1000}},
-        {"nsume1e2", {1, 36}},     {"s1nstudent", {5, 10000}}, {"s1fullscore", {1, 1000}},
-        {"s2nstudent1", {5, 10000}}, {"s2nstudent2", {5, 10000}}, {"s2fullscore1", {1, 1000}},
-        {"s2fullscore2", {1, 1000}}, {"itembefi", {5, 100}}, {"nbefi", {5, 10000}},
-        {"itemmewu", {5, 100}},    {"nmewu1", {5, 10000}},   {"nmewu2", {5, 10000}},
+        {"itemiocioa", {5, 1000}},    {"nte_rete", {5, 10000}},    {"ste_rete", {1, 1000}},
+        {"nequiva", {5, 10000}},      {"sequiva", {1, 1000}},      {"nsplit", {5, 10000}},
+        {"ssplit", {1, 1000}},        {"nkr21", {5, 10000}},       {"skr21", {1, 1000}},
+        {"e1nstudent", {5, 10000}},   {"e1fullscore1", {1, 1000}}, {"e1fullscore2", {1, 1000}},
+        {"nsume1e2", {1, 36}},        {"s1nstudent", {5, 10000}},  {"s1fullscore", {1, 1000}},
+        {"s2nstudent1", {5, 10000}},  {"s2nstudent2", {5, 10000}}, {"s2fullscore1", {1, 1000}},
+        {"s2fullscore2", {1, 1000}},  {"itembefi", {5, 100}},      {"nbefi", {5, 10000}},
+        {"itemmewu", {5, 100}},       {"nmewu1", {5, 10000}},      {"nmewu2", {5, 10000}},
         {"befinstudent", {5, 10000}}, {"befifullscore", {1, 500}}, {"nmen", {5, 10000}},
-        {"nwumen", {5, 10000}},    {"smewu", {1, 500}},
+        {"nwumen", {5, 10000}},       {"smewu", {1, 500}},
     };
     for (const auto& [field, range] : ranges) {
         const auto v = s.integer(field);
@@ -92,7 +94,12 @@ TEST(Dataset, SettingsAreInsideTheirRangesAndMatchTheExampleData) {
     EXPECT_TRUE(experts == 3 || experts == 5);
 
     // Each method table holds as many rows as its count, scores within the full score.
-    struct Method { const char* table; const char* count; const char* full; std::vector<std::string> scores; };
+    struct Method {
+        const char* table;
+        const char* count;
+        const char* full;
+        std::vector<std::string> scores;
+    };
     const Method methods[] = {
         {"stat1gr", "s1nstudent", "s1fullscore", {"pre", "pos"}},
         {"stat2gr1", "s2nstudent1", "s2fullscore1", {"pre"}},
@@ -122,8 +129,9 @@ TEST(Dataset, SettingsAreInsideTheirRangesAndMatchTheExampleData) {
     EXPECT_EQ(Table(db, "iocioa").count(), s.integer("itemiocioa"));
     // Every expert's rating is on its scale, experts 4 and 5 included, so that choosing
     // five experts computes from real ratings.
-    const auto ratings = Table(db, "iocioa").readIntegers(
-        {"ioc1", "ioc2", "ioc3", "ioc4", "ioc5", "ioa1", "ioa2", "ioa3", "ioa4", "ioa5"});
+    const auto ratings =
+        Table(db, "iocioa")
+            .readIntegers({"ioc1", "ioc2", "ioc3", "ioc4", "ioc5", "ioa1", "ioa2", "ioa3", "ioa4", "ioa5"});
     for (size_t e = 0; e < ratings.size(); ++e)
         for (auto v : ratings[e]) {
             EXPECT_GE(v, e < 5 ? -1 : 1) << "expert column " << e;

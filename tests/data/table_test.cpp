@@ -11,8 +11,9 @@ using test::TempFolder;
 namespace {
 
 void refuseUpdatesOfPre(Database& db) {
-    db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF pre ON stat1gr WHEN NEW.pre=13 "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db.exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE OF pre ON stat1gr WHEN NEW.pre=13 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
 }
 
 }  // namespace
@@ -61,8 +62,7 @@ TEST_P(WholeWrites, AFailedStepKeepsNothing) {
         for (int r = 1; r <= 3; ++r) t.set(r, "pre", Value{std::int64_t{11 + r}});  // 13 is refused
         w.commit();
         committed = true;
-    } catch (const OperationAbandoned&) {
-    }
+    } catch (const OperationAbandoned&) {}
     EXPECT_FALSE(committed);
     EXPECT_EQ(failures.seen.size(), 1u);
     EXPECT_EQ(Settings(db).integer("s1nstudent"), 3);
@@ -79,10 +79,8 @@ TEST_P(WholeWrites, AFailedStepKeepsNothing) {
     EXPECT_EQ(Settings(db).integer("s1nstudent"), 40);
     try {
         t.set(1, "pre", Value{std::int64_t{13}});
-    } catch (const OperationAbandoned&) {
-    }
+    } catch (const OperationAbandoned&) {}
     EXPECT_EQ(failures.seen.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherAnswer, WholeWrites,
-                         ::testing::Values(FailureReply::Abandon, FailureReply::Continue));
+INSTANTIATE_TEST_SUITE_P(EitherAnswer, WholeWrites, ::testing::Values(FailureReply::Abandon, FailureReply::Continue));

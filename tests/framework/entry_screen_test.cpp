@@ -243,17 +243,28 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shownWhileTyping");
         QTest::addColumn<std::int64_t>("stored");
-        QTest::newRow("count 35") << true << "35" << "35" << std::int64_t{35};
-        QTest::newRow("count 1e309") << true << "1e309" << "1309" << std::int64_t{30};
-        QTest::newRow("count -5") << true << "-5" << "5" << std::int64_t{30};
-        QTest::newRow("count 99999999") << true << "99999999" << "99999" << std::int64_t{30};
-        QTest::newRow("count 10000") << true << "10000" << "10000" << std::int64_t{10000};
-        QTest::newRow("count 12a") << true << "12a" << "12" << std::int64_t{30};
-        QTest::newRow("count minus erased") << true << "-\b25" << "25" << std::int64_t{25};
-        QTest::newRow("full 1000") << false << "1000" << "1000" << std::int64_t{1000};
-        QTest::newRow("full 10000") << false << "10000" << "1000" << std::int64_t{50};
-        QTest::newRow("full -5") << false << "-5" << "5" << std::int64_t{50};
-        QTest::newRow("full 0") << false << "0" << "0" << std::int64_t{50};
+        QTest::newRow("count 35") << true << "35"
+                                  << "35" << std::int64_t{35};
+        QTest::newRow("count 1e309") << true << "1e309"
+                                     << "1309" << std::int64_t{30};
+        QTest::newRow("count -5") << true << "-5"
+                                  << "5" << std::int64_t{30};
+        QTest::newRow("count 99999999") << true << "99999999"
+                                        << "99999" << std::int64_t{30};
+        QTest::newRow("count 10000") << true << "10000"
+                                     << "10000" << std::int64_t{10000};
+        QTest::newRow("count 12a") << true << "12a"
+                                   << "12" << std::int64_t{30};
+        QTest::newRow("count minus erased") << true << "-\b25"
+                                            << "25" << std::int64_t{25};
+        QTest::newRow("full 1000") << false << "1000"
+                                   << "1000" << std::int64_t{1000};
+        QTest::newRow("full 10000") << false << "10000"
+                                    << "1000" << std::int64_t{50};
+        QTest::newRow("full -5") << false << "-5"
+                                 << "5" << std::int64_t{50};
+        QTest::newRow("full 0") << false << "0"
+                                << "0" << std::int64_t{50};
     }
     void typedDefineValues() {
         QFETCH(bool, count);
@@ -395,18 +406,18 @@ private slots:
         QTest::addColumn<QList<qint64>>("pre");  // rows from `row` on
         QTest::addColumn<QList<qint64>>("pos");
         QTest::addColumn<QStringList>("saying");  // parts of the message, none: no message
-        QTest::newRow("fills down, checked") << 27 << "12\r\n99\r\n8\r\n" << QList<qint64>{12, 0, 8}
-                                             << QList<qint64>{7, 7, 7} << QStringList{};
-        QTest::newRow("no number leaves the cell") << 0 << "\n\t\nabc\nสิบ\n1e309\n12.5\n-5\n 9 \n"
-                                                   << QList<qint64>{7, 7, 7, 7, 7, 7, 0, 9}
-                                                   << QList<qint64>{7, 7, 7, 7, 7, 7, 7, 7} << QStringList{};
-        QTest::newRow("two columns") << 3 << "1\t2\n3\t\n\t60" << QList<qint64>{1, 3, 7}
-                                     << QList<qint64>{2, 7, 0} << QStringList{};
-        QTest::newRow("lines left out") << 27 << "1\n2\n3\n4\n5\n" << QList<qint64>{1, 2, 3}
-                                        << QList<qint64>{7, 7, 7}
+        QTest::newRow("fills down, checked") << 27 << "12\r\n99\r\n8\r\n"
+                                             << QList<qint64>{12, 0, 8} << QList<qint64>{7, 7, 7} << QStringList{};
+        QTest::newRow("no number leaves the cell")
+            << 0 << "\n\t\nabc\nสิบ\n1e309\n12.5\n-5\n 9 \n"
+            << QList<qint64>{7, 7, 7, 7, 7, 7, 0, 9} << QList<qint64>{7, 7, 7, 7, 7, 7, 7, 7} << QStringList{};
+        QTest::newRow("two columns") << 3 << "1\t2\n3\t\n\t60" << QList<qint64>{1, 3, 7} << QList<qint64>{2, 7, 0}
+                                     << QStringList{};
+        QTest::newRow("lines left out") << 27 << "1\n2\n3\n4\n5\n"
+                                        << QList<qint64>{1, 2, 3} << QList<qint64>{7, 7, 7}
                                         << QStringList{"5 บรรทัด", "ไม่ได้วาง 2 บรรทัด", "จำนวนนักเรียน"};
-        QTest::newRow("columns left out") << 0 << "1\t2\t3\t4" << QList<qint64>{1} << QList<qint64>{2}
-                                          << QStringList{"4 คอลัมน์", "ไม่ได้วาง 2 คอลัมน์"};
+        QTest::newRow("columns left out")
+            << 0 << "1\t2\t3\t4" << QList<qint64>{1} << QList<qint64>{2} << QStringList{"4 คอลัมน์", "ไม่ได้วาง 2 คอลัมน์"};
     }
     void paste() {
         QFETCH(int, row);
@@ -426,7 +437,8 @@ private slots:
         }
         QCOMPARE(Table(ctx_->db, "stat1gr").count(), 30);
         QCOMPARE(messages.seen.size(), saying.isEmpty() ? size_t(0) : size_t(1));
-        for (const QString& part : saying) QVERIFY2(messages.seen[0].text.contains(part), qPrintable(messages.seen[0].text));
+        for (const QString& part : saying)
+            QVERIFY2(messages.seen[0].text.contains(part), qPrintable(messages.seen[0].text));
     }
 
     void aLongBlockFillsTheGridAndSaysHowManyLinesWereLeftOut() {
@@ -453,8 +465,9 @@ private slots:
     void aFailedPasteKeepsNothing() {
         QFETCH(bool, retry);
         setScores(30, 7);
-        ctx_->db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF pre ON stat1gr WHEN NEW.pre=13 "
-                      "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        ctx_->db.exec(
+            "CREATE TRIGGER refuse BEFORE UPDATE OF pre ON stat1gr WHEN NEW.pre=13 "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
         test::FailureScope failures(retry ? FailureReply::Continue : FailureReply::Abandon);
         Messages messages;
         QApplication::clipboard()->setText("11\n12\n13\n14\n");
@@ -523,8 +536,9 @@ private slots:
             QVERIFY(child.waitForFinished());
             const Consistency c = readConsistency(file);
             QCOMPARE(c.rows, c.count);
-            QVERIFY2(c.highest <= c.full, qPrintable(QStringLiteral("score %1 over full %2 after %3 ms")
-                                                         .arg(c.highest).arg(c.full).arg(delayMs)));
+            QVERIFY2(c.highest <= c.full,
+                     qPrintable(
+                         QStringLiteral("score %1 over full %2 after %3 ms").arg(c.highest).arg(c.full).arg(delayMs)));
         }
         QCOMPARE(ctx_->db.tryOpen(file), Database::OpenStatus::Ok);
     }

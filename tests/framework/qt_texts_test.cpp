@@ -47,7 +47,8 @@ private slots:
             for (auto* l : dialog.findChildren<QLabel*>())
                 if (l->isVisible() && english(l->text())) left << l->text();
             for (auto* b : dialog.findChildren<QAbstractButton*>())
-                if (b->isVisible() && (english(b->text()) || english(b->toolTip()))) left << b->text() + "|" + b->toolTip();
+                if (b->isVisible() && (english(b->text()) || english(b->toolTip())))
+                    left << b->text() + "|" + b->toolTip();
             for (auto* v : dialog.findChildren<QTreeView*>()) {
                 auto* m = v->header()->model();
                 for (int c = 0; m && c < m->columnCount(); ++c)

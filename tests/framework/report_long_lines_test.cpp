@@ -15,9 +15,9 @@ namespace {
 
 struct TemplateCase {
     QString name;
-    std::vector<int> typed;                  // slots of the typed lines
-    std::vector<std::pair<int, int>> flags;  // slots that choose what the page shows
-    bool dataPage;                           // buffer lines 1-25 hold a full page
+    std::vector<int> typed;                         // slots of the typed lines
+    std::vector<std::pair<int, int>> flags;         // slots that choose what the page shows
+    bool dataPage;                                  // buffer lines 1-25 hold a full page
     std::vector<std::pair<int, int>> shorter = {};  // typed lines that take fewer: slot, most
 };
 
@@ -115,8 +115,11 @@ private slots:
         int ws = 0;
         for (const ReportText& t : page.texts) {
             ws += static_cast<int>(t.text.count(QLatin1Char('W')));
-            const QString what = QStringLiteral("%1 \"%2\" at %3,%4 width %5").arg(t.block, t.text.left(20))
-                                     .arg(t.origin.x()).arg(t.origin.y()).arg(t.width);
+            const QString what = QStringLiteral("%1 \"%2\" at %3,%4 width %5")
+                                     .arg(t.block, t.text.left(20))
+                                     .arg(t.origin.x())
+                                     .arg(t.origin.y())
+                                     .arg(t.width);
             QVERIFY2(t.origin.x() >= area.left() - eps && t.origin.x() + t.width <= area.right() + eps,
                      qPrintable("past the side: " + what));
             if (t.block == QLatin1String("page")) {
@@ -133,8 +136,12 @@ private slots:
             const QRectF r = QRectF(l.line.p1(), l.line.p2()).normalized();
             QVERIFY2(r.left() >= area.left() - eps && r.right() <= area.right() + eps && r.top() >= area.top() - eps &&
                          r.bottom() <= footerTop + eps,
-                     qPrintable(QStringLiteral("%1 line %2,%3 to %4,%5").arg(l.block).arg(r.left()).arg(r.top())
-                                    .arg(r.right()).arg(r.bottom())));
+                     qPrintable(QStringLiteral("%1 line %2,%3 to %4,%5")
+                                    .arg(l.block)
+                                    .arg(r.left())
+                                    .arg(r.top())
+                                    .arg(r.right())
+                                    .arg(r.bottom())));
         }
         for (const ReportFormula& f : page.formulas)
             QVERIFY2(area.contains(f.box) && f.box.bottom() <= footerTop + eps, qPrintable(f.block));

@@ -163,8 +163,8 @@ private slots:
         // Numbers filling their positions with no blank between them; 1000 × 1000 does
         // not fit the 5 positions of XY.
         QTest::newRow("numbers that fill their positions")
-            << 1 << ScoreRows{{1, 5, 7}, {2, 400, 300}, {3, 1000, 999}, {4, 999, 1000}, {5, 0, 0}} << 1 << false
-            << 1 << 5 << true << retest1 << retest2;
+            << 1 << ScoreRows{{1, 5, 7}, {2, 400, 300}, {3, 1000, 999}, {4, 999, 1000}, {5, 0, 0}} << 1 << false << 1
+            << 5 << true << retest1 << retest2;
     }
     void correlationTable() {
         QFETCH(int, methodCode);
@@ -178,7 +178,8 @@ private slots:
         QFETCH(QString, scoreY);
         const CorrelationChain& chain = chainOf(methodCode);
         ValueArray d;
-        const PageModel pm = correlationTablePage(chain, rows, page, printAll ? PageRun::PrintAll : PageRun::Preview, d);
+        const PageModel pm =
+            correlationTablePage(chain, rows, page, printAll ? PageRun::PrintAll : PageRun::Preview, d);
 
         QCOMPARE(pm.templateName, QStringLiteral("retere1"));
         QCOMPARE(pm.textOf(QStringLiteral("header1")), q(chain.tableHeader1));
@@ -203,8 +204,8 @@ private slots:
         QCOMPARE(int(got.size()), lines);
         for (int k = 0; k < lines; ++k) {
             const auto& r = rows[static_cast<size_t>(firstIdno - 1 + k)];
-            const QStringList want{cell(r[0], 5),        cell(r[1], 4), cell(r[1] * r[1], 7),
-                                   cell(r[2], 4),        cell(r[2] * r[2], 7), cell(r[1] * r[2], 5)};
+            const QStringList want{cell(r[0], 5), cell(r[1], 4),        cell(r[1] * r[1], 7),
+                                   cell(r[2], 4), cell(r[2] * r[2], 7), cell(r[1] * r[2], 5)};
             QCOMPARE(got[static_cast<size_t>(k)], want);
         }
 
@@ -235,9 +236,10 @@ private slots:
         QTest::newRow("test-retest, r = -1.00") << 1 << QList<qint64>{5, 4, 3, 2, 1} << "-1.00" << none;
         QTest::newRow("parallel forms, r = 0.70") << 2 << QList<qint64>{1, 2, 4, 5, 3} << "0.70" << none;
         QTest::newRow("parallel forms, all equal") << 2 << QList<qint64>{10, 10, 10, 10, 10} << "0.00" << none;
-        QTest::newRow("split-half, 0.40 steps up to 0.57") << 3 << QList<qint64>{1, 3, 4, 5, 2} << "0.40" << "0.57";
-        QTest::newRow("split-half, -0.50 steps down to -2.00")
-            << 3 << QList<qint64>{3, 4, 5, 1, 2} << "-0.50" << "-2.00";
+        QTest::newRow("split-half, 0.40 steps up to 0.57") << 3 << QList<qint64>{1, 3, 4, 5, 2} << "0.40"
+                                                           << "0.57";
+        QTest::newRow("split-half, -0.50 steps down to -2.00") << 3 << QList<qint64>{3, 4, 5, 1, 2} << "-0.50"
+                                                               << "-2.00";
     }
     void correlationFormulas() {
         QFETCH(int, methodCode);
@@ -260,7 +262,8 @@ private slots:
             verdict = chain.verdicts->textFor(s.rtt);
         }
         handOverCorrelationConclusion(chain, "  " + coefficientText(p.r) + " ", verdict, shownWhole, d);
-        chain::handOverLines(correlationPrint(chain, chain::PrintKind::Formulas), {chain.formulasHeader1, " " + chain.formulasHeader2 + " "}, d);
+        chain::handOverLines(correlationPrint(chain, chain::PrintKind::Formulas),
+                             {chain.formulasHeader1, " " + chain.formulasHeader2 + " "}, d);
         const PageModel pm = page(chain.formulasTemplate, d);
 
         QCOMPARE(pm.textOf(QStringLiteral("header1")), q(chain.formulasHeader1));
@@ -269,7 +272,9 @@ private slots:
         QCOMPARE(pm.textOf(QStringLiteral("verdict")), q(verdict));
 
         // Pearson's r, its subscript naming the method.
-        const QString sub = methodCode == 1 ? QStringLiteral("xy") : methodCode == 2 ? QStringLiteral("AB") : QStringLiteral("hh");
+        const QString sub = methodCode == 1   ? QStringLiteral("xy")
+                            : methodCode == 2 ? QStringLiteral("AB")
+                                              : QStringLiteral("hh");
         const QString pearson =
             QStringLiteral("r_{%1} = (nΣXY − ΣXΣY)/(√((nΣX^{2} − (ΣX)^{2})(nΣY^{2} − (ΣY)^{2})))").arg(sub);
         const ReportFormula* f = pm.formula(QStringLiteral("pearson"));
@@ -359,7 +364,8 @@ private slots:
         if (last) {
             std::int64_t x = 0, xx = 0;
             for (const auto& r : rows) x += r[1], xx += r[1] * r[1];
-            QCOMPARE(totals, QStringLiteral("จำนวนนักเรียน (n) = %1 คน     ΣX = %2     ΣX2 = %3").arg(students).arg(x).arg(xx));
+            QCOMPARE(totals,
+                     QStringLiteral("จำนวนนักเรียน (n) = %1 คน     ΣX = %2     ΣX2 = %3").arg(students).arg(x).arg(xx));
         }
     }
 
@@ -371,9 +377,15 @@ private slots:
         QTest::addColumn<QString>("mean");
         QTest::addColumn<QString>("variance");
         QTest::addColumn<QString>("rtt");
-        QTest::newRow("high") << 10 << QList<qint64>{2, 4, 6, 8, 10} << "6.00" << "10.00" << "0.84";
-        QTest::newRow("rather high") << 20 << QList<qint64>{10, 12, 14, 16, 18} << "14.00" << "10.00" << "0.61";
-        QTest::newRow("far below zero") << 10 << QList<qint64>{5, 5, 5, 5, 6} << "5.20" << "0.20" << "-12.76";
+        QTest::newRow("high") << 10 << QList<qint64>{2, 4, 6, 8, 10} << "6.00"
+                              << "10.00"
+                              << "0.84";
+        QTest::newRow("rather high") << 20 << QList<qint64>{10, 12, 14, 16, 18} << "14.00"
+                                     << "10.00"
+                                     << "0.61";
+        QTest::newRow("far below zero") << 10 << QList<qint64>{5, 5, 5, 5, 6} << "5.20"
+                                        << "0.20"
+                                        << "-12.76";
     }
     void kr21Formulas() {
         QFETCH(int, k);
@@ -400,7 +412,8 @@ private slots:
             {"mean", QStringLiteral("M = (ΣX)/(n) = ") + mean},
             {"variance", QStringLiteral("S^{2} = (nΣX^{2} − (ΣX)^{2})/(n(n − 1)) = ") + variance},
             {"kr21", QStringLiteral("r_{tt} = (k)/(k − 1) [1 − (M(k − M))/(kS^{2})]")},
-            {"kr21-values", QStringLiteral("r_{tt} = (%1)/(%1 − 1) [1 − (%2(%1 − %2))/(%1 × %3)]").arg(K, mean, variance)},
+            {"kr21-values",
+             QStringLiteral("r_{tt} = (%1)/(%1 − 1) [1 − (%2(%1 − %2))/(%1 × %3)]").arg(K, mean, variance)},
         };
         for (const auto& [block, text] : formulas) {
             const ReportFormula* f = pm.formula(QLatin1String(block));
@@ -438,7 +451,8 @@ private slots:
         ValueArray d;
         if (name == QLatin1String("retere1")) {
             fillCorrelationPage(chainOf(methodCode), pairs, 2, PageRun::Preview, texts, *buffer_, d);
-            for (int slot = correlation_slot::SumX; slot <= correlation_slot::SumXY; ++slot) d[slot] = std::string("9999999999");
+            for (int slot = correlation_slot::SumX; slot <= correlation_slot::SumXY; ++slot)
+                d[slot] = std::string("9999999999");
             d[correlation_slot::Rows] = 10000.0;
         } else if (name == QLatin1String("rekr211")) {
             fillKr21Page(scores, 1, texts, *buffer_, d);
@@ -470,10 +484,8 @@ private slots:
             QVERIFY2(t.origin.x() >= t.box.left() - 0.01 && t.origin.x() + t.width <= t.box.right() + 0.01,
                      qPrintable(t.text));
             QVERIFY2(t.origin.y() <= bottom, qPrintable(t.text));
-            if (t.block == QLatin1String("footer"))
-                footer = std::min(footer, t.box.top());
-            else if (t.block != QLatin1String("page"))
-                lowest = std::max(lowest, t.origin.y());
+            if (t.block == QLatin1String("footer")) footer = std::min(footer, t.box.top());
+            else if (t.block != QLatin1String("page")) lowest = std::max(lowest, t.origin.y());
         }
         QVERIFY2(lowest < footer, "the page runs into its footer");
         for (const ReportLine& l : pm.lines)

@@ -118,7 +118,8 @@ int pdfPages(const QString& file) {
     QProcess p;
     p.start(QStringLiteral("pdfinfo"), {file});
     if (!p.waitForFinished(20000) || p.exitCode() != 0) return -1;
-    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
+    const auto m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -211,8 +212,9 @@ private slots:
         for (int k = 0; k < lines; ++k) {
             const Student& s = cls[static_cast<size_t>(firstLine - 1 + k)];
             const int dd = s.x2 - s.x1;
-            const QStringList want{QString::number(firstLine + k), QString::number(s.x1), QString::number(s.x1 * s.x1),
-                                   QString::number(s.x2), QString::number(s.x2 * s.x2), QString::number(dd),
+            const QStringList want{QString::number(firstLine + k), QString::number(s.x1),
+                                   QString::number(s.x1 * s.x1),   QString::number(s.x2),
+                                   QString::number(s.x2 * s.x2),   QString::number(dd),
                                    QString::number(dd * dd)};
             QCOMPARE(rows[static_cast<size_t>(k)], want);
         }
@@ -323,12 +325,11 @@ private slots:
         QTest::newRow("mean") << "mean" << QString(QStringLiteral("X") + QChar(0x0305) + QStringLiteral(" = (ΣX)/(n)"));
         QTest::newRow("S.D.") << "sd" << QStringLiteral("S.D. = √((nΣX^{2} − (ΣX)^{2})/(n(n − 1)))");
         QTest::newRow("t") << "t" << QStringLiteral("t = (ΣD)/(√((nΣD^{2} − (ΣD)^{2})/(n − 1))) ,  df = n − 1");
-        QTest::newRow("t with values")
-            << "t-values" << QStringLiteral("t = (45)/(√((30 × 205 − (45)^{2})/(30 − 1)))");
+        QTest::newRow("t with values") << "t-values" << QStringLiteral("t = (45)/(√((30 × 205 − (45)^{2})/(30 − 1)))");
         QTest::newRow("t value") << "t-value" << QStringLiteral(" = 4.56");
         QTest::newRow("df") << "df" << QStringLiteral("df = 30 − 1 = 29");
-        QTest::newRow("critical values")
-            << "critical" << QStringLiteral("t_{(.05,29)} = 1.699  และ  t_{(.01,29)} = 2.462");
+        QTest::newRow("critical values") << "critical"
+                                         << QStringLiteral("t_{(.05,29)} = 1.699  และ  t_{(.01,29)} = 2.462");
     }
     void formulasWithValues() {
         QFETCH(QString, block);
@@ -389,8 +390,9 @@ private slots:
         QTest::newRow("** and one summary line") << QStringLiteral("**") << QString();
         QTest::newRow("* and a long second line")
             << QStringLiteral("*")
-            << QStringLiteral("นักเรียนที่เรียนด้วยชุดการสอนนี้มีความกระตือรือร้นและสนใจเรียนมากขึ้นอย่างเห็นได้ชัด "
-                              "ทั้งยังทำงานร่วมกับเพื่อนได้ดีขึ้น ครูผู้สอนจึงควรนำวิธีนี้ไปใช้ในภาคเรียนต่อไปด้วย");
+            << QStringLiteral(
+                   "นักเรียนที่เรียนด้วยชุดการสอนนี้มีความกระตือรือร้นและสนใจเรียนมากขึ้นอย่างเห็นได้ชัด "
+                   "ทั้งยังทำงานร่วมกับเพื่อนได้ดีขึ้น ครูผู้สอนจึงควรนำวิธีนี้ไปใช้ในภาคเรียนต่อไปด้วย");
     }
     void summaryPage() {
         QFETCH(QString, marker);
@@ -408,7 +410,8 @@ private slots:
         const auto pre = pm.rows(QStringLiteral("summary"), QStringLiteral("pre"));
         const auto post = pm.rows(QStringLiteral("summary"), QStringLiteral("post"));
         QCOMPARE(pre.size(), size_t(1));
-        QCOMPARE(pre[0], (QStringList{QStringLiteral("ก่อนเรียน"), "20", "30", "9.50", "5.92", "45", "205", "4.56" + marker}));
+        QCOMPARE(pre[0],
+                 (QStringList{QStringLiteral("ก่อนเรียน"), "20", "30", "9.50", "5.92", "45", "205", "4.56" + marker}));
         QCOMPARE(post[0], (QStringList{QStringLiteral("หลังเรียน"), "20", "30", "12.73", "4.87"}));
         // ΣD, ΣD² and t are shown once, in cells that span both rows; the marker is a
         // superscript of t.
@@ -560,18 +563,18 @@ end
         QTest::addColumn<QString>("says");
         QTest::newRow("missing") << QByteArray() << QStringLiteral("ไม่พบแฟ้ม");
         QTest::newRow("not a template") << QByteArray("text: hello\n") << QStringLiteral("บรรทัดที่ 1");
-        QTest::newRow("unknown directive") << QByteArray("quelt-report 1\nimage src=a.png\n")
-                                           << QStringLiteral("บรรทัดที่ 2");
-        QTest::newRow("unknown attribute") << QByteArray("quelt-report 1\ntext colour=red: x\n")
-                                           << QStringLiteral("colour");
+        QTest::newRow("unknown directive")
+            << QByteArray("quelt-report 1\nimage src=a.png\n") << QStringLiteral("บรรทัดที่ 2");
+        QTest::newRow("unknown attribute")
+            << QByteArray("quelt-report 1\ntext colour=red: x\n") << QStringLiteral("colour");
         QTest::newRow("unknown command") << QByteArray("quelt-report 1\ntext: \\bold{x}\n") << QStringLiteral("bold");
         QTest::newRow("open brace") << QByteArray("quelt-report 1\n\ntext: \\frac{a}{b\n")
                                     << QStringLiteral("บรรทัดที่ 3");
         QTest::newRow("slot 61") << QByteArray("quelt-report 1\ntext: \\slot{61}\n") << QStringLiteral("61");
         QTest::newRow("table without end")
             << QByteArray("quelt-report 1\ntable\ncolumn width=10: a\n") << QStringLiteral("end");
-        QTest::newRow("too many cells")
-            << QByteArray("quelt-report 1\ntable\ncolumn width=10: a\nrow: 1 | 2\nend\n") << QStringLiteral("2");
+        QTest::newRow("too many cells") << QByteArray("quelt-report 1\ntable\ncolumn width=10: a\nrow: 1 | 2\nend\n")
+                                        << QStringLiteral("2");
         QTest::newRow("unknown font") << QByteArray("quelt-report 1\ntext font=huge: x\n") << QStringLiteral("huge");
         QTest::newRow("not UTF-8") << QByteArray("quelt-report 1\ntext: \xa1\xb2\xc3\n") << QStringLiteral("UTF-8");
     }
@@ -651,10 +654,8 @@ end
         // Between the end of the text and the footer the page is empty.
         double lowest = 0, footer = 1e9;
         for (const ReportText& t : pm.texts)
-            if (t.block == QLatin1String("footer"))
-                footer = std::min(footer, t.box.top());
-            else
-                lowest = std::max(lowest, t.origin.y());
+            if (t.block == QLatin1String("footer")) footer = std::min(footer, t.box.top());
+            else lowest = std::max(lowest, t.origin.y());
         QVERIFY(footer > lowest + 100);
         QVERIFY(!inked(QRectF(0, lowest + 20, paper.width(), footer - lowest - 40)));
     }
@@ -707,7 +708,8 @@ end
 
     void sinkTakesPages() {
         std::vector<std::pair<size_t, bool>> handed;
-        setReportSink([&](const std::vector<PageModel>& pages, bool preview) { handed.emplace_back(pages.size(), preview); });
+        setReportSink(
+            [&](const std::vector<PageModel>& pages, bool preview) { handed.emplace_back(pages.size(), preview); });
         ReportJob job;
         job.addPage(QStringLiteral("re1gr2"), kBlankBuffer, statisticsSlots());
         job.addPage(QStringLiteral("re1gr3"), kBlankBuffer, statisticsSlots());

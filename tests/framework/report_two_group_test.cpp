@@ -110,8 +110,8 @@ class ReportTwoGroupTest : public QObject {
             // Summary lines as the screen starts them (the widest: lines 2 and 3 typed).
             for (size_t i = 0; i < s.lines.size(); ++i)
                 d[s.lines[i].slot] = i > 0 && !g.summary.empty() ? g.summary
-                                     : s.lines[i].startsAs    ? d.text(s.lines[i].startsAs)
-                                                              : std::string();
+                                     : s.lines[i].startsAs       ? d.text(s.lines[i].startsAs)
+                                                                 : std::string();
         };
         const TwoGroupChain& two = twoGroupChain();
         const BoysGirlsChain& bg = boysGirlsChain();
@@ -127,7 +127,8 @@ class ReportTwoGroupTest : public QObject {
                 fillTwoGroupPage(rows, p.number, {h, g.header.empty() ? two.header2 : h, g.header}, *buffer_, d);
                 p.lines = buffer_->lines();
             } else if (p.name == QLatin1String("re2gr2")) {
-                handOverTwoGroupFormulas(shown, which.endsWith(QLatin1String("pre")) ? TwoGroupTest::Pre : TwoGroupTest::Post, d);
+                handOverTwoGroupFormulas(
+                    shown, which.endsWith(QLatin1String("pre")) ? TwoGroupTest::Pre : TwoGroupTest::Post, d);
                 printScreen(twoGroupPrint(chain::PrintKind::Formulas, d));
             } else {
                 handOverTwoGroupSummary(shown, d);
@@ -138,8 +139,8 @@ class ReportTwoGroupTest : public QObject {
             if (p.name == QLatin1String("remewu1")) {
                 p.number = boysGirlsPageCount(static_cast<int>(g.boys.size()), static_cast<int>(g.girls.size()));
                 const std::string h = g.header.empty() ? bg.tableHeader1 : g.header;
-                fillBoysGirlsPage(g.boys, g.girls, p.number, {h, g.header.empty() ? bg.header2 : h, g.header},
-                                  *buffer_, d);
+                fillBoysGirlsPage(g.boys, g.girls, p.number, {h, g.header.empty() ? bg.header2 : h, g.header}, *buffer_,
+                                  d);
                 p.lines = buffer_->lines();
             } else if (p.name == QLatin1String("remewu2")) {
                 handOverBoysGirlsFormulas(shown, d);
@@ -341,74 +342,103 @@ private slots:
         const QString bar = QStringLiteral("X") + QChar(0x0305);
         const QString root05 = QStringLiteral("√(((3.16)^{2})/(5) + ((6.06)^{2})/(10))");
         QTest::newRow("re2gr2: header, the test named")
-            << "re2gr2 post" << "header1" << QStringLiteral("สูตรสถิติและการหาค่าสถิติ การประเมินผลหลังเรียน");
-        QTest::newRow("re2gr2: pre-test full score") << "re2gr2 pre" << "test"
-                                                     << QStringLiteral("การประเมินผลก่อนเรียน  คะแนนเต็ม 30 คะแนน");
-        QTest::newRow("re2gr2: post-test full score") << "re2gr2 post" << "test"
-                                                      << QStringLiteral("การประเมินผลหลังเรียน  คะแนนเต็ม 50 คะแนน");
+            << "re2gr2 post"
+            << "header1" << QStringLiteral("สูตรสถิติและการหาค่าสถิติ การประเมินผลหลังเรียน");
+        QTest::newRow("re2gr2: pre-test full score")
+            << "re2gr2 pre"
+            << "test" << QStringLiteral("การประเมินผลก่อนเรียน  คะแนนเต็ม 30 คะแนน");
+        QTest::newRow("re2gr2: post-test full score")
+            << "re2gr2 post"
+            << "test" << QStringLiteral("การประเมินผลหลังเรียน  คะแนนเต็ม 50 คะแนน");
         QTest::newRow("re2gr2: experimental minus control")
-            << "re2gr2 pre" << "t"
-            << QStringLiteral("t = (%1_{2} − %1_{1})/(√((S_{1}^{2})/(n_{1}) + (S_{2}^{2})/(n_{2}))) ,  df = n_{1} + n_{2} − 2")
+            << "re2gr2 pre"
+            << "t"
+            << QStringLiteral(
+                   "t = (%1_{2} − %1_{1})/(√((S_{1}^{2})/(n_{1}) + (S_{2}^{2})/(n_{2}))) ,  df = n_{1} + n_{2} − 2")
                    .arg(bar);
         QTest::newRow("re2gr2: pre-test values")
-            << "re2gr2 pre" << "t-values" << QStringLiteral("t = (21.00 − 14.00)/(%1)").arg(root05);
-        QTest::newRow("re2gr2: pre-test t") << "re2gr2 pre" << "t-value" << QStringLiteral(" = 2.94");
+            << "re2gr2 pre"
+            << "t-values" << QStringLiteral("t = (21.00 − 14.00)/(%1)").arg(root05);
+        QTest::newRow("re2gr2: pre-test t") << "re2gr2 pre"
+                                            << "t-value" << QStringLiteral(" = 2.94");
         QTest::newRow("re2gr2: post-test values")
-            << "re2gr2 post" << "t-values" << QStringLiteral("t = (34.00 − 15.00)/(%1)").arg(root05);
-        QTest::newRow("re2gr2: post-test t") << "re2gr2 post" << "t-value" << QStringLiteral(" = 7.98");
-        QTest::newRow("re2gr2: df") << "re2gr2 post" << "df" << QStringLiteral("df = 5 + 10 − 2 = 13");
+            << "re2gr2 post"
+            << "t-values" << QStringLiteral("t = (34.00 − 15.00)/(%1)").arg(root05);
+        QTest::newRow("re2gr2: post-test t") << "re2gr2 post"
+                                             << "t-value" << QStringLiteral(" = 7.98");
+        QTest::newRow("re2gr2: df") << "re2gr2 post"
+                                    << "df" << QStringLiteral("df = 5 + 10 − 2 = 13");
         QTest::newRow("re2gr2: two-tailed critical values")
-            << "re2gr2 pre" << "critical" << QStringLiteral("t_{(.05,13)} = 2.160  และ  t_{(.01,13)} = 3.012");
-        QTest::newRow("re2gr2: footer") << "re2gr2 pre" << "footer" << QStringLiteral("ผู้วิจัย ครูสมใจ");
+            << "re2gr2 pre"
+            << "critical" << QStringLiteral("t_{(.05,13)} = 2.160  และ  t_{(.01,13)} = 3.012");
+        QTest::newRow("re2gr2: footer") << "re2gr2 pre"
+                                        << "footer" << QStringLiteral("ผู้วิจัย ครูสมใจ");
 
-        QTest::newRow("remewu2: header") << "remewu2" << "header1" << QStringLiteral("สูตรสถิติและการหาค่าสถิติ");
-        QTest::newRow("remewu2: full score") << "remewu2" << "full" << QStringLiteral("คะแนนเต็ม 40 คะแนน");
+        QTest::newRow("remewu2: header") << "remewu2"
+                                         << "header1" << QStringLiteral("สูตรสถิติและการหาค่าสถิติ");
+        QTest::newRow("remewu2: full score") << "remewu2"
+                                             << "full" << QStringLiteral("คะแนนเต็ม 40 คะแนน");
         QTest::newRow("remewu2: boys minus girls")
-            << "remewu2" << "t"
-            << QStringLiteral("t = (%1_{1} − %1_{2})/(√((S_{1}^{2})/(n_{1}) + (S_{2}^{2})/(n_{2}))) ,  df = n_{1} + n_{2} − 2")
+            << "remewu2"
+            << "t"
+            << QStringLiteral(
+                   "t = (%1_{1} − %1_{2})/(√((S_{1}^{2})/(n_{1}) + (S_{2}^{2})/(n_{2}))) ,  df = n_{1} + n_{2} − 2")
                    .arg(bar);
-        QTest::newRow("remewu2: values") << "remewu2" << "t-values"
-                                         << QStringLiteral("t = (14.00 − 21.00)/(%1)").arg(root05);
-        QTest::newRow("remewu2: t with its sign") << "remewu2" << "t-value" << QStringLiteral(" = -2.94");
-        QTest::newRow("remewu2: df") << "remewu2" << "df" << QStringLiteral("df = 5 + 10 − 2 = 13");
+        QTest::newRow("remewu2: values") << "remewu2"
+                                         << "t-values" << QStringLiteral("t = (14.00 − 21.00)/(%1)").arg(root05);
+        QTest::newRow("remewu2: t with its sign") << "remewu2"
+                                                  << "t-value" << QStringLiteral(" = -2.94");
+        QTest::newRow("remewu2: df") << "remewu2"
+                                     << "df" << QStringLiteral("df = 5 + 10 − 2 = 13");
         QTest::newRow("remewu2: critical values")
-            << "remewu2" << "critical" << QStringLiteral("t_{(.05,13)} = 2.160  และ  t_{(.01,13)} = 3.012");
+            << "remewu2"
+            << "critical" << QStringLiteral("t_{(.05,13)} = 2.160  และ  t_{(.01,13)} = 3.012");
 
-        QTest::newRow("re2gr3: header")
-            << "re2gr3" << "header1"
-            << QStringLiteral("ตารางแสดง ผลการเปรียบเทียบผลสัมฤทธิ์ทางการเรียน กลุ่มควบคุมและกลุ่มทดลอง");
+        QTest::newRow("re2gr3: header") << "re2gr3"
+                                        << "header1"
+                                        << QStringLiteral(
+                                               "ตารางแสดง ผลการเปรียบเทียบผลสัมฤทธิ์ทางการเรียน กลุ่มควบคุมและกลุ่มทดลอง");
         QTest::newRow("re2gr3: note of both tests")
-            << "re2gr3" << "note"
-            << QStringLiteral("หมายเหตุ  ก่อนเรียน * มีนัยสำคัญที่ระดับ .05        หลังเรียน ** มีนัยสำคัญที่ระดับ .01");
+            << "re2gr3"
+            << "note" << QStringLiteral("หมายเหตุ  ก่อนเรียน * มีนัยสำคัญที่ระดับ .05        หลังเรียน ** มีนัยสำคัญที่ระดับ .01");
         QTest::newRow("re2gr3: critical values")
-            << "re2gr3" << "critical"
-            << QStringLiteral("ค่าวิกฤต  t(.05,13) = 2.160  และ  t(.01,13) = 3.012  (ทดสอบแบบสองทาง)");
-        QTest::newRow("re2gr3: df") << "re2gr3" << "statistic"
-                                    << QStringLiteral("สถิติที่ใช้ทดสอบ  t-test for independent samples,  df = n1 + n2 − 2 = 13");
-        QTest::newRow("re2gr3: two-tailed hypothesis") << "re2gr3" << "h1" << QStringLiteral("H_{1} : μ_{1} ≠ μ_{2}");
+            << "re2gr3"
+            << "critical" << QStringLiteral("ค่าวิกฤต  t(.05,13) = 2.160  และ  t(.01,13) = 3.012  (ทดสอบแบบสองทาง)");
+        QTest::newRow("re2gr3: df") << "re2gr3"
+                                    << "statistic"
+                                    << QStringLiteral(
+                                           "สถิติที่ใช้ทดสอบ  t-test for independent samples,  df = n1 + n2 − 2 = 13");
+        QTest::newRow("re2gr3: two-tailed hypothesis") << "re2gr3"
+                                                       << "h1" << QStringLiteral("H_{1} : μ_{1} ≠ μ_{2}");
         QTest::newRow("re2gr3: summary line 1")
-            << "re2gr3" << "summary1"
+            << "re2gr3"
+            << "summary1"
             << QStringLiteral("1. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05");
         QTest::newRow("re2gr3: summary line 2")
-            << "re2gr3" << "summary2"
+            << "re2gr3"
+            << "summary2"
             << QStringLiteral("2. ผลสัมฤทธิ์หลังเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .01");
         QTest::newRow("re2gr3: summary line 3")
-            << "re2gr3" << "summary3"
-            << QStringLiteral("3. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุมและกลุ่มทดลอง แตกต่างกัน ไม่ควรทดลองต่อ");
+            << "re2gr3"
+            << "summary3" << QStringLiteral("3. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุมและกลุ่มทดลอง แตกต่างกัน ไม่ควรทดลองต่อ");
 
-        QTest::newRow("remewu3: header") << "remewu3" << "header1"
+        QTest::newRow("remewu3: header") << "remewu3"
+                                         << "header1"
                                          << QStringLiteral("ตารางแสดง ผลการเปรียบเทียบเจตคติของนักเรียนชายกับนักเรียนหญิง");
-        QTest::newRow("remewu3: note") << "remewu3" << "note"
-                                       << QStringLiteral("หมายเหตุ  * มีนัยสำคัญที่ระดับ .05");
+        QTest::newRow("remewu3: note") << "remewu3"
+                                       << "note" << QStringLiteral("หมายเหตุ  * มีนัยสำคัญที่ระดับ .05");
         QTest::newRow("remewu3: critical values")
-            << "remewu3" << "critical"
-            << QStringLiteral("ค่าวิกฤต  t(.05,13) = 2.160  และ  t(.01,13) = 3.012  (ทดสอบแบบสองทาง)");
-        QTest::newRow("remewu3: df") << "remewu3" << "statistic"
-                                     << QStringLiteral("สถิติที่ใช้ทดสอบ  t-test for independent samples,  df = n1 + n2 − 2 = 13");
+            << "remewu3"
+            << "critical" << QStringLiteral("ค่าวิกฤต  t(.05,13) = 2.160  และ  t(.01,13) = 3.012  (ทดสอบแบบสองทาง)");
+        QTest::newRow("remewu3: df") << "remewu3"
+                                     << "statistic"
+                                     << QStringLiteral(
+                                            "สถิติที่ใช้ทดสอบ  t-test for independent samples,  df = n1 + n2 − 2 = 13");
         QTest::newRow("remewu3: summary line 1")
-            << "remewu3" << "summary1"
-            << QStringLiteral("เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05");
-        QTest::newRow("remewu3: summary line 2 empty") << "remewu3" << "summary2" << QString();
+            << "remewu3"
+            << "summary1" << QStringLiteral("เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05");
+        QTest::newRow("remewu3: summary line 2 empty") << "remewu3"
+                                                       << "summary2" << QString();
     }
     void pageTexts() {
         QFETCH(QString, page);
@@ -424,21 +454,24 @@ private slots:
     // spanning both rows.
     void summaryTables_data() {
         QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("first");   // the rows' names
+        QTest::addColumn<QString>("first");  // the rows' names
         QTest::addColumn<QString>("second");
         QTest::addColumn<QStringList>("firstRow");
         QTest::addColumn<QStringList>("secondRow");
         QTest::addColumn<QString>("marker");
         QTest::newRow("re2gr3, pre-test")
-            << "re2gr3" << "pre-control" << "pre-experimental"
-            << QStringList{"ก่อนเรียน", "กลุ่มควบคุม", "30", "5", "14.00", "3.16", "2.94*"}
+            << "re2gr3"
+            << "pre-control"
+            << "pre-experimental" << QStringList{"ก่อนเรียน", "กลุ่มควบคุม", "30", "5", "14.00", "3.16", "2.94*"}
             << QStringList{"", "กลุ่มทดลอง", "30", "10", "21.00", "6.06"} << "*";
         QTest::newRow("re2gr3, post-test")
-            << "re2gr3" << "post-control" << "post-experimental"
-            << QStringList{"หลังเรียน", "กลุ่มควบคุม", "50", "5", "15.00", "3.16", "7.98**"}
+            << "re2gr3"
+            << "post-control"
+            << "post-experimental" << QStringList{"หลังเรียน", "กลุ่มควบคุม", "50", "5", "15.00", "3.16", "7.98**"}
             << QStringList{"", "กลุ่มทดลอง", "50", "10", "34.00", "6.06"} << "**";
-        QTest::newRow("remewu3") << "remewu3" << "boys" << "girls"
-                                 << QStringList{"นักเรียนชาย", "40", "5", "14.00", "3.16", "-2.94*"}
+        QTest::newRow("remewu3") << "remewu3"
+                                 << "boys"
+                                 << "girls" << QStringList{"นักเรียนชาย", "40", "5", "14.00", "3.16", "-2.94*"}
                                  << QStringList{"นักเรียนหญิง", "40", "10", "21.00", "6.06"} << "*";
     }
     void summaryTables() {
@@ -492,7 +525,8 @@ private slots:
             if (t.block != QLatin1String("footer") && t.block != QLatin1String("page"))
                 lowest = std::max(lowest, t.origin.y());
         }
-        QVERIFY2(lowest + 10 < footer, qPrintable(QStringLiteral("%1 runs to %2, footer at %3").arg(page).arg(lowest).arg(footer)));
+        QVERIFY2(lowest + 10 < footer,
+                 qPrintable(QStringLiteral("%1 runs to %2, footer at %3").arg(page).arg(lowest).arg(footer)));
         for (const ReportLine& l : pm.lines)
             QVERIFY(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(l.line.p1()) &&
                     area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(l.line.p2()));

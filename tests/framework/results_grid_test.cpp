@@ -26,12 +26,10 @@ chain::Column col(std::string field, std::string header, chain::ColumnKind kind,
 
 std::vector<chain::Column> iocColumns() {
     using K = chain::ColumnKind;
-    std::vector<chain::Column> c = {col("object", "จุดประสงค์", K::Text, 0, "ข้อสอบ"),
-                                    col("item", "ข้อที่", K::Whole, 0, "ข้อสอบ"),
-                                    col("ioc1", "1", K::Whole, 0, "IOC"),
-                                    col("ioc4", "4", K::Whole, 0, "IOC"),
-                                    col("meanioc", "ค่าเฉลี่ย", K::Decimal, 2),
-                                    col("srup", "สรุป", K::Text)};
+    std::vector<chain::Column> c = {
+        col("object", "จุดประสงค์", K::Text, 0, "ข้อสอบ"), col("item", "ข้อที่", K::Whole, 0, "ข้อสอบ"),
+        col("ioc1", "1", K::Whole, 0, "IOC"),           col("ioc4", "4", K::Whole, 0, "IOC"),
+        col("meanioc", "ค่าเฉลี่ย", K::Decimal, 2),        col("srup", "สรุป", K::Text)};
     c[3].shownBy = "niocioa";
     c[3].shownWhen = 5;
     return c;

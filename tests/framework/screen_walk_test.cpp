@@ -42,10 +42,10 @@ struct Child {
 struct ChainWalk {
     const char* name;
     int code;
-    QString prefix;  // screens prefix + "1" (entry), + "2" (results), + the print screens' numbers
+    QString prefix;             // screens prefix + "1" (entry), + "2" (results), + the print screens' numbers
     std::vector<Child> prints;  // results screen key, print screen number
-    const char* table;  // a score column, for the damaged row (none: ratings and tallies are
-    const char* field;  // judged by the chain itself)
+    const char* table;          // a score column, for the damaged row (none: ratings and tallies are
+    const char* field;          // judged by the chain itself)
     void (*prepare)(Database&) = nullptr;  // the data the teacher brought in before opening
 };
 
@@ -65,7 +65,12 @@ void fortyByTwenty(Database& db) {
 
 const std::vector<ChainWalk> kChains = {
     {"single group", 301, "fgr1_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "stat1gr", "pre"},
-    {"two groups", 302, "fgr2_", {{Qt::Key_F6, 3}, {Qt::Key_F7, 4}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "stat2gr2", "pos"},
+    {"two groups",
+     302,
+     "fgr2_",
+     {{Qt::Key_F6, 3}, {Qt::Key_F7, 4}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}},
+     "stat2gr2",
+     "pos"},
     {"dependent comparison", 403, "fbe_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "befi", "pos"},
     {"boys and girls", 404, "fme_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "mewu2", "score"},
     {"test-retest", 202, "ftere_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "te_rete", "two"},
@@ -74,16 +79,29 @@ const std::vector<ChainWalk> kChains = {
     {"KR-21", 205, "fkr21_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr21", "score"},
     {"item analysis of a test", 207, "fkr20_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1"},
     {"item analysis of a questionnaire", 208, "falpha_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "alpha", "a3"},
-    {"item analysis of a test, 40 x 20", 207, "fkr20_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1",
+    {"item analysis of a test, 40 x 20",
+     207,
+     "fkr20_",
+     {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}},
+     "kr20",
+     "a1",
      fortyByTwenty<1>},
-    {"item analysis of a questionnaire, 40 x 20", 208, "falpha_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "alpha", "a3",
+    {"item analysis of a questionnaire, 40 x 20",
+     208,
+     "falpha_",
+     {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}},
+     "alpha",
+     "a3",
      fortyByTwenty<5>},
     {"IOC and IOA", 201, "fioc1_", {}, nullptr, nullptr},
     {"item statistics, dependent", 401, "fbefi_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
     {"item statistics, independent", 402, "fmewu_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
-    {"E1/E2", 206, "fe1e2_",
+    {"E1/E2",
+     206,
+     "fe1e2_",
      {{Qt::Key_F5, 3}, {Qt::Key_F6, 4}, {Qt::Key_F7, 5}, {Qt::Key_F8, 6, {{Qt::Key_F8, 7}, {Qt::Key_F9, 8}}}},
-     "e1e2", "pos"},
+     "e1e2",
+     "pos"},
 };
 
 // The text a label shows, as plain text.
@@ -95,7 +113,8 @@ QString plain(const QLabel* l) {
 }
 
 QString where(const QWidget* w) {
-    return QStringLiteral("%1 %2").arg(w->window()->objectName(), w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
+    return QStringLiteral("%1 %2").arg(w->window()->objectName(),
+                                       w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName());
 }
 
 // What of the screen does not show whole: each as "screen control: text (needs, has)".
@@ -104,14 +123,21 @@ QStringList cutTexts(QWidget* screen) {
     auto report = [&](const QWidget* w, const QString& text, QSize need, QSize have) {
         out << QStringLiteral("%1: \"%2\" needs %3x%4, has %5x%6")
                    .arg(where(w), text)
-                   .arg(need.width()).arg(need.height()).arg(have.width()).arg(have.height());
+                   .arg(need.width())
+                   .arg(need.height())
+                   .arg(have.width())
+                   .arg(have.height());
     };
     const QRect available = screen->screen()->availableGeometry();
     if (!available.contains(screen->frameGeometry()))
         out << QStringLiteral("%1: lies at %2,%3 %4x%5, beyond the screen's %6x%7")
                    .arg(screen->objectName())
-                   .arg(screen->x()).arg(screen->y()).arg(screen->width()).arg(screen->height())
-                   .arg(available.width()).arg(available.height());
+                   .arg(screen->x())
+                   .arg(screen->y())
+                   .arg(screen->width())
+                   .arg(screen->height())
+                   .arg(available.width())
+                   .arg(available.height());
     // Nothing lies over anything else beside it.
     QList<QWidget*> shown;
     for (QWidget* w : screen->findChildren<QWidget*>())
@@ -174,9 +200,8 @@ class ScreenWalkTest : public QObject {
 
 private slots:
     void initTestCase() {
-        QFont::insertSubstitutions(QStringLiteral("angsanaUPC"),
-                                   {QStringLiteral("Kinnari"), QStringLiteral("Norasi"), QStringLiteral("Loma"),
-                                    QStringLiteral("Garuda")});
+        QFont::insertSubstitutions(QStringLiteral("angsanaUPC"), {QStringLiteral("Kinnari"), QStringLiteral("Norasi"),
+                                                                  QStringLiteral("Loma"), QStringLiteral("Garuda")});
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setFont(QFont(QStringLiteral("angsanaUPC"), 14));
         setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR));

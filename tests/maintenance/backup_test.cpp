@@ -54,9 +54,7 @@ void grow(Database& db, int n, const std::string& mark) {
 
 // A backup file opened on its own, as someone who carries it elsewhere would.
 struct BackupFile {
-    explicit BackupFile(const fs::path& folder) {
-        EXPECT_EQ(db.tryOpen(backupFile(folder)), Database::OpenStatus::Ok);
-    }
+    explicit BackupFile(const fs::path& folder) { EXPECT_EQ(db.tryOpen(backupFile(folder)), Database::OpenStatus::Ok); }
     Database db;
 };
 
@@ -411,10 +409,10 @@ TEST(Subfolder, NamesAndLengths) {
         Subfolder::Check check;
     };
     const std::string fits(99 - shown.size(), 'b'), tooLong(100 - shown.size(), 'b');
-    for (const Case& c : {Case{"  ", Subfolder::Blank}, Case{"ปี2567", Subfolder::Ok}, Case{fits, Subfolder::Ok},
-                          Case{tooLong, Subfolder::TooLong}, Case{".", Subfolder::BadName},
-                          Case{"..", Subfolder::BadName}, Case{"a/b", Subfolder::BadName},
-                          Case{"a\\b", Subfolder::BadName}, Case{" ../x ", Subfolder::BadName}})
+    for (const Case& c :
+         {Case{"  ", Subfolder::Blank}, Case{"ปี2567", Subfolder::Ok}, Case{fits, Subfolder::Ok},
+          Case{tooLong, Subfolder::TooLong}, Case{".", Subfolder::BadName}, Case{"..", Subfolder::BadName},
+          Case{"a/b", Subfolder::BadName}, Case{"a\\b", Subfolder::BadName}, Case{" ../x ", Subfolder::BadName}})
         EXPECT_EQ(subfolder(shown, c.name).check, c.check) << c.name;
     EXPECT_EQ(subfolder(shown, " ปี2567 ").path, shown + "ปี2567");
     // Thai letters count one each, their marks included.
@@ -447,6 +445,6 @@ TEST_F(Program, ABackupMadeBeforeTheAnswerTablesKeepsThePresentOnesWithoutAWord)
     EXPECT_TRUE(watch.seen.empty());
     EXPECT_EQ(r.kept, (std::vector<std::string>{"alpha", "kr20"}));
     EXPECT_EQ(Table(db, "kr20").readIntegers({"idno"})[0].size(), 40u);
-    EXPECT_EQ(Settings(db).integer("nkr20"), 40);   // kept with the table it counts
-    EXPECT_NE(Settings(db).integer("nkr21"), 99);   // the rest is the backup's
+    EXPECT_EQ(Settings(db).integer("nkr20"), 40);  // kept with the table it counts
+    EXPECT_NE(Settings(db).integer("nkr21"), 99);  // the rest is the backup's
 }

@@ -197,28 +197,46 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("folder");  // "program", "parent", "home", "missing", "plain" or a path
         QTest::addColumn<QString>("title");
-        QTest::newRow("backup to /") << "fbackup" << "/" << "กรุณาสร้างโฟลเดอร์ย่อย";
-        QTest::newRow("backup to the home folder") << "fbackup" << "home" << "กรุณาสร้างโฟลเดอร์ย่อย";
-        QTest::newRow("backup to the program folder") << "fbackup" << "program" << "ชื่อไดร์ฟ:โฟลเดอร์ตัวเดียวกัน";
-        QTest::newRow("backup above the program folder") << "fbackup" << "parent" << "ชื่อไดร์ฟ:โฟลเดอร์ตัวเดียวกัน";
-        QTest::newRow("backup to a missing folder") << "fbackup" << "missing" << "ไม่มีไดร์ฟ หรือ โฟลเดอร์ตามที่เลือก";
-        QTest::newRow("restore from /") << "frestore" << "/" << "ตำแหน่งไดร์ฟ:โฟลเดอร์ตัวเดียวกัน";
-        QTest::newRow("restore from the program folder") << "frestore" << "program" << "ตำแหน่งไดร์ฟ:โฟลเดอร์ตัวเดียวกัน";
-        QTest::newRow("restore from a missing folder") << "frestore" << "missing" << "ไม่มีไดร์ฟ หรือ โฟลเดอร์ตามที่เลือก";
-        QTest::newRow("restore from a folder without backup") << "frestore" << "plain" << "ไม่มีข้อมูลสำรอง";
-        QTest::newRow("restore from the missing default") << "frestore" << "default" << "ไม่มีไดร์ฟ หรือ โฟลเดอร์ตามที่เลือก";
+        QTest::newRow("backup to /") << "fbackup"
+                                     << "/"
+                                     << "กรุณาสร้างโฟลเดอร์ย่อย";
+        QTest::newRow("backup to the home folder") << "fbackup"
+                                                   << "home"
+                                                   << "กรุณาสร้างโฟลเดอร์ย่อย";
+        QTest::newRow("backup to the program folder") << "fbackup"
+                                                      << "program"
+                                                      << "ชื่อไดร์ฟ:โฟลเดอร์ตัวเดียวกัน";
+        QTest::newRow("backup above the program folder") << "fbackup"
+                                                         << "parent"
+                                                         << "ชื่อไดร์ฟ:โฟลเดอร์ตัวเดียวกัน";
+        QTest::newRow("backup to a missing folder") << "fbackup"
+                                                    << "missing"
+                                                    << "ไม่มีไดร์ฟ หรือ โฟลเดอร์ตามที่เลือก";
+        QTest::newRow("restore from /") << "frestore"
+                                        << "/"
+                                        << "ตำแหน่งไดร์ฟ:โฟลเดอร์ตัวเดียวกัน";
+        QTest::newRow("restore from the program folder") << "frestore"
+                                                         << "program"
+                                                         << "ตำแหน่งไดร์ฟ:โฟลเดอร์ตัวเดียวกัน";
+        QTest::newRow("restore from a missing folder") << "frestore"
+                                                       << "missing"
+                                                       << "ไม่มีไดร์ฟ หรือ โฟลเดอร์ตามที่เลือก";
+        QTest::newRow("restore from a folder without backup") << "frestore"
+                                                              << "plain"
+                                                              << "ไม่มีข้อมูลสำรอง";
+        QTest::newRow("restore from the missing default") << "frestore"
+                                                          << "default"
+                                                          << "ไม่มีไดร์ฟ หรือ โฟลเดอร์ตามที่เลือก";
     }
     void refusedFolders() {
         QFETCH(QString, screen);
         QFETCH(QString, folder);
         QFETCH(QString, title);
         QTemporaryDir plain;
-        const QMap<QString, QString> named{{"program", programFolder()},
-                                            {"parent", folderOf(ctx_->dir.path() + "/..")},
-                                            {"home", folderOf(home_.path())},
-                                            {"missing", folderOf(plain.path()) + "missing/"},
-                                            {"plain", folderOf(plain.path())},
-                                            {"default", defaultFolder()}};
+        const QMap<QString, QString> named{
+            {"program", programFolder()},      {"parent", folderOf(ctx_->dir.path() + "/..")},
+            {"home", folderOf(home_.path())},  {"missing", folderOf(plain.path()) + "missing/"},
+            {"plain", folderOf(plain.path())}, {"default", defaultFolder()}};
         const QString shown = named.value(folder, folder);
         std::unique_ptr<FolderScreen> s;
         if (screen == "fbackup") s = open<BackupScreen>();
@@ -257,12 +275,18 @@ private slots:
         QTest::addColumn<int>("pathLength");  // of shown folder and name; 0: the name below
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("refusal");  // empty: the question, then created
-        QTest::newRow("99 characters") << 99 << "" << "";
-        QTest::newRow("100 characters") << 100 << "" << "ชื่อไดร์ฟและโฟลเดอร์ยาวเกินไปไม่สามารถสร้างได้";
-        QTest::newRow("Thai name") << 0 << " ภาคเรียนที่1 " << "";
-        QTest::newRow("dot dot") << 0 << ".." << "ชื่อไม่ถูกต้อง";
-        QTest::newRow("a path") << 0 << "../out" << "ชื่อไม่ถูกต้อง";
-        QTest::newRow("blank") << 0 << "   " << "-";
+        QTest::newRow("99 characters") << 99 << ""
+                                       << "";
+        QTest::newRow("100 characters") << 100 << ""
+                                        << "ชื่อไดร์ฟและโฟลเดอร์ยาวเกินไปไม่สามารถสร้างได้";
+        QTest::newRow("Thai name") << 0 << " ภาคเรียนที่1 "
+                                   << "";
+        QTest::newRow("dot dot") << 0 << ".."
+                                 << "ชื่อไม่ถูกต้อง";
+        QTest::newRow("a path") << 0 << "../out"
+                                << "ชื่อไม่ถูกต้อง";
+        QTest::newRow("blank") << 0 << "   "
+                               << "-";
     }
     void subFolders() {
         QFETCH(int, pathLength);
@@ -298,8 +322,7 @@ private slots:
             QCOMPARE(messages_->seen.size(), size_t{1});
             QCOMPARE(messages_->seen[0].title, QString("สร้างโฟล์เดอร์สำรองข้อมูล"));
             const QString path = shown + name.trimmed();
-            QCOMPARE(messages_->seen[0].text,
-                     "        ต้องการสร้างโฟล์เดอร์สำรองข้อมูลที่ ไดรฟ์ / โฟล์เดอร์ " + path.mid(1));
+            QCOMPARE(messages_->seen[0].text, "        ต้องการสร้างโฟล์เดอร์สำรองข้อมูลที่ ไดรฟ์ / โฟล์เดอร์ " + path.mid(1));
             QCOMPARE(made, QStringList{name.trimmed()});
             QCOMPARE(box(s.get(), "T1")->text(), path + "/");
             QVERIFY(box(s.get(), "T1")->text().size() <= 100);
@@ -348,8 +371,9 @@ private slots:
         QTest::newRow("2.00") << 2.00 << "เรียกใช้ข้อมูลสำรองถูกต้อง";
         QTest::newRow("2.99") << 2.99 << "เรียกใช้ข้อมูลสำรองถูกต้อง";
         QTest::newRow("3.00") << 3.00 << "เวอร์ชั่นข้อมูล สูงกว่า เวอร์ชั่นโปรแกรม ไม่สามารถเรียกข้อมูลสำรองได้";
-        QTest::newRow("1.99") << 1.99 << "ข้อมูลสำรองนี้เป็นเวอร์ชั่น 1.99 ต่ำกว่า 2.00 โปรแกรมนี้เรียกใช้ไม่ได้ "
-                                         "ไม่ได้เรียกใช้ข้อมูลสำรอง ข้อมูลเดิมยังอยู่ครบ";
+        QTest::newRow("1.99") << 1.99
+                              << "ข้อมูลสำรองนี้เป็นเวอร์ชั่น 1.99 ต่ำกว่า 2.00 โปรแกรมนี้เรียกใช้ไม่ได้ "
+                                 "ไม่ได้เรียกใช้ข้อมูลสำรอง ข้อมูลเดิมยังอยู่ครบ";
     }
     void restoreByVersion() {
         QFETCH(double, version);

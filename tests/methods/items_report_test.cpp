@@ -126,7 +126,8 @@ class ItemsReportTest : public QObject {
             if (t.block != QLatin1String("footer") && t.block != QLatin1String("page"))
                 lowest = std::max(lowest, t.origin.y());
         }
-        QVERIFY2(lowest + 5 < footer, qPrintable(QStringLiteral("text runs to %1, footer at %2").arg(lowest).arg(footer)));
+        QVERIFY2(lowest + 5 < footer,
+                 qPrintable(QStringLiteral("text runs to %1, footer at %2").arg(lowest).arg(footer)));
         QVERIFY2(lowest < area.bottom(), "text below the text area");
     }
 
@@ -144,7 +145,7 @@ private slots:
     void iocPages_data() {
         QTest::addColumn<int>("items");
         QTest::addColumn<int>("experts");
-        QTest::addColumn<QList<int>>("lines");  // per page
+        QTest::addColumn<QList<int>>("lines");     // per page
         QTest::addColumn<QStringList>("results");  // mean IOC, mean IOA, S.D., conclusion
         const QStringList three{"1.00", "4.33", "0.58", "ใช้ได้"}, five{"0.40", "3.40", "1.52", "ใช้ไม่ได้"};
         QTest::newRow("25 items, five experts: one page") << 25 << 5 << QList<int>{25} << five;
@@ -269,7 +270,8 @@ private slots:
         const auto pages = itemPrintout({std::vector<ItemStatsRow>(25, row)}, 2, {line, line, line});
         fits(pages.at(0));
         for (const ResultGroup& g : c.results) {
-            const auto d = itemPrintout({std::vector<ItemStatsRow>(1, row)}, 0, {g.printHeader1, chain::kHeader2Default, {}});
+            const auto d =
+                itemPrintout({std::vector<ItemStatsRow>(1, row)}, 0, {g.printHeader1, chain::kHeader2Default, {}});
             QCOMPARE(int(d.at(0).textsOf(QStringLiteral("header1")).size()), 1);
         }
     }

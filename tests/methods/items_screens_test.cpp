@@ -23,7 +23,8 @@ using quelt::test::Messages;
 namespace {
 
 void typeInto(QWidget* w, const QString& text) {
-    for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : w, QString(c));
+    for (const QChar c : text)
+        QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : w, QString(c));
 }
 
 // F7, the field, the value, then away to the define button.
@@ -259,8 +260,8 @@ private slots:
         const auto lines = preview.pages[0].rows(QStringLiteral("data"), QStringLiteral("line"));
         QCOMPARE(int(lines.size()), 5);
         // Item, IOC 1 to 5, mean IOC, IOA 1 to 5, mean IOA, S.D., conclusion.
-        const QStringList rated{"26", "0", "0", "0", "", "", "0.00", "5", "5", "5", "", "", "5.00", "0.00",
-                                QStringLiteral("ใช้ไม่ได้")};
+        const QStringList rated{
+            "26", "0", "0", "0", "", "", "0.00", "5", "5", "5", "", "", "5.00", "0.00", QStringLiteral("ใช้ไม่ได้")};
         QCOMPARE(lines.at(0).mid(1), rated);
 
         const auto& all = sink.jobs[1];

@@ -36,20 +36,27 @@ const BoysGirlsChain& boysGirlsChain() {
     static const BoysGirlsChain c{
         .code = 404,
         .prefix = "fme_",
-        .entry = {
-            .objectName = "fme_1",
-            .caption = "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างเป็นอิสระแก่กัน) รายฉบับ",
-            .heading = "คะแนนนักเรียนชายและคะแนนนักเรียนหญิง",
-            .helpTopic = "เมนู เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างเป็นอิสระแก่กัน)รายฉบับ",
-            .tables = {"statistic", "prtemp1", "table_t", "mewu1", "mewu2"},
-            .counts = {{"Txtdata1", "จำนวนนักเรียนชาย", "กำหนดได้ 5-10000 คน", "nmen", 5, 10000, 5, 1},
-                       {"Txtdata3", "จำนวนนักเรียนหญิง", "กำหนดได้ 5-10000 คน", "nwumen", 5, 10000, 5, 2}},
-            .fullScores = {{"Txtdata2", "คะแนนเต็ม", "กำหนดได้ 1-500 คะแนน", "smewu", 1, 500, 4, 3}},
-            .grids = {{.name = "Grid1", .label = "นักเรียนชาย", .table = "mewu1", .count = 0,
-                       .columns = {chain::scoreColumn("คะแนน", "score", 0)}},
-                      {.name = "Grid2", .label = "นักเรียนหญิง", .table = "mewu2", .count = 1,
-                       .columns = {chain::scoreColumn("คะแนน", "score", 0)}}},
-        },
+        .entry =
+            {
+                .objectName = "fme_1",
+                .caption = "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างเป็นอิสระแก่กัน) รายฉบับ",
+                .heading = "คะแนนนักเรียนชายและคะแนนนักเรียนหญิง",
+                .helpTopic = "เมนู เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างเป็นอิสระแก่กัน)รายฉบับ",
+                .tables = {"statistic", "prtemp1", "table_t", "mewu1", "mewu2"},
+                .counts = {{"Txtdata1", "จำนวนนักเรียนชาย", "กำหนดได้ 5-10000 คน", "nmen", 5, 10000, 5, 1},
+                           {"Txtdata3", "จำนวนนักเรียนหญิง", "กำหนดได้ 5-10000 คน", "nwumen", 5, 10000, 5, 2}},
+                .fullScores = {{"Txtdata2", "คะแนนเต็ม", "กำหนดได้ 1-500 คะแนน", "smewu", 1, 500, 4, 3}},
+                .grids = {{.name = "Grid1",
+                           .label = "นักเรียนชาย",
+                           .table = "mewu1",
+                           .count = 0,
+                           .columns = {chain::scoreColumn("คะแนน", "score", 0)}},
+                          {.name = "Grid2",
+                           .label = "นักเรียนหญิง",
+                           .table = "mewu2",
+                           .count = 1,
+                           .columns = {chain::scoreColumn("คะแนน", "score", 0)}}},
+            },
         .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
         .columnHeads = {"ตัวแปร", "จำนวนนักเรียน (N)", "คะแนนเต็ม (n)", "X", "S.D.", "t"},
         .groupRows = {"นักเรียนชาย", "นักเรียนหญิง"},
@@ -75,9 +82,8 @@ const BoysGirlsChain& boysGirlsChain() {
     return c;
 }
 
-BoysGirlsResults computeBoysGirls(const std::vector<std::int64_t>& boys,
-                                  const std::vector<std::int64_t>& girls, std::int64_t full,
-                                  Table& tableT) {
+BoysGirlsResults computeBoysGirls(const std::vector<std::int64_t>& boys, const std::vector<std::int64_t>& girls,
+                                  std::int64_t full, Table& tableT) {
     const BoysGirlsChain& c = boysGirlsChain();
     BoysGirlsResults r;
     r.full = full;
@@ -156,19 +162,16 @@ std::vector<std::string> boysGirlsPageLines(const std::vector<std::int64_t>& boy
         lines[i] = number(i) + scoreCells(boys[first + i]);
     for (size_t i = 0; i < lines.size() && first + i < girls.size(); ++i) {
         const std::string cells = scoreCells(girls[first + i]);
-        lines[i] = lines[i].empty() ? number(i) + std::string(9, ' ') + cells
-                                    : lines[i].substr(0, 14) + cells;
+        lines[i] = lines[i].empty() ? number(i) + std::string(9, ' ') + cells : lines[i].substr(0, 14) + cells;
     }
     return lines;
 }
 
-void fillBoysGirlsPage(const std::vector<std::int64_t>& boys,
-                       const std::vector<std::int64_t>& girls, int page, const PageTexts& texts,
-                       PrintBuffer& buffer, ValueArray& dta) {
+void fillBoysGirlsPage(const std::vector<std::int64_t>& boys, const std::vector<std::int64_t>& girls, int page,
+                       const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
     const BoysGirlsChain& c = boysGirlsChain();
     buffer.write(boysGirlsPageLines(boys, girls, page));
-    const bool last =
-        page >= boysGirlsPageCount(static_cast<int>(boys.size()), static_cast<int>(girls.size()));
+    const bool last = page >= boysGirlsPageCount(static_cast<int>(boys.size()), static_cast<int>(girls.size()));
     dta[c.countSlots[0]] = static_cast<double>(boys.size());
     dta[c.countSlots[1]] = static_cast<double>(girls.size());
     dta[7] = trimmed(texts.header1);
@@ -190,7 +193,8 @@ chain::PrintScreen boysGirlsPrint(chain::PrintKind kind) {
     const std::string& caption = c.entry.caption;
     const std::string& help = c.entry.helpTopic;
     if (kind == PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", caption, help, c.tableTemplate, c.tableHeader1, 0, 0, c.header2);
+        auto p =
+            chain::printScreen(kind, c.prefix + "3", caption, help, c.tableTemplate, c.tableHeader1, 0, 0, c.header2);
         p.footer = chain::footerLine(0);
         p.pages = [](Database& db, ValueArray& dta) {
             const auto& chain = boysGirlsChain();
@@ -213,8 +217,8 @@ chain::PrintScreen boysGirlsPrint(chain::PrintKind kind) {
         p.footer = chain::footerLine(16);
         return p;
     }
-    auto p = chain::printScreen(kind, c.prefix + "5", caption, help, c.summaryTemplate, c.summaryHeader1, 14, 15,
-                                c.header2);
+    auto p =
+        chain::printScreen(kind, c.prefix + "5", caption, help, c.summaryTemplate, c.summaryHeader1, 14, 15, c.header2);
     p.lines = chain::summaryLines({21, 22, 23}, {21, 0, 0});
     return p;
 }

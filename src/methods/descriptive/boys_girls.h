@@ -60,16 +60,15 @@ struct BoysGirlsResults {
 // Everything the results screen shows, from the scores of the visible rows in table
 // order. A t that cannot be computed is a computation failure; if the handler lets it
 // go on, the answer has no marker and its note and conclusion say so.
-BoysGirlsResults computeBoysGirls(const std::vector<std::int64_t>& boys,
-                                  const std::vector<std::int64_t>& girls, std::int64_t full,
-                                  Table& tableT);
+BoysGirlsResults computeBoysGirls(const std::vector<std::int64_t>& boys, const std::vector<std::int64_t>& girls,
+                                  std::int64_t full, Table& tableT);
 
 // The texts of the results screen, in their display widths.
 struct BoysGirlsTexts {
-    std::string full;            // 3 positions, on both rows
-    std::string nBoys, nGirls;   // 5 positions
+    std::string full;                                  // 3 positions, on both rows
+    std::string nBoys, nGirls;                         // 5 positions
     std::string meanBoys, meanGirls, sdBoys, sdGirls;  // 8 positions, 2 decimals
-    std::string t;               // 8 positions, 2 decimals, with its sign; empty when not computed
+    std::string t;  // 8 positions, 2 decimals, with its sign; empty when not computed
     std::string marker;
     std::string label05, value05, label01, value01;
     std::string criticalLine;
@@ -105,9 +104,8 @@ std::vector<std::string> boysGirlsPageLines(const std::vector<std::int64_t>& boy
 // the boys and the girls, 7 to 9 the header and footer lines, 10 the last-page flag,
 // and on the last page 11 to 14 Σ and ΣX² of the boys, then of the girls, over each
 // whole group (else empty texts).
-void fillBoysGirlsPage(const std::vector<std::int64_t>& boys,
-                       const std::vector<std::int64_t>& girls, int page, const PageTexts& texts,
-                       PrintBuffer& buffer, ValueArray& dta);
+void fillBoysGirlsPage(const std::vector<std::int64_t>& boys, const std::vector<std::int64_t>& girls, int page,
+                       const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 
 // The print screens: fme_3 both groups side by side; fme_4 the formulas, lines to 14 to
 // 16; fme_5 the summary, headers to 14 and 15, its lines to 21 to 23, the first starting

@@ -59,8 +59,7 @@ BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry)
          }},
         {c.end, [this] { reject(); }},
     });
-    if (!valid)
-        showNothingComputed(q(boys.ok ? girls.why : boys.why), "Lbconclusion");
+    if (!valid) showNothingComputed(q(boys.ok ? girls.why : boys.why), "Lbconclusion");
     else if (!results_.t.computed)
         showNotComputed(q(texts_.conclusion), "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"},
                         {q(c.printFormulas.name), q(c.printSummary.name)});
@@ -71,11 +70,11 @@ ResultsCopy BoysGirlsResultsScreen::resultsCopy() const {
     ResultsCopy copy;
     QStringList heads;
     for (const auto& h : c.columnHeads) heads << (h == "X" ? QStringLiteral("X̄") : q(h));
-    copy.table = {heads,
-                  {q(c.groupRows[0]), q(texts_.nBoys), q(texts_.full), q(texts_.meanBoys), q(texts_.sdBoys),
-                   (q(texts_.t).trimmed() + " " + q(texts_.marker)).trimmed()},
-                  {q(c.groupRows[1]), q(texts_.nGirls), q(texts_.full), q(texts_.meanGirls), q(texts_.sdGirls),
-                   QString()}};
+    copy.table = {
+        heads,
+        {q(c.groupRows[0]), q(texts_.nBoys), q(texts_.full), q(texts_.meanBoys), q(texts_.sdBoys),
+         (q(texts_.t).trimmed() + " " + q(texts_.marker)).trimmed()},
+        {q(c.groupRows[1]), q(texts_.nGirls), q(texts_.full), q(texts_.meanGirls), q(texts_.sdGirls), QString()}};
     copy.lines = {q(texts_.criticalLine), q(c.noteHeading) + " " + q(texts_.note),
                   q(c.conclusionHeading) + " " + q(texts_.conclusion)};
     return copy;

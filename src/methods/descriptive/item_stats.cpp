@@ -24,7 +24,6 @@ chain::NumberField personsField(const std::string& name, const std::string& labe
     return {name, label, "กำหนดได้ 5-10000 คน", setting, 5, 10000, 5, item_slot::Field};
 }
 
-
 // The entry screen, the results grid and the print screen of a chain from its tallies and
 // result groups; `checkText` stops F4 when a tally passes its count.
 void describe(ItemStatsChain& c, const std::string& prefix, const std::string& caption, const std::string& help,
@@ -59,7 +58,8 @@ void describe(ItemStatsChain& c, const std::string& prefix, const std::string& c
     c.resultsScreen = prefix + "2";
     c.resultColumns = {chain::column("ข้อที่", "item", chain::ColumnKind::Whole, {})};
     for (const ResultGroup& r : c.results) {
-        for (size_t l = 0; l < 5; ++l) c.resultColumns.push_back(chain::column(kLevels[l], r.counts[l], chain::ColumnKind::Whole, r.caption));
+        for (size_t l = 0; l < 5; ++l)
+            c.resultColumns.push_back(chain::column(kLevels[l], r.counts[l], chain::ColumnKind::Whole, r.caption));
         c.resultColumns.push_back(chain::column(r.scoreHeader, r.sumField, chain::ColumnKind::Whole, r.caption));
         for (const auto& [header, field] : {std::pair{"Mean", r.meanField}, {"S.D.", r.sdField}}) {
             chain::Column d = chain::column(header, field, chain::ColumnKind::Decimal, r.caption);
@@ -76,11 +76,10 @@ void describe(ItemStatsChain& c, const std::string& prefix, const std::string& c
     const ItemStatsChain* self = &c;
     for (size_t r = 0; r < c.results.size(); ++r) {
         const int group = static_cast<int>(r);
-        c.print.groups.push_back({c.results[r].printOption,
-                                  [self, group](Database& db, ValueArray& dta) {
-                                      return itemStatsPages(*self, group, db, dta);
-                                  },
-                                  c.results[r].printHeader1});
+        c.print.groups.push_back(
+            {c.results[r].printOption,
+             [self, group](Database& db, ValueArray& dta) { return itemStatsPages(*self, group, db, dta); },
+             c.results[r].printHeader1});
     }
 }
 
@@ -126,12 +125,28 @@ const ItemStatsChain& beforeAfterItemsChain() {
         const std::string warning = "รายการที่ จำนวนคน มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์";
         x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก ก่อนเรียน", levelFields("be"), 1, title, warning},
                      {"จำนวนคนตอบแต่ละตัวเลือก หลังเรียน", levelFields("fi"), 1, title, warning}};
-        x.results = {{"คะแนนก่อนเรียน", "คะแนน", levelFields("be"), {0}, false, "sumbe", "meanbe", "sdbe", "ก่อนเรียน",
+        x.results = {{"คะแนนก่อนเรียน",
+                      "คะแนน",
+                      levelFields("be"),
+                      {0},
+                      false,
+                      "sumbe",
+                      "meanbe",
+                      "sdbe",
+                      "ก่อนเรียน",
                       "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น ก่อนเรียน รายข้อ "},
-                     {"คะแนนหลังเรียน", "คะแนน", levelFields("fi"), {1}, false, "sumfi", "meanfi", "sdfi", "หลังเรียน",
+                     {"คะแนนหลังเรียน",
+                      "คะแนน",
+                      levelFields("fi"),
+                      {1},
+                      false,
+                      "sumfi",
+                      "meanfi",
+                      "sdfi",
+                      "หลังเรียน",
                       "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น หลังเรียน รายข้อ "}};
-        describe(x, "fbefi_", "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)",
-                 "เมนู สถิติรายข้อ(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)", "คะแนนก่อนเรียนและหลังเรียนจากแบบสอบถาม",
+        describe(x, "fbefi_", "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)", "เมนู สถิติรายข้อ(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)",
+                 "คะแนนก่อนเรียนและหลังเรียนจากแบบสอบถาม",
                  {itemsField("itembefi"), personsField("Txtdata7", "จำนวนคน", "nbefi")},
                  "ข้อมูลก่อนเรียน และ/หรือ หลังเรียน รวมกันแล้วมากกว่าจำนวนคน");
         return true;
@@ -151,11 +166,35 @@ const ItemStatsChain& boysGirlsItemsChain() {
                       "รายการที่ จำนวนนักเรียนชาย มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์"},
                      {"จำนวนคนตอบแต่ละตัวเลือก นักเรียนหญิง", levelFields("fi"), 2, "ปรับจำนวนนักเรียนหญิงที่มากกว่ากำหนด",
                       "รายการที่ จำนวนนักเรียนหญิง มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์"}};
-        x.results = {{"", "คะแนนนักเรียนชาย", levelFields("be"), {0}, false, "sumbe", "meanbe", "sdbe", "นักเรียนชาย",
+        x.results = {{"",
+                      "คะแนนนักเรียนชาย",
+                      levelFields("be"),
+                      {0},
+                      false,
+                      "sumbe",
+                      "meanbe",
+                      "sdbe",
+                      "นักเรียนชาย",
                       "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนชาย รายข้อ "},
-                     {"", "คะแนนนักเรียนหญิง", levelFields("fi"), {1}, false, "sumfi", "meanfi", "sdfi", "นักเรียนหญิง",
+                     {"",
+                      "คะแนนนักเรียนหญิง",
+                      levelFields("fi"),
+                      {1},
+                      false,
+                      "sumfi",
+                      "meanfi",
+                      "sdfi",
+                      "นักเรียนหญิง",
                       "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนหญิง รายข้อ "},
-                     {"", "คะแนนรวม", levelFields("to"), {0, 1}, true, "sumto", "meanto", "sdto", "รวมทุกคน",
+                     {"",
+                      "คะแนนรวม",
+                      levelFields("to"),
+                      {0, 1},
+                      true,
+                      "sumto",
+                      "meanto",
+                      "sdto",
+                      "รวมทุกคน",
                       "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนรวมทุกคน รายข้อ "}};
         describe(x, "fmewu_", "สถิติรายข้อ (กลุ่มตัวอย่างเป็นอิสระแก่กัน)", "เมนู สถิติรายข้อ(กลุ่มตัวอย่างเป็นอิสระแก่กัน)",
                  "คะแนนนักเรียนชายและนักเรียนหญิงจากแบบสอบถาม",

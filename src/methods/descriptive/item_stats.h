@@ -42,8 +42,8 @@ LevelStats computeLevelStats(const Tally& counts);
 // Five count columns of the entry grid under their caption, bounded by one person count.
 struct TallyGroup {
     std::string caption;
-    std::array<std::string, 5> fields;  // levels 5 to 1
-    int bound;                          // the count field bounding its sum (1: the first person count)
+    std::array<std::string, 5> fields;   // levels 5 to 1
+    int bound;                           // the count field bounding its sum (1: the first person count)
     std::string zeroTitle, zeroWarning;  // the warning before a new count zeroes tallies above it
 };
 
@@ -53,8 +53,8 @@ struct ResultGroup {
     std::string caption;      // over the block in the results grid; may be empty
     std::string scoreHeader;  // "คะแนน", "คะแนนนักเรียนชาย", ...
     std::array<std::string, 5> counts;
-    std::vector<int> sumOf;   // tally groups added level by level; one: that group's own counts
-    bool storeCounts;         // the counts are written back (the combined block)
+    std::vector<int> sumOf;  // tally groups added level by level; one: that group's own counts
+    bool storeCounts;        // the counts are written back (the combined block)
     std::string sumField, meanField, sdField;
     std::string printOption, printHeader1;  // the option of the print screen, its header line 1
 };

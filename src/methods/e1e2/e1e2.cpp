@@ -29,9 +29,7 @@ E1E2Value notComputed(const char* reason) {
 
 E1E2Value ratio(double numerator, double denominator) { return {true, numerator / denominator, {}}; }
 
-std::string shown(const E1E2Value& v) {
-    return v.computed ? formatNumber(v.value, 8, 2) : padLeft("-", 8);
-}
+std::string shown(const E1E2Value& v) { return v.computed ? formatNumber(v.value, 8, 2) : padLeft("-", 8); }
 
 std::string twoDecimals(double v) { return trimmed(formatNumber(v, 8, 2)); }
 
@@ -90,8 +88,8 @@ chain::PrintScreen e1e2Print(chain::PrintKind kind, std::int64_t fullActivity) {
         return p;
     }
     auto p = chain::printScreen(kind, "fe1e2_5", c.caption, c.helpTopic, "ree1e2_3",
-                                "ตารางแสดง ค่าสถิติเปรียบเทียบผลสัมฤทธิ์ทางการเรียนและประสิทธิภาพสื่อการสอน", s::Header1,
-                                s::Header2, header2);
+                                "ตารางแสดง ค่าสถิติเปรียบเทียบผลสัมฤทธิ์ทางการเรียนและประสิทธิภาพสื่อการสอน", s::Header1, s::Header2,
+                                header2);
     std::vector<int> conclusions;
     for (int i = 0; i < 4; ++i) conclusions.push_back(s::Conclusion1 + i);
     p.lines = chain::summaryLines(conclusions, conclusions);
@@ -122,8 +120,7 @@ std::string e1e2Conclusion4(double e1, double e2) {
            (e1 >= kCriterion && e2 >= kCriterion ? kEfficient : kNotEfficient);
 }
 
-E1E2Result computeE1E2(const E1E2Scores& scores, std::int64_t full, std::int64_t fullActivity,
-                       Table& tableT) {
+E1E2Result computeE1E2(const E1E2Scores& scores, std::int64_t full, std::int64_t fullActivity, Table& tableT) {
     E1E2Result r;
     r.full = full;
     r.fullActivity = fullActivity;

@@ -91,8 +91,7 @@ struct E1E2Result {
 };
 
 // Everything the results screen shows, over one pass of the scores.
-E1E2Result computeE1E2(const E1E2Scores& scores, std::int64_t full, std::int64_t fullActivity,
-                       Table& tableT);
+E1E2Result computeE1E2(const E1E2Scores& scores, std::int64_t full, std::int64_t fullActivity, Table& tableT);
 
 // The four conclusion lines, each decided on its unrounded value.
 std::string e1e2Conclusion1(const std::string& marker);
@@ -103,16 +102,16 @@ std::string e1e2Conclusion4(double e1, double e2);
 // ---- What the screens show -------------------------------------------------------------
 
 struct E1E2Texts {
-    std::string full;                    // 4 positions, on both rows
-    std::string n;                       // 5 positions
+    std::string full;                              // 4 positions, on both rows
+    std::string n;                                 // 5 positions
     std::string meanPre, meanPost, sdPre, sdPost;  // 8 positions, 2 decimals
-    std::string t, cv, ei;               // 8 positions, 2 decimals; "-" when not computed
+    std::string t, cv, ei;                         // 8 positions, 2 decimals; "-" when not computed
     std::string marker, note;
     std::string label05, value05, label01, value01;
-    std::string criticalLine;            // "t (.05,29) = 1.699 และ t (.01,29) = 2.462"
-    std::string meanActivity, e1, e2;    // 8 positions, 2 decimals ("-" likewise)
-    std::string sumD, sumDSq;            // whole numbers
-    std::string fullActivity;            // whole number
+    std::string criticalLine;          // "t (.05,29) = 1.699 และ t (.01,29) = 2.462"
+    std::string meanActivity, e1, e2;  // 8 positions, 2 decimals ("-" likewise)
+    std::string sumD, sumDSq;          // whole numbers
+    std::string fullActivity;          // whole number
     std::array<std::string, 4> conclusion;
 };
 

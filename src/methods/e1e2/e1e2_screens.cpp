@@ -141,10 +141,8 @@ E1E2FilingScreen::E1E2FilingScreen(QWidget* parent) : EntryScreen(e1e2FilingEntr
     for (int c = 0; c < kHeads.size(); ++c) {
         auto* h = new lbitem;
         h->setAlignment(Qt::AlignCenter);
-        if (kHeads[c] == QLatin1String("X"))
-            h->setText(kMeanX);
-        else
-            h->setText(kHeads[c]), h->setTextFormat(Qt::PlainText);
+        if (kHeads[c] == QLatin1String("X")) h->setText(kMeanX);
+        else h->setText(kHeads[c]), h->setTextFormat(Qt::PlainText);
         t->addWidget(h, 0, c);
     }
     t->addWidget(plainLabel(kBefore), 1, 0);
@@ -202,7 +200,8 @@ E1E2FilingScreen::E1E2FilingScreen(QWidget* parent) : EntryScreen(e1e2FilingEntr
     connect(command("Cd1"), &QPushButton::clicked, this, [this] { guarded([this] { zeroAll(); }); });
     connect(command("Cd2"), &QPushButton::clicked, this,
             [this] { guarded([this] { openPrintout(SummaryPrint::E1E2); }); });
-    connect(command("Cd3"), &QPushButton::clicked, this, [this] { guarded([this] { openPrintout(SummaryPrint::Cv); }); });
+    connect(command("Cd3"), &QPushButton::clicked, this,
+            [this] { guarded([this] { openPrintout(SummaryPrint::Cv); }); });
 }
 
 void E1E2FilingScreen::fileUnit() {

@@ -10,10 +10,9 @@ namespace quelt {
 namespace {
 
 // The fields a filing writes and zeroing clears, in the order of SummaryRow.
-const std::vector<std::string> kValueFields = {"n_score", "n_student", "mean_pre", "mean_bet",
-                                               "mean_pos", "sd_pre",    "sd_pos",   "cv",
-                                               "ei",       "t_test",    "naiya",    "e1",
-                                               "e2"};
+const std::vector<std::string> kValueFields = {"n_score", "n_student", "mean_pre", "mean_bet", "mean_pos",
+                                               "sd_pre",  "sd_pos",    "cv",       "ei",       "t_test",
+                                               "naiya",   "e1",        "e2"};
 const std::vector<std::string> kAllFields = [] {
     std::vector<std::string> f{"idno"};
     f.insert(f.end(), kValueFields.begin(), kValueFields.end());
@@ -44,10 +43,9 @@ std::int64_t whole(const Value& v) {
 }
 
 std::vector<Value> valuesOf(const SummaryRow& r) {
-    return {Value{r.nScore}, Value{r.nStudent}, Value{r.meanPre}, Value{r.meanBet},
-            Value{r.meanPos}, Value{r.sdPre},   Value{r.sdPos},   Value{r.cv},
-            Value{r.ei},      Value{r.t},       Value{r.naiya},   Value{r.e1},
-            Value{r.e2}};
+    return {Value{r.nScore}, Value{r.nStudent}, Value{r.meanPre}, Value{r.meanBet}, Value{r.meanPos},
+            Value{r.sdPre},  Value{r.sdPos},    Value{r.cv},      Value{r.ei},      Value{r.t},
+            Value{r.naiya},  Value{r.e1},       Value{r.e2}};
 }
 
 std::string money(double v) { return formatNumber(v, 8, 2); }
@@ -63,28 +61,18 @@ const E1E2SummaryTexts& e1e2SummaryTexts() {
         .e1 = "E1   =",
         .e2 = "E2   =",
         .adviceHeading = "ข้อแนะนำ",
-        .advice = {"หาประสิทธิภาพได้ 2 แบบ",
-                   "แบบที่ 1 มี 5 แผน สอบก่อนเรียน",
-                   "  ครั้งเดียว รวมคะแนนกิจกรรม",
-                   "  ทุกแผนเป็นชุดเดียว และสอบ",
-                   "  หลังเรียนครั้งเดียว ให้ป้อน",
-                   "  คะแนน 3 ชุดที่เมนู E1/E2",
-                   "  ไม่ต้องจัดเก็บลงตารางนี้",
-                   "  เพราะสอบเพียงครั้งเดียว",
-                   "แบบที่ 2 มี 5 แผน แต่ละแผน",
-                   "  มีสอบก่อนเรียน กิจกรรม",
-                   "  และสอบหลังเรียนของแผนนั้น",
-                   "  ป้อนคะแนนแผนที่ 1 ที่เมนู",
-                   "  E1/E2 แล้วจัดเก็บลงตารางนี้",
-                   "  จากนั้นออกไปป้อนคะแนน",
-                   "  แผนถัดไป แล้วจัดเก็บต่อไป",
-                   "  เมื่อครบ 5 แผนแล้ว จึงพิมพ์",
+        .advice = {"หาประสิทธิภาพได้ 2 แบบ", "แบบที่ 1 มี 5 แผน สอบก่อนเรียน", "  ครั้งเดียว รวมคะแนนกิจกรรม",
+                   "  ทุกแผนเป็นชุดเดียว และสอบ", "  หลังเรียนครั้งเดียว ให้ป้อน", "  คะแนน 3 ชุดที่เมนู E1/E2",
+                   "  ไม่ต้องจัดเก็บลงตารางนี้", "  เพราะสอบเพียงครั้งเดียว", "แบบที่ 2 มี 5 แผน แต่ละแผน", "  มีสอบก่อนเรียน กิจกรรม",
+                   "  และสอบหลังเรียนของแผนนั้น", "  ป้อนคะแนนแผนที่ 1 ที่เมนู", "  E1/E2 แล้วจัดเก็บลงตารางนี้",
+                   "  จากนั้นออกไปป้อนคะแนน", "  แผนถัดไป แล้วจัดเก็บต่อไป", "  เมื่อครบ 5 แผนแล้ว จึงพิมพ์",
                    "  สรุปรวมด้วยปุ่มของหน้าจอนี้"},
         .fileQuestion = "จัดเก็บข้อมูลและค่าสถิติไว้  เป็นรายการที่  ",
         .zeroQuestion = "โปรแกรมจะปรับข้อมูลทุกรายการเป็นศูนย์ ไม่สามารถเรียกกลับคืนได้",
         .zeroTitle = "ปรับข้อมูลเป็น ศูนย์",
-        .cannotFile = "จัดเก็บไม่ได้ เพราะค่าสถิติบางค่าของหน่วยนี้หาไม่ได้หรือยาวเกินช่อง "
-                      "กรุณาตรวจสอบคะแนนที่ป้อนไว้ แล้วหาค่าสถิติใหม่",
+        .cannotFile =
+            "จัดเก็บไม่ได้ เพราะค่าสถิติบางค่าของหน่วยนี้หาไม่ได้หรือยาวเกินช่อง "
+            "กรุณาตรวจสอบคะแนนที่ป้อนไว้ แล้วหาค่าสถิติใหม่",
     };
     return t;
 }
@@ -114,12 +102,18 @@ chain::Entry e1e2FilingEntry() {
         return col;
     };
     using K = chain::ColumnKind;
-    g.columns = {column("คะแนนเต็ม(n)", "n_score", K::Whole),   column("จำนวนนักเรียน(N)", "n_student", K::Whole),
-                 column("ค่าเฉลี่ยก่อนเรียน", "mean_pre", K::Decimal, 2), column("ค่าเฉลี่ยหลังเรียน", "mean_pos", K::Decimal, 2),
-                 column("S.D. กอ่นเรียน", "sd_pre", K::Decimal, 2),  column("S.D. หลังเรียน", "sd_pos", K::Decimal, 2),
-                 column("C.V.", "cv", K::Decimal, 2),                 column("E.I.", "ei", K::Decimal, 2),
-                 column("t", "t_test", K::Decimal, 2),                column("มีนัยสำคัญ", "naiya", K::Text),
-                 column("E1", "e1", K::Decimal, 2),                   column("E2", "e2", K::Decimal, 2)};
+    g.columns = {column("คะแนนเต็ม(n)", "n_score", K::Whole),
+                 column("จำนวนนักเรียน(N)", "n_student", K::Whole),
+                 column("ค่าเฉลี่ยก่อนเรียน", "mean_pre", K::Decimal, 2),
+                 column("ค่าเฉลี่ยหลังเรียน", "mean_pos", K::Decimal, 2),
+                 column("S.D. กอ่นเรียน", "sd_pre", K::Decimal, 2),
+                 column("S.D. หลังเรียน", "sd_pos", K::Decimal, 2),
+                 column("C.V.", "cv", K::Decimal, 2),
+                 column("E.I.", "ei", K::Decimal, 2),
+                 column("t", "t_test", K::Decimal, 2),
+                 column("มีนัยสำคัญ", "naiya", K::Text),
+                 column("E1", "e1", K::Decimal, 2),
+                 column("E2", "e2", K::Decimal, 2)};
     e.grids = {g};
     e.show = {};
     e.end = {"Cd4", "จบ Esc", "Esc"};
@@ -138,11 +132,11 @@ chain::PrintScreen e1e2SummaryPrint(SummaryPrint which) {
     const bool e1e2 = which == SummaryPrint::E1E2;
     const std::string line1 = "บรรทัดที่ 1", line2 = "บรรทัดที่ 2", column1 = "ชื่อหัวข้อคอลัมน์ที่ 1";
     const std::string footer = "ข้อความท้ายกระดาษ";
-    auto p = chain::printScreen(
-        chain::PrintKind::DataTable, e1e2 ? "fe1e2_7" : "fe1e2_8", c.caption, c.helpTopic, e1e2 ? "ree1e2_5" : "ree1e2_6",
-        e1e2 ? "ตารางแสดง การเปรียบเทียบประสิทธิภาพของแผนการสอนเป็นรายแผนกับเกณฑ์"
-             : "ตารางแสดง ผลการเปรียบเทียบคะแนนเฉลี่ยและผลสัมฤทธิ์ทางการเรียน",
-        s::Header1, s::Header2);
+    auto p = chain::printScreen(chain::PrintKind::DataTable, e1e2 ? "fe1e2_7" : "fe1e2_8", c.caption, c.helpTopic,
+                                e1e2 ? "ree1e2_5" : "ree1e2_6",
+                                e1e2 ? "ตารางแสดง การเปรียบเทียบประสิทธิภาพของแผนการสอนเป็นรายแผนกับเกณฑ์"
+                                     : "ตารางแสดง ผลการเปรียบเทียบคะแนนเฉลี่ยและผลสัมฤทธิ์ทางการเรียน",
+                                s::Header1, s::Header2);
     p.title = e1e2 ? "พิมพ์สรุป E1 และ E2 เทียบกับเกณฑ์" : "พิมพ์สรุป C.V. , E.I. และ t";
     auto typed = [](std::string name, std::string label, std::string tooltip, std::string text, int width, int slot) {
         chain::TypedLine l{std::move(name), std::move(label), std::move(tooltip), std::move(text), slot};
@@ -154,11 +148,10 @@ chain::PrintScreen e1e2SummaryPrint(SummaryPrint which) {
                    typed("Txtdata2", footer, line1, "", 120, s::E1E2Footer1),
                    typed("Txtdata4", "", line2, "", 120, s::E1E2Footer2)};
     } else {
-        p.lines = {typed("Txtdata3", column1, "", "แผนการ", 10, s::Column1a),
-                   typed("Txtdata4", "", "", "สอนที่", 10, s::Column1b),
-                   typed("Txtdata2", footer, line1, "", 120, s::CvFooter1),
-                   typed("Txtdata6", "", line2, "", 120, s::CvFooter2),
-                   typed("Txtdata7", "", line2, "", 120, s::CvFurther)};
+        p.lines = {
+            typed("Txtdata3", column1, "", "แผนการ", 10, s::Column1a),
+            typed("Txtdata4", "", "", "สอนที่", 10, s::Column1b), typed("Txtdata2", footer, line1, "", 120, s::CvFooter1),
+            typed("Txtdata6", "", line2, "", 120, s::CvFooter2), typed("Txtdata7", "", line2, "", 120, s::CvFurther)};
         p.lines[0].hint = "แบ่งข้อความออกเป็น 2 ส่วน เช่น แผนการ และ สอนที่";
     }
     p.pages = chain::textPages(
@@ -179,11 +172,18 @@ FiledUnit filedUnitFromSlots(const ValueArray& dta) {
     FiledUnit u;
     SummaryRow& r = u.values;
     double full = 0, students = 0;
-    const std::pair<int, double*> values[] = {
-        {s::Full, &full},       {s::N, &students},         {s::MeanPre, &r.meanPre},
-        {s::MeanPost, &r.meanPos}, {s::SdPre, &r.sdPre},   {s::SdPost, &r.sdPos},
-        {s::Cv, &r.cv},         {s::Ei, &r.ei},            {s::T, &r.t},
-        {s::MeanActivity, &r.meanBet}, {s::E1, &r.e1},     {s::E2, &r.e2}};
+    const std::pair<int, double*> values[] = {{s::Full, &full},
+                                              {s::N, &students},
+                                              {s::MeanPre, &r.meanPre},
+                                              {s::MeanPost, &r.meanPos},
+                                              {s::SdPre, &r.sdPre},
+                                              {s::SdPost, &r.sdPos},
+                                              {s::Cv, &r.cv},
+                                              {s::Ei, &r.ei},
+                                              {s::T, &r.t},
+                                              {s::MeanActivity, &r.meanBet},
+                                              {s::E1, &r.e1},
+                                              {s::E2, &r.e2}};
     for (const auto& [slot, target] : values)
         if (!number(dta.text(slot), *target)) u.problem = e1e2SummaryTexts().cannotFile;
     r.nScore = static_cast<std::int64_t>(full);
@@ -279,8 +279,7 @@ void E1E2Summary::rank() {
         std::vector<double> values;
         {
             Statement walk(db_, "SELECT " + rec + "," + sqlName(o.value) + " FROM " + q + " INDEXED BY " +
-                                    sqlName(o.index) + " WHERE " + del + "=0 ORDER BY " +
-                                    sqlName(o.value) + " DESC");
+                                    sqlName(o.index) + " WHERE " + del + "=0 ORDER BY " + sqlName(o.value) + " DESC");
             while (walk.step()) {
                 keys.push_back(walk.integer(0));
                 values.push_back(walk.real(1));
@@ -298,14 +297,13 @@ void E1E2Summary::rank() {
 }
 
 std::string e1e2SummaryLine(const SummaryRow& r) {
-    return whole(r.idno, 2) + money(r.meanBet) + money(r.e1) + whole(r.order1, 2) + money(r.meanPos) +
-           money(r.e2) + whole(r.order2, 2);
+    return whole(r.idno, 2) + money(r.meanBet) + money(r.e1) + whole(r.order1, 2) + money(r.meanPos) + money(r.e2) +
+           whole(r.order2, 2);
 }
 
 std::string cvSummaryLine(const SummaryRow& r) {
-    return whole(r.idno, 2) + whole(r.nScore, 4) + whole(r.nStudent, 5) + money(r.meanPre) +
-           money(r.meanPos) + money(r.sdPre) + money(r.sdPos) + money(r.cv) + money(r.ei) +
-           money(r.t) + padRight(r.naiya, 2);
+    return whole(r.idno, 2) + whole(r.nScore, 4) + whole(r.nStudent, 5) + money(r.meanPre) + money(r.meanPos) +
+           money(r.sdPre) + money(r.sdPos) + money(r.cv) + money(r.ei) + money(r.t) + padRight(r.naiya, 2);
 }
 
 }  // namespace quelt

@@ -25,7 +25,7 @@ inline constexpr int kSummaryUnits = 36;
 
 // The words of the filing screen fe1e2_6 beside its fields, grid and buttons.
 struct E1E2SummaryTexts {
-    std::string valuesLabel;  // over the unit's values
+    std::string valuesLabel;                         // over the unit's values
     std::string activityFull, activityMean, e1, e2;  // labels beside them
     std::string adviceHeading;
     std::vector<std::string> advice;  // the advice panel, line by line
@@ -45,11 +45,11 @@ chain::Entry e1e2FilingEntry();
 namespace e1e2_summary_slot {
 inline constexpr int Units = 1;  // the number field, on focus
 inline constexpr int Header1 = 4, Header2 = 5;
-inline constexpr int Column1 = 6;                    // fe1e2_7
-inline constexpr int E1E2Footer1 = 7, E1E2Footer2 = 8;  // fe1e2_7
-inline constexpr int Column1a = 6, Column1b = 7;     // fe1e2_8
+inline constexpr int Column1 = 6;                                   // fe1e2_7
+inline constexpr int E1E2Footer1 = 7, E1E2Footer2 = 8;              // fe1e2_7
+inline constexpr int Column1a = 6, Column1b = 7;                    // fe1e2_8
 inline constexpr int CvFooter1 = 8, CvFooter2 = 9, CvFurther = 10;  // fe1e2_8
-inline constexpr int Rows = 14;  // both: the visible rows (a number), on opening
+inline constexpr int Rows = 14;                                     // both: the visible rows (a number), on opening
 }  // namespace e1e2_summary_slot
 
 // One row of `sume1e2`.

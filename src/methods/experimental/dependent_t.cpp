@@ -9,24 +9,19 @@ namespace quelt {
 namespace {
 
 // n·ΣX² - (ΣX)², exact; never negative.
-std::int64_t spread(std::int64_t n, std::int64_t sum, std::int64_t sumSq) {
-    return n * sumSq - sum * sum;
-}
+std::int64_t spread(std::int64_t n, std::int64_t sum, std::int64_t sumSq) { return n * sumSq - sum * sum; }
 
 double sampleSd(std::int64_t n, std::int64_t sum, std::int64_t sumSq) {
     if (n < 2) return 0;
-    return std::sqrt(static_cast<double>(spread(n, sum, sumSq)) /
-                     static_cast<double>(n * (n - 1)));
+    return std::sqrt(static_cast<double>(spread(n, sum, sumSq)) / static_cast<double>(n * (n - 1)));
 }
 
 }  // namespace
 
-DependentTResult computeDependentT(const std::vector<std::int64_t>& pre,
-                                   const std::vector<std::int64_t>& post) {
+DependentTResult computeDependentT(const std::vector<std::int64_t>& pre, const std::vector<std::int64_t>& post) {
     DependentTResult r;
     if (pre.size() != post.size()) {
-        fail(failno::Computation,
-             "โปรแกรมผิดพลาด จำนวนคะแนนก่อนเรียนและหลังเรียนไม่เท่ากัน จึงหาค่า t ไม่ได้");
+        fail(failno::Computation, "โปรแกรมผิดพลาด จำนวนคะแนนก่อนเรียนและหลังเรียนไม่เท่ากัน จึงหาค่า t ไม่ได้");
         return r;
     }
     for (size_t i = 0; i < pre.size(); ++i) {
@@ -64,8 +59,7 @@ DependentTResult computeDependentT(const std::vector<std::int64_t>& pre,
              "กรุณาตรวจสอบคะแนนก่อนเรียนและหลังเรียนที่ป้อนไว้");
         return r;
     }
-    r.t = static_cast<double>(r.sumD) /
-          std::sqrt(static_cast<double>(spreadD) / static_cast<double>(n - 1));
+    r.t = static_cast<double>(r.sumD) / std::sqrt(static_cast<double>(spreadD) / static_cast<double>(n - 1));
     r.computed = true;
     return r;
 }

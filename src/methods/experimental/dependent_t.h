@@ -20,9 +20,9 @@ struct DependentTResult {
     std::int64_t sumX1Sq = 0, sumX2Sq = 0;  // ΣX1², ΣX2²
     std::int64_t sumD = 0, sumDSq = 0;      // ΣD, ΣD²
     double mean1 = 0, mean2 = 0;
-    double sd1 = 0, sd2 = 0;                // 0 when all scores of a test are equal
+    double sd1 = 0, sd2 = 0;  // 0 when all scores of a test are equal
     double t = 0;
-    int df = 0;                             // n - 1
+    int df = 0;  // n - 1
 };
 
 // The results for the scores of the visible rows, in row order (pre[i] and post[i] are
@@ -30,7 +30,6 @@ struct DependentTResult {
 // than two students, t cannot be computed: that is a computation failure, and if the
 // handler lets the operation go on, the answer has computed = false with the sums,
 // means and standard deviations filled in.
-DependentTResult computeDependentT(const std::vector<std::int64_t>& pre,
-                                   const std::vector<std::int64_t>& post);
+DependentTResult computeDependentT(const std::vector<std::int64_t>& pre, const std::vector<std::int64_t>& post);
 
 }  // namespace quelt

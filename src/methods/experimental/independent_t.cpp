@@ -33,12 +33,10 @@ GroupStats groupStats(const std::vector<std::int64_t>& scores) {
 
 std::string noSpreadText(const TestWording& w) {
     return "หาค่า t ไม่ได้ เพราะนักเรียนทุกคนในแต่ละกลุ่มได้" + w.scores + "เท่ากัน ทั้ง" + w.groups +
-           " (เช่น ยังไม่ได้ป้อนคะแนน คะแนนทุกช่องเป็น 0) กรุณาตรวจสอบ" + w.scores +
-           "ที่ป้อนไว้ของทั้งสองกลุ่ม";
+           " (เช่น ยังไม่ได้ป้อนคะแนน คะแนนทุกช่องเป็น 0) กรุณาตรวจสอบ" + w.scores + "ที่ป้อนไว้ของทั้งสองกลุ่ม";
 }
 
-IndependentTResult computeIndependentT(const std::vector<std::int64_t>& first,
-                                       const std::vector<std::int64_t>& second,
+IndependentTResult computeIndependentT(const std::vector<std::int64_t>& first, const std::vector<std::int64_t>& second,
                                        Difference difference, const TestWording& wording) {
     IndependentTResult r;
     r.first = groupStats(first);
@@ -47,8 +45,7 @@ IndependentTResult computeIndependentT(const std::vector<std::int64_t>& first,
 
     if (r.first.n < 2 || r.second.n < 2) {
         fail(failno::Computation,
-             "หาค่า t ไม่ได้ เพราะใน" + wording.groups +
-                 " มีกลุ่มที่มีนักเรียนไม่ถึง 2 คน กรุณาตรวจสอบจำนวนนักเรียนของทั้งสองกลุ่ม");
+             "หาค่า t ไม่ได้ เพราะใน" + wording.groups + " มีกลุ่มที่มีนักเรียนไม่ถึง 2 คน กรุณาตรวจสอบจำนวนนักเรียนของทั้งสองกลุ่ม");
         return r;
     }
     const std::int64_t n1 = r.first.n, n2 = r.second.n;
@@ -60,8 +57,7 @@ IndependentTResult computeIndependentT(const std::vector<std::int64_t>& first,
     // S²/N = spread / (N²(N - 1)); the difference of the means = (ΣX1·N2 - ΣX2·N1) / (N1·N2).
     const double err = static_cast<double>(spread1) / static_cast<double>(n1 * n1 * (n1 - 1)) +
                        static_cast<double>(spread2) / static_cast<double>(n2 * n2 * (n2 - 1));
-    const double diff = static_cast<double>(r.first.sum * n2 - r.second.sum * n1) /
-                        static_cast<double>(n1 * n2);
+    const double diff = static_cast<double>(r.first.sum * n2 - r.second.sum * n1) / static_cast<double>(n1 * n2);
     const double t = diff / std::sqrt(err);
     r.t = difference == Difference::FirstMinusSecond ? t : -t;
     r.computed = true;

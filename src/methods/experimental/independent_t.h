@@ -41,7 +41,7 @@ struct TestWording {
 };
 
 struct IndependentTResult {
-    bool computed = false;  // t is valid; false when t cannot be computed (t then is 0)
+    bool computed = false;     // t is valid; false when t cannot be computed (t then is 0)
     GroupStats first, second;  // in the order of the tables
     double t = 0;
     int df = 0;  // first.n + second.n - 2
@@ -52,8 +52,7 @@ struct IndependentTResult {
 // is 0, and with fewer than two students in a group there is no S.D.: both are
 // computation failures, worded with `wording`. If the handler lets the operation go
 // on, the answer has computed = false with the group statistics and df filled in.
-IndependentTResult computeIndependentT(const std::vector<std::int64_t>& first,
-                                       const std::vector<std::int64_t>& second,
+IndependentTResult computeIndependentT(const std::vector<std::int64_t>& first, const std::vector<std::int64_t>& second,
                                        Difference difference, const TestWording& wording);
 
 // The failure text for two groups without spread.

@@ -123,8 +123,7 @@ void handOverSingleGroupSums(const SingleGroupResults& r, ValueArray& dta) {
     dta[s::SumDSq] = formatTotal(static_cast<double>(r.t.sumDSq));
 }
 
-void handOverSingleGroupStatistics(const SingleGroupTexts& shown, const CriticalValues& critical,
-                                   ValueArray& dta) {
+void handOverSingleGroupStatistics(const SingleGroupTexts& shown, const CriticalValues& critical, ValueArray& dta) {
     namespace s = single_group_slot;
     dta[s::Mean1] = trimmed(shown.mean1);
     dta[s::Mean2] = trimmed(shown.mean2);
@@ -139,8 +138,7 @@ void handOverSingleGroupStatistics(const SingleGroupTexts& shown, const Critical
     dta[s::Critical01] = critical.text01;
 }
 
-void handOverSingleGroupSummary(const SingleGroupTexts& shown, const CriticalValues& critical,
-                                ValueArray& dta) {
+void handOverSingleGroupSummary(const SingleGroupTexts& shown, const CriticalValues& critical, ValueArray& dta) {
     namespace s = single_group_slot;
     handOverSingleGroupStatistics(shown, critical, dta);
     dta[s::Marker] = trimmed(shown.marker);

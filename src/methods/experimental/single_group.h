@@ -14,13 +14,13 @@
 namespace quelt {
 
 struct SingleGroupChain {
-    int code;              // dispatcher code
-    std::string prefix;    // screen names: prefix + "1" .. prefix + "5"
+    int code;            // dispatcher code
+    std::string prefix;  // screen names: prefix + "1" .. prefix + "5"
     std::string caption;
     std::string helpTopic;
     std::string table;
     std::string countSetting, fullSetting;
-    int fullHigh;          // full score 1..fullHigh
+    int fullHigh;  // full score 1..fullHigh
     std::string fullTooltip;
     std::string heading;
     std::string tableHeader1, formulasHeader1, summaryHeader1;
@@ -36,12 +36,12 @@ const SingleGroupChain& attitudeChain();     // questionnaire totals before and 
 namespace single_group_slot {
 // Data-table print screen: each page.
 inline constexpr int TableHeader1 = 3, TableHeader2 = 4, TableFooter = 5, LastPage = 6;
-inline constexpr int Totals = 7;  // N, ΣX1, ΣX1², ΣX2, ΣX2², ΣD, ΣD²: 7 to 13
+inline constexpr int Totals = 7;      // N, ΣX1, ΣX1², ΣX2, ΣX2², ΣD, ΣD²: 7 to 13
 inline constexpr int TableRows = 14;  // on opening: a number
 // Results screen, before the formulas and the summary: the values as shown, trimmed.
 inline constexpr int Mean1 = 3, Mean2 = 4, Sd1 = 5, Sd2 = 6, T = 7, N = 8, Full = 9;
 inline constexpr int Label05 = 10, Critical05 = 11, Label01 = 12, Critical01 = 13;
-inline constexpr int SumD = 17, SumDSq = 18;  // on opening
+inline constexpr int SumD = 17, SumDSq = 18;                   // on opening
 inline constexpr int Marker = 19, Note = 20, Conclusion = 21;  // the summary only
 // Formulas and summary print screens: their typed lines.
 inline constexpr int Header1 = 14, Header2 = 15, FormulasFooter = 16;
@@ -68,10 +68,10 @@ SingleGroupResults computeSingleGroup(const SingleGroupChain& c, const std::vect
 
 // The texts of the results screen, in their display widths.
 struct SingleGroupTexts {
-    std::string full;          // 4 positions, on both rows
-    std::string n;             // 5 positions
+    std::string full;                    // 4 positions, on both rows
+    std::string n;                       // 5 positions
     std::string mean1, mean2, sd1, sd2;  // 8 positions, 2 decimals
-    std::string t;             // 8 positions, 2 decimals; empty when not computed
+    std::string t;                       // 8 positions, 2 decimals; empty when not computed
     std::string marker, criticalLine, note, conclusion;
 };
 
@@ -82,10 +82,8 @@ SingleGroupTexts singleGroupTexts(const SingleGroupResults& r);
 // Results screen, on opening: ΣD and ΣD² (17, 18).
 void handOverSingleGroupSums(const SingleGroupResults& r, ValueArray& dta);
 // Before the formulas print screen: 3 to 13. The summary adds 19 to 21.
-void handOverSingleGroupStatistics(const SingleGroupTexts& shown, const CriticalValues& critical,
-                                   ValueArray& dta);
-void handOverSingleGroupSummary(const SingleGroupTexts& shown, const CriticalValues& critical,
-                                ValueArray& dta);
+void handOverSingleGroupStatistics(const SingleGroupTexts& shown, const CriticalValues& critical, ValueArray& dta);
+void handOverSingleGroupSummary(const SingleGroupTexts& shown, const CriticalValues& critical, ValueArray& dta);
 
 // The data-table line: idno, X1, X1², X2, X2², D, D² in 5, 4, 7, 4, 7, 5, 7 positions;
 // slots 3 to 13.

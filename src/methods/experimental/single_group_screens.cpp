@@ -11,14 +11,13 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain, EntryScreen& entry)
-    : ResultsScreen(chain.prefix + "2", chain.caption, chain.helpTopic, chain::kResultsTitle, &entry),
-      chain_(chain) {
+    : ResultsScreen(chain.prefix + "2", chain.caption, chain.helpTopic, chain::kResultsTitle, &entry), chain_(chain) {
     // Every visible row once, checked; then t, its critical values and the verdict.
     const CheckedScores scores = checkedScores(entry, chain.table, {"pre", "pos"});
     results_.full = entry.fullScore(0);
     if (scores.ok) {
-        results_ = computeSingleGroup(chain, scores.columns[0], scores.columns[1], results_.full,
-                                      entry.table("table_t"));
+        results_ =
+            computeSingleGroup(chain, scores.columns[0], scores.columns[1], results_.full, entry.table("table_t"));
         handOverSingleGroupSums(results_, context()->dta);
     }
     texts_ = singleGroupTexts(results_);
@@ -59,8 +58,7 @@ SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain
          }},
         {{"Cd4", "จบ Esc", "Esc"}, [this] { reject(); }},
     });
-    if (!scores.ok)
-        showNothingComputed(q(scores.why), "Lbconclusion");
+    if (!scores.ok) showNothingComputed(q(scores.why), "Lbconclusion");
     else if (!results_.t.computed)
         showNotComputed(q(texts_.conclusion), "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"}, {"Cd2", "Cd3"});
 }

@@ -13,16 +13,13 @@ constexpr const char* kNotComputed = "หาค่า t ไม่ได้";
 
 const char* testName(TwoGroupTest test) { return test == TwoGroupTest::Pre ? kPre : kPost; }
 
-TestWording wording(TwoGroupTest test) {
-    return {std::string("คะแนน") + testName(test), "กลุ่มควบคุมและกลุ่มทดลอง"};
-}
+TestWording wording(TwoGroupTest test) { return {std::string("คะแนน") + testName(test), "กลุ่มควบคุมและกลุ่มทดลอง"}; }
 
 const TwoGroupBlockTexts& block(const TwoGroupTexts& shown, TwoGroupTest test) {
     return test == TwoGroupTest::Pre ? shown.pre : shown.post;
 }
 
-TwoGroupBlockTexts blockTexts(const IndependentTResult& r, std::int64_t full,
-                              const std::string& marker) {
+TwoGroupBlockTexts blockTexts(const IndependentTResult& r, std::int64_t full, const std::string& marker) {
     TwoGroupBlockTexts b;
     b.full = formatNumber(static_cast<double>(full), 4, 0);
     b.nControl = formatNumber(r.first.n, 5, 0);
@@ -42,21 +39,31 @@ const TwoGroupChain& twoGroupChain() {
     static const TwoGroupChain c{
         .code = 302,
         .prefix = "fgr2_",
-        .entry = {
-            .objectName = "fgr2_1",
-            .caption = "วิจัยเชิงทดลอง / โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
-            .heading = "คะแนนกลุ่มควบคุมและกลุ่มทดลอง",
-            .helpTopic = "เมนู โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
-            .tables = {"statistic", "prtemp1", "table_t", "stat2gr1", "stat2gr2"},
-            .counts = {{"Txtdata1", "จำนวนนักเรียน กลุ่มควบคุม", "กำหนดได้ 5-10000 คน", "s2nstudent1", 5, 10000, 5, 1},
-                       {"Txtdata3", "จำนวนนักเรียน กลุ่มทดลอง", "กำหนดได้ 5-10000 คน", "s2nstudent2", 5, 10000, 5, 2}},
-            .fullScores = {{"Txtdata2", "คน  คะแนนเต็มก่อนเรียน", "กำหนดได้ 1-1000 คะแนน", "s2fullscore1", 1, 1000, 4, 3},
-                           {"Txtdata4", "คน  คะแนนเต็มหลังเรียน", "กำหนดได้ 1-1000 คะแนน", "s2fullscore2", 1, 1000, 4, 4}},
-            .grids = {{.name = "Grid1", .label = "คะแนน กลุ่มควบคุม", .table = "stat2gr1", .count = 0,
-                       .columns = {chain::scoreColumn("ก่อนเรียน", "pre", 0), chain::scoreColumn("หลังเรียน", "pos", 1)}},
-                      {.name = "Grid2", .label = "คะแนน กลุ่มทดลอง", .table = "stat2gr2", .count = 1,
-                       .columns = {chain::scoreColumn("ก่อนเรียน", "pre", 0), chain::scoreColumn("หลังเรียน", "pos", 1)}}},
-        },
+        .entry =
+            {
+                .objectName = "fgr2_1",
+                .caption = "วิจัยเชิงทดลอง / โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
+                .heading = "คะแนนกลุ่มควบคุมและกลุ่มทดลอง",
+                .helpTopic = "เมนู โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
+                .tables = {"statistic", "prtemp1", "table_t", "stat2gr1", "stat2gr2"},
+                .counts = {{"Txtdata1", "จำนวนนักเรียน กลุ่มควบคุม", "กำหนดได้ 5-10000 คน", "s2nstudent1", 5, 10000, 5, 1},
+                           {"Txtdata3", "จำนวนนักเรียน กลุ่มทดลอง", "กำหนดได้ 5-10000 คน", "s2nstudent2", 5, 10000, 5, 2}},
+                .fullScores = {{"Txtdata2", "คน  คะแนนเต็มก่อนเรียน", "กำหนดได้ 1-1000 คะแนน", "s2fullscore1", 1, 1000, 4,
+                                3},
+                               {"Txtdata4", "คน  คะแนนเต็มหลังเรียน", "กำหนดได้ 1-1000 คะแนน", "s2fullscore2", 1, 1000, 4,
+                                4}},
+                .grids =
+                    {{.name = "Grid1",
+                      .label = "คะแนน กลุ่มควบคุม",
+                      .table = "stat2gr1",
+                      .count = 0,
+                      .columns = {chain::scoreColumn("ก่อนเรียน", "pre", 0), chain::scoreColumn("หลังเรียน", "pos", 1)}},
+                     {.name = "Grid2",
+                      .label = "คะแนน กลุ่มทดลอง",
+                      .table = "stat2gr2",
+                      .count = 1,
+                      .columns = {chain::scoreColumn("ก่อนเรียน", "pre", 0), chain::scoreColumn("หลังเรียน", "pos", 1)}}},
+            },
         .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
         .columnHeads = {"ตัวแปร", "จำนวนนักเรียน (N)", "คะแนนเต็ม (n)", "X", "S.D.", "t"},
         .blocks = {"ก่อนเรียน", "หลังเรียน"},
@@ -73,7 +80,8 @@ const TwoGroupChain& twoGroupChain() {
         .summaryTemplate = "re2gr3",
         .header2 = "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015",
         .groupsLabel = "ต้องการพิมพ์ตารางของ",
-        .printGroups = {{"กลุ่มควบคุม", "stat2gr1", "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน ของกลุ่มควบคุม"}, {"กลุ่มทดลอง", "stat2gr2", "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน ของกลุ่มทดลอง"}},
+        .printGroups = {{"กลุ่มควบคุม", "stat2gr1", "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน ของกลุ่มควบคุม"},
+                        {"กลุ่มทดลอง", "stat2gr2", "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน ของกลุ่มทดลอง"}},
         .countSlot = 5,
         .formulasHeader1Prefix = "สูตรสถิติและการหาค่าสถิติ ",
         .evaluations = {"การประเมินผลก่อนเรียน", "การประเมินผลหลังเรียน"},
@@ -90,39 +98,44 @@ std::string verdictText(const std::string& marker) {
 
 std::string twoGroupNote(const std::string& markerPre, const std::string& markerPost) {
     const auto& labels = twoGroupChain().noteLabels;
-    return labels[0] + verdictText(markerPre) + std::string(8, ' ') + labels[1] +
-           verdictText(markerPost);
+    return labels[0] + verdictText(markerPre) + std::string(8, ' ') + labels[1] + verdictText(markerPost);
 }
 
 std::string twoGroupConclusion(TwoGroupTest test, const std::string& marker) {
     const bool pre = test == TwoGroupTest::Pre;
-    if (marker == kMarker01) return pre ? "1. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .01" : "2. ผลสัมฤทธิ์หลังเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .01";
-    if (marker == kMarker05) return pre ? "1. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05" : "2. ผลสัมฤทธิ์หลังเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05";
-    if (marker == kMarkerNS) return pre ? "1. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุม และ กลุ่มทดลอง ไม่แตกต่างกัน" : "2. ผลสัมฤทธิ์หลังเรียน ของกลุ่มควบคุม และ กลุ่มทดลอง ไม่แตกต่างกัน";
-    return std::string(pre ? "1. " : "2. ") + "หาค่า t " + testName(test) +
-           "ไม่ได้ เพราะนักเรียนทุกคนในแต่ละกลุ่มได้คะแนน" + testName(test) + "เท่ากัน";
+    if (marker == kMarker01)
+        return pre ? "1. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .01"
+                   : "2. ผลสัมฤทธิ์หลังเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .01";
+    if (marker == kMarker05)
+        return pre ? "1. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05"
+                   : "2. ผลสัมฤทธิ์หลังเรียน ของกลุ่มควบคุม แตกต่างจาก กลุ่มทดลอง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05";
+    if (marker == kMarkerNS)
+        return pre ? "1. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุม และ กลุ่มทดลอง ไม่แตกต่างกัน"
+                   : "2. ผลสัมฤทธิ์หลังเรียน ของกลุ่มควบคุม และ กลุ่มทดลอง ไม่แตกต่างกัน";
+    return std::string(pre ? "1. " : "2. ") + "หาค่า t " + testName(test) + "ไม่ได้ เพราะนักเรียนทุกคนในแต่ละกลุ่มได้คะแนน" +
+           testName(test) + "เท่ากัน";
 }
 
-std::string twoGroupConclusion3(const std::string& markerPre, const std::string& markerPost,
-                                double controlPostMean, double experimentalPostMean) {
-    if (markerPre == kMarker01 || markerPre == kMarker05) return "3. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุมและกลุ่มทดลอง แตกต่างกัน ไม่ควรทดลองต่อ";
-    if (markerPre != kMarkerNS || (markerPost != kMarkerNS && markerPost != kMarker01 &&
-                                   markerPost != kMarker05))
+std::string twoGroupConclusion3(const std::string& markerPre, const std::string& markerPost, double controlPostMean,
+                                double experimentalPostMean) {
+    if (markerPre == kMarker01 || markerPre == kMarker05)
+        return "3. ผลสัมฤทธิ์ก่อนเรียน ของกลุ่มควบคุมและกลุ่มทดลอง แตกต่างกัน ไม่ควรทดลองต่อ";
+    if (markerPre != kMarkerNS || (markerPost != kMarkerNS && markerPost != kMarker01 && markerPost != kMarker05))
         return "3. สรุปผลการเปรียบเทียบไม่ได้ เพราะหาค่า t ไม่ได้";
     if (markerPost == kMarkerNS) return "3. ผลสัมฤทธิ์ของกลุ่มควบคุมและกลุ่มทดลอง ไม่แตกต่างกัน";
     if (controlPostMean > experimentalPostMean) return "3. ผลสัมฤทธิ์ของกลุ่มควบคุม สูงกว่า กลุ่มทดลอง";
     return "3. ผลสัมฤทธิ์ของกลุ่มทดลอง สูงกว่า กลุ่มควบคุม";
 }
 
-TwoGroupResults computeTwoGroup(const TwoTestScores& control, const TwoTestScores& experimental,
-                                std::int64_t fullPre, std::int64_t fullPost, Table& tableT) {
+TwoGroupResults computeTwoGroup(const TwoTestScores& control, const TwoTestScores& experimental, std::int64_t fullPre,
+                                std::int64_t fullPost, Table& tableT) {
     TwoGroupResults r;
     r.fullPre = fullPre;
     r.fullPost = fullPost;
-    r.pre = computeIndependentT(control.pre, experimental.pre, Difference::SecondMinusFirst,
-                                wording(TwoGroupTest::Pre));
-    r.post = computeIndependentT(control.post, experimental.post, Difference::SecondMinusFirst,
-                                 wording(TwoGroupTest::Post));
+    r.pre =
+        computeIndependentT(control.pre, experimental.pre, Difference::SecondMinusFirst, wording(TwoGroupTest::Pre));
+    r.post =
+        computeIndependentT(control.post, experimental.post, Difference::SecondMinusFirst, wording(TwoGroupTest::Post));
     // Fewer than two students in a group has been reported already; do not report df too.
     r.critical = lookupCritical(tableT, std::max(r.pre.df, 1), Tail::Two);
     r.markerPre = r.pre.computed ? decideTwoTailed(r.pre.t, r.critical) : std::string();
@@ -130,8 +143,7 @@ TwoGroupResults computeTwoGroup(const TwoTestScores& control, const TwoTestScore
     r.note = twoGroupNote(r.markerPre, r.markerPost);
     r.conclusion = {twoGroupConclusion(TwoGroupTest::Pre, r.markerPre),
                     twoGroupConclusion(TwoGroupTest::Post, r.markerPost),
-                    twoGroupConclusion3(r.markerPre, r.markerPost, r.post.first.mean,
-                                        r.post.second.mean)};
+                    twoGroupConclusion3(r.markerPre, r.markerPost, r.post.first.mean, r.post.second.mean)};
     return r;
 }
 
@@ -214,8 +226,8 @@ const DataTableLayout& twoGroupLayout() {
     return layout;
 }
 
-void fillTwoGroupPage(const std::vector<std::vector<std::int64_t>>& rows, int page,
-                      const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
+void fillTwoGroupPage(const std::vector<std::vector<std::int64_t>>& rows, int page, const PageTexts& texts,
+                      PrintBuffer& buffer, ValueArray& dta) {
     dta[twoGroupChain().countSlot] = static_cast<double>(rows.size());
     fillDataPage(twoGroupLayout(), rows, page, texts, buffer, dta);
 }
@@ -224,17 +236,17 @@ chain::PrintScreen twoGroupPrint(chain::PrintKind kind, const ValueArray& dta) {
     using chain::PrintKind;
     const TwoGroupChain& c = twoGroupChain();
     if (kind == PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.entry.caption, c.entry.helpTopic, c.tableTemplate, {}, 0, 0, c.header2);
+        auto p = chain::printScreen(kind, c.prefix + "3", c.entry.caption, c.entry.helpTopic, c.tableTemplate, {}, 0, 0,
+                                    c.header2);
         p.footer = chain::footerLine(0);
         p.groupsLabel = c.groupsLabel;
         for (const PrintGroupText& g : c.printGroups)
             p.groups.push_back(
                 {g.label,
-                 chain::rowsPages(g.table, twoGroupLayout().fields, twoGroupLayout().perPage, c.countSlot,
-                                  [](const std::vector<std::vector<std::int64_t>>& rows, int page, bool,
-                                     const PageTexts& texts, PrintBuffer& buffer, ValueArray& d) {
-                                      fillTwoGroupPage(rows, page, texts, buffer, d);
-                                  }),
+                 chain::rowsPages(
+                     g.table, twoGroupLayout().fields, twoGroupLayout().perPage, c.countSlot,
+                     [](const std::vector<std::vector<std::int64_t>>& rows, int page, bool, const PageTexts& texts,
+                        PrintBuffer& buffer, ValueArray& d) { fillTwoGroupPage(rows, page, texts, buffer, d); }),
                  g.header1});
         return p;
     }
@@ -244,8 +256,8 @@ chain::PrintScreen twoGroupPrint(chain::PrintKind kind, const ValueArray& dta) {
         p.footer = chain::footerLine(16);
         return p;
     }
-    auto p = chain::printScreen(kind, c.prefix + "5", c.entry.caption, c.entry.helpTopic, c.summaryTemplate, c.summaryHeader1, 31,
-                                32, c.header2);
+    auto p = chain::printScreen(kind, c.prefix + "5", c.entry.caption, c.entry.helpTopic, c.summaryTemplate,
+                                c.summaryHeader1, 31, 32, c.header2);
     p.lines = chain::summaryLines({28, 29, 30}, {28, 29, 30});
     return p;
 }

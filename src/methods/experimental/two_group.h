@@ -47,7 +47,7 @@ struct TwoGroupChain {
     // Print screens.
     std::string tableTemplate, formulasTemplate, summaryTemplate;
     std::string header2;
-    std::string groupsLabel;                 // the option group of the data-table screen
+    std::string groupsLabel;                  // the option group of the data-table screen
     std::vector<PrintGroupText> printGroups;  // control (the default), experimental
     int countSlot;                            // rows of the chosen group
     std::string formulasHeader1Prefix;        // followed by the evaluation title (slot 13)
@@ -69,8 +69,8 @@ struct TwoTestScores {
 
 struct TwoGroupResults {
     std::int64_t fullPre = 0, fullPost = 0;
-    IndependentTResult pre, post;  // first: control, second: experimental; t = E - C
-    CriticalValues critical;       // one df for both tests, two-tailed
+    IndependentTResult pre, post;       // first: control, second: experimental; t = E - C
+    CriticalValues critical;            // one df for both tests, two-tailed
     std::string markerPre, markerPost;  // "**", "* ", "NS"; empty when that t is not computed
     std::string note;
     std::array<std::string, 3> conclusion;
@@ -79,8 +79,8 @@ struct TwoGroupResults {
 // Everything the results screen shows. A test whose t cannot be computed is a
 // computation failure; if the handler lets it go on, that test has no marker and its
 // note and conclusion say that t could not be computed.
-TwoGroupResults computeTwoGroup(const TwoTestScores& control, const TwoTestScores& experimental,
-                                std::int64_t fullPre, std::int64_t fullPost, Table& tableT);
+TwoGroupResults computeTwoGroup(const TwoTestScores& control, const TwoTestScores& experimental, std::int64_t fullPre,
+                                std::int64_t fullPost, Table& tableT);
 
 // The verdict text of a marker, or the text for a t that was not computed (empty marker).
 std::string verdictText(const std::string& marker);
@@ -93,16 +93,16 @@ std::string twoGroupConclusion(TwoGroupTest test, const std::string& marker);
 
 // Conclusion line 3. A significant pre-test decides it whatever the post-test shows;
 // then both tests not significant; then the higher post-test mean, unrounded.
-std::string twoGroupConclusion3(const std::string& markerPre, const std::string& markerPost,
-                                double controlPostMean, double experimentalPostMean);
+std::string twoGroupConclusion3(const std::string& markerPre, const std::string& markerPost, double controlPostMean,
+                                double experimentalPostMean);
 
 // ---- What the screens show -----------------------------------------------------------
 
 // The texts of one block of the results table, in their display widths.
 struct TwoGroupBlockTexts {
-    std::string full;                            // 4 positions, on both rows
-    std::string nControl, nExperimental;         // 5 positions
-    std::string meanControl, meanExperimental;   // 8 positions, 2 decimals
+    std::string full;                           // 4 positions, on both rows
+    std::string nControl, nExperimental;        // 5 positions
+    std::string meanControl, meanExperimental;  // 8 positions, 2 decimals
     std::string sdControl, sdExperimental;
     std::string t;       // 8 positions, 2 decimals; empty when not computed
     std::string marker;  // "**", "* ", "NS" or empty
@@ -144,7 +144,7 @@ const DataTableLayout& twoGroupLayout();
 
 // Page `page` of the chosen group's rows (idno, pre, pos) into the buffer and slots 5 to
 // 14 of re2gr1; slot 5 is the group's row count.
-void fillTwoGroupPage(const std::vector<std::vector<std::int64_t>>& rows, int page,
-                      const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
+void fillTwoGroupPage(const std::vector<std::vector<std::int64_t>>& rows, int page, const PageTexts& texts,
+                      PrintBuffer& buffer, ValueArray& dta);
 
 }  // namespace quelt

@@ -52,7 +52,8 @@ TwoGroupResultsScreen::TwoGroupResultsScreen(EntryScreen& entry)
     body()->addWidget(sentence(q(texts_.note), "Lbnote"));
     body()->addWidget(caption(q(c.conclusionHeading)));
     for (int i = 0; i < 3; ++i)
-        body()->addWidget(sentence(q(texts_.conclusion[static_cast<size_t>(i)]), QStringLiteral("Lbconclusion%1").arg(i + 1)));
+        body()->addWidget(
+            sentence(q(texts_.conclusion[static_cast<size_t>(i)]), QStringLiteral("Lbconclusion%1").arg(i + 1)));
 
     using chain::PrintKind;
     ValueArray& dta = context()->dta;
@@ -97,8 +98,8 @@ ResultsCopy TwoGroupResultsScreen::resultsCopy() const {
         const QString block = q(c.blocks[static_cast<size_t>(b)]);
         copy.table.push_back({block + " " + q(c.groupRows[0]), q(x.nControl), q(x.full), q(x.meanControl),
                               q(x.sdControl), (q(x.t).trimmed() + " " + q(x.marker)).trimmed()});
-        copy.table.push_back({block + " " + q(c.groupRows[1]), q(x.nExperimental), q(x.full),
-                              q(x.meanExperimental), q(x.sdExperimental), QString()});
+        copy.table.push_back({block + " " + q(c.groupRows[1]), q(x.nExperimental), q(x.full), q(x.meanExperimental),
+                              q(x.sdExperimental), QString()});
     }
     copy.lines = {q(texts_.criticalLine), q(c.noteHeading) + " " + q(texts_.note), q(c.conclusionHeading)};
     for (const auto& l : texts_.conclusion) copy.lines << q(l);

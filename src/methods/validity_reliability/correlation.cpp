@@ -90,8 +90,7 @@ SplitHalfResult computeSplitHalf(const std::vector<std::int64_t>& x, const std::
     s.half = computePearson(x, y);
     s.rhh = s.half.r;
     s.computed = s.rhh != -1.0;
-    if (!s.computed)
-        s.why = "หาค่า r tt ไม่ได้ เพราะ r hh เท่ากับ -1 ทำให้ตัวหาร 1 + r hh เป็น 0 จึงไม่มีผลสรุป";
+    if (!s.computed) s.why = "หาค่า r tt ไม่ได้ เพราะ r hh เท่ากับ -1 ทำให้ตัวหาร 1 + r hh เป็น 0 จึงไม่มีผลสรุป";
     s.rtt = spearmanBrown(s.rhh);
     s.band = s.computed ? bandOf(s.rtt) : Band::Low;
     return s;

@@ -16,13 +16,13 @@ namespace quelt {
 
 struct PearsonResult {
     int n = 0;
-    std::int64_t sumX = 0, sumY = 0;      // ΣX, ΣY
-    std::int64_t sumXSq = 0, sumYSq = 0;  // ΣX², ΣY²
-    std::int64_t sumXY = 0;               // ΣXY
+    std::int64_t sumX = 0, sumY = 0;        // ΣX, ΣY
+    std::int64_t sumXSq = 0, sumYSq = 0;    // ΣX², ΣY²
+    std::int64_t sumXY = 0;                 // ΣXY
     std::int64_t spreadX = 0, spreadY = 0;  // n·ΣX² − (ΣX)², n·ΣY² − (ΣY)²; never negative
-    std::int64_t numerator = 0;           // n·ΣXY − ΣX·ΣY
-    double denominator = 0;               // sqrt(spreadX · spreadY)
-    double r = 0;                         // within −1..1; 0 when the denominator is 0
+    std::int64_t numerator = 0;             // n·ΣXY − ΣX·ΣY
+    double denominator = 0;                 // sqrt(spreadX · spreadY)
+    double r = 0;                           // within −1..1; 0 when the denominator is 0
 };
 
 // The correlation of the scores of the visible rows, in row order (x[i] and y[i] are the

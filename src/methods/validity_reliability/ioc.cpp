@@ -13,8 +13,8 @@
 namespace quelt {
 namespace {
 
-const std::vector<std::string> kReadFields = {"object", "item", "ioc1", "ioc2", "ioc3", "ioc4", "ioc5",
-                                              "ioa1",   "ioa2", "ioa3", "ioa4", "ioa5"};
+const std::vector<std::string> kReadFields = {"object", "item", "ioc1", "ioc2", "ioc3", "ioc4",
+                                              "ioc5",   "ioa1", "ioa2", "ioa3", "ioa4", "ioa5"};
 
 std::int64_t asInteger(const Value& v) {
     if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
@@ -34,7 +34,6 @@ std::string printable(std::string s) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
     return s;
 }
-
 
 // Experts 1 to 5 of one block; 4 and 5 shown only while five experts are chosen.
 std::vector<chain::Column> ratingColumns(const std::string& stem, const std::string& group, std::int64_t low,
@@ -73,13 +72,9 @@ const std::string kIoaCaption = "IOA ความเห็นผู้เชี�
 
 }  // namespace
 
-std::int64_t iocRating(std::int64_t typed) {
-    return typed < kIocLow || typed > kIocHigh ? kIocReplacement : typed;
-}
+std::int64_t iocRating(std::int64_t typed) { return typed < kIocLow || typed > kIocHigh ? kIocReplacement : typed; }
 
-std::int64_t ioaRating(std::int64_t typed) {
-    return typed < kIoaLow || typed > kIoaHigh ? kIoaReplacement : typed;
-}
+std::int64_t ioaRating(std::int64_t typed) { return typed < kIoaLow || typed > kIoaHigh ? kIoaReplacement : typed; }
 
 int iocExperts(std::int64_t setting) { return setting == 5 ? 5 : 3; }
 
@@ -106,17 +101,17 @@ const IocChain& iocChain() {
         g.table = "iocioa";
         g.numberField = "item";
         g.numberHeader = "ข้อที่";
-        g.columns = joined(std::vector{objective, item},
-                           ratingColumns("ioc", kIocCaption, kIocLow, kIocHigh, kIocReplacement),
-                           ratingColumns("ioa", kIoaCaption, kIoaLow, kIoaHigh, kIoaReplacement));
+        g.columns =
+            joined(std::vector{objective, item}, ratingColumns("ioc", kIocCaption, kIocLow, kIocHigh, kIocReplacement),
+                   ratingColumns("ioa", kIoaCaption, kIoaLow, kIoaHigh, kIoaReplacement));
         e.grids = {g};
 
         objective.width = 0;
         x.resultsScreen = "fioc1_2";
-        x.resultColumns = joined(std::vector{objective, item}, ratingColumns("ioc", kIocCaption, 0, 0, 0),
-                                 std::vector{decimal("ค่าเฉลี่ย", "meanioc")}, ratingColumns("ioa", kIoaCaption, 0, 0, 0),
-                                 std::vector{decimal("ค่าเฉลี่ย", "meanioa"), decimal("S.D.", "sdioa"),
-                                             chain::column("สรุป", "srup", K::Text)});
+        x.resultColumns = joined(
+            std::vector{objective, item}, ratingColumns("ioc", kIocCaption, 0, 0, 0),
+            std::vector{decimal("ค่าเฉลี่ย", "meanioc")}, ratingColumns("ioa", kIoaCaption, 0, 0, 0),
+            std::vector{decimal("ค่าเฉลี่ย", "meanioa"), decimal("S.D.", "sdioa"), chain::column("สรุป", "srup", K::Text)});
         x.resultColumns[0].width = kObjectiveWidth / 2;  // the rest shows as the grid scrolls
 
         chain::PrintScreen& p = x.print;
@@ -126,14 +121,12 @@ const IocChain& iocChain() {
         p.helpTopic = help;
         p.templateName = "reioc_1";
         p.pageCountName = "T9";
-        p.header1 = {"T5", "ข้อความหัวกระดาษ", "บรรทัดที่ 1",
-                     "ตารางแสดง ดัชนีความสอดคล้อง (IOC) และ ดัชนีความเหมาะสม (IOA)", ioc_slot::Header1};
-        p.header2 = {"T1", "", "บรรทัดที่ 2", "ระหว่างข้อสอบกับจุดประสงค์ รายวิชา คณิตศาสตร์ รหัสวิชา ค 015",
-                     ioc_slot::Header2};
+        p.header1 = {"T5", "ข้อความหัวกระดาษ", "บรรทัดที่ 1", "ตารางแสดง ดัชนีความสอดคล้อง (IOC) และ ดัชนีความเหมาะสม (IOA)",
+                     ioc_slot::Header1};
+        p.header2 = {"T1", "", "บรรทัดที่ 2", "ระหว่างข้อสอบกับจุดประสงค์ รายวิชา คณิตศาสตร์ รหัสวิชา ค 015", ioc_slot::Header2};
         p.pages = iocPages;
-        x.resultsButtons = {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"},
-                            {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9"},
-                            {"Cd3", "จบ Esc", "Esc"}};
+        x.resultsButtons = {
+            {"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"}, {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9"}, {"Cd3", "จบ Esc", "Esc"}};
         x.usable = "ใช้ได้";
         x.notUsable = "ใช้ไม่ได้";
         return x;
@@ -225,14 +218,12 @@ std::string iocLine(const IocItemResult& item, int experts) {
     return line;
 }
 
-int iocPageCount(const IocResults& results) {
-    return pageCount(static_cast<int>(results.items.size()), kIocPerPage);
-}
+int iocPageCount(const IocResults& results) { return pageCount(static_cast<int>(results.items.size()), kIocPerPage); }
 
 chain::PagePrinter iocPages(Database& db, ValueArray& dta) {
     Table iocioa(db, "iocioa");
-    auto results = std::make_shared<IocResults>(
-        computeIoc(readIocItems(iocioa), iocExperts(Settings(db).integer("niocioa"))));
+    auto results =
+        std::make_shared<IocResults>(computeIoc(readIocItems(iocioa), iocExperts(Settings(db).integer("niocioa"))));
     dta[ioc_slot::Items] = static_cast<double>(results->items.size());
     chain::PagePrinter p;
     p.pages = iocPageCount(*results);
@@ -250,8 +241,7 @@ std::vector<std::string> iocPageLines(const IocResults& results, int page) {
     return lines;
 }
 
-void fillIocPage(const IocResults& results, int page, const PageTexts& texts, PrintBuffer& buffer,
-                 ValueArray& dta) {
+void fillIocPage(const IocResults& results, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
     buffer.write(iocPageLines(results, page));
     dta[ioc_slot::Header1] = trimmed(texts.header1);
     dta[ioc_slot::Header2] = trimmed(texts.header2);

@@ -124,7 +124,6 @@ std::vector<std::string> iocPageLines(const IocResults& results, int page);
 
 // Page `page` into the buffer (cleared first) and slots 4, 5 (the header lines, trimmed)
 // and 14 (the item count).
-void fillIocPage(const IocResults& results, int page, const PageTexts& texts, PrintBuffer& buffer,
-                 ValueArray& dta);
+void fillIocPage(const IocResults& results, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 
 }  // namespace quelt

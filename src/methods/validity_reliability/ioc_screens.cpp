@@ -32,6 +32,8 @@ IocResultsScreen::IocResultsScreen(EntryScreen& entry)
 
 ResultsCopy IocResultsScreen::resultsCopy() const { return grid_->copy(); }
 
-std::vector<ChainOpener> iocChains() { return {EntryScreen::opener<IocResultsScreen>(iocChain().code, iocChain().entry)}; }
+std::vector<ChainOpener> iocChains() {
+    return {EntryScreen::opener<IocResultsScreen>(iocChain().code, iocChain().entry)};
+}
 
 }  // namespace quelt::ui

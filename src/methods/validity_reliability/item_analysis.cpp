@@ -43,9 +43,7 @@ Discrimination discriminationOf(const Exact& r) {
 ItemValue value(double v) { return {true, v, {}}; }
 ItemValue notComputed(std::string why) { return {false, 0, std::move(why)}; }
 
-double correlation(const Exact& r) {
-    return static_cast<double>(r.num) / std::sqrt(static_cast<double>(r.den));
-}
+double correlation(const Exact& r) { return static_cast<double>(r.num) / std::sqrt(static_cast<double>(r.den)); }
 
 // A reliability coefficient num / den (den > 0) and its band, decided exactly; on a bound
 // the coefficient is the bound itself, so that it and its verdict agree.
@@ -60,9 +58,7 @@ Band coefficient(Wide num, Wide den, double& out) {
 
 // The coefficient that cannot be computed is reported after everything else is, so that
 // the item values stand when the handler lets the operation go on.
-void reportNotComputed(const std::string& why, const char* check) {
-    fail(failno::Computation, why + " " + check);
-}
+void reportNotComputed(const std::string& why, const char* check) { fail(failno::Computation, why + " " + check); }
 
 // Each student's total over the items, with Σ, Σ² and n·Σ² − (Σ)² of the totals.
 struct Totals {
@@ -124,8 +120,7 @@ TestAnalysis analyseTest(const std::vector<std::vector<std::int64_t>>& answers) 
             t.r = value(static_cast<double>(t.high - t.low) / static_cast<double>(ng));
             t.difficulty = difficultyOf(t.high + t.low, 2 * ng);
             t.discrimination = discriminationOf({t.high - t.low, ng});
-            t.usable = 5 * (t.high + t.low) >= 2 * ng && 5 * (t.high + t.low) <= 8 * ng &&
-                       5 * (t.high - t.low) >= ng;
+            t.usable = 5 * (t.high + t.low) >= 2 * ng && 5 * (t.high + t.low) <= 8 * ng && 5 * (t.high - t.low) >= ng;
         } else {
             const char* why = "หาค่า p และ r จากกลุ่มสูงกลุ่มต่ำไม่ได้ เพราะ 27% ของจำนวนนักเรียนปัดแล้วเป็น 0 คน";
             t.p = notComputed(why);
@@ -138,15 +133,12 @@ TestAnalysis analyseTest(const std::vector<std::vector<std::int64_t>>& answers) 
         } else {
             t.pAll = notComputed("หาค่า p ไม่ได้ เพราะไม่มีนักเรียน");
         }
-        if (t.right == 0 && n > 0)
-            t.rpb = notComputed("หาค่า r ของข้อนี้จากนักเรียนทั้งหมดไม่ได้ เพราะนักเรียนทุกคนตอบข้อนี้ผิด");
-        else if (wrong == 0 && n > 0)
-            t.rpb = notComputed("หาค่า r ของข้อนี้จากนักเรียนทั้งหมดไม่ได้ เพราะนักเรียนทุกคนตอบข้อนี้ถูก");
-        else if (a.spread <= 0)
-            t.rpb = notComputed("หาค่า r ของข้อนี้จากนักเรียนทั้งหมดไม่ได้ เพราะนักเรียนทุกคนได้คะแนนรวมเท่ากัน");
+        if (t.right == 0 && n > 0) t.rpb = notComputed("หาค่า r ของข้อนี้จากนักเรียนทั้งหมดไม่ได้ เพราะนักเรียนทุกคนตอบข้อนี้ผิด");
+        else if (wrong == 0 && n > 0) t.rpb = notComputed("หาค่า r ของข้อนี้จากนักเรียนทั้งหมดไม่ได้ เพราะนักเรียนทุกคนตอบข้อนี้ถูก");
+        else if (a.spread <= 0) t.rpb = notComputed("หาค่า r ของข้อนี้จากนักเรียนทั้งหมดไม่ได้ เพราะนักเรียนทุกคนได้คะแนนรวมเท่ากัน");
         else
-            t.rpb = value(correlation({Wide(n) * t.sumRightTotals - Wide(t.right) * a.sumX,
-                                       Wide(t.right * wrong) * a.spread, true}));
+            t.rpb = value(correlation(
+                {Wide(n) * t.sumRightTotals - Wide(t.right) * a.sumX, Wide(t.right * wrong) * a.spread, true}));
         a.sumRightWrong += t.right * wrong;
         a.sumPq += t.pq;
         if (t.usable) ++a.usableItems;

@@ -43,33 +43,33 @@ enum class Difficulty { VeryHard, RatherHard, Moderate, RatherEasy, VeryEasy };
 enum class Discrimination { Negative, Low, Fair, Good, VeryGood };
 
 struct TestItem {
-    int item = 0;                 // 1..k
-    std::int64_t right = 0;       // R: students right over all
-    std::int64_t high = 0, low = 0;  // H, L
-    ItemValue p, r;               // from the 27 % groups
-    ItemValue pAll, rpb;          // over all students
-    Difficulty difficulty = Difficulty::VeryHard;        // of p
+    int item = 0;                                         // 1..k
+    std::int64_t right = 0;                               // R: students right over all
+    std::int64_t high = 0, low = 0;                       // H, L
+    ItemValue p, r;                                       // from the 27 % groups
+    ItemValue pAll, rpb;                                  // over all students
+    Difficulty difficulty = Difficulty::VeryHard;         // of p
     Discrimination discrimination = Discrimination::Low;  // of r
-    bool usable = false;          // p from .20 to .80 and r of .20 or more
-    double pq = 0;                // p·q over all students, for KR-20
-    std::int64_t sumRightTotals = 0;  // the totals of the students right: ΣXY for r_pb
+    bool usable = false;                                  // p from .20 to .80 and r of .20 or more
+    double pq = 0;                                        // p·q over all students, for KR-20
+    std::int64_t sumRightTotals = 0;                      // the totals of the students right: ΣXY for r_pb
 };
 
 struct TestAnalysis {
     bool computed = false;  // KR-20; false with fewer than two students or items, or S² = 0
     std::string why;        // when not computed: the sentence shown in place of the verdict
     int n = 0, k = 0;
-    int groupSize = 0;      // nH = nL
-    std::vector<std::int64_t> totals;      // X of every student, in row order
-    std::vector<int> ranking;              // rows (0-based), highest total first
-    std::vector<int> upper, lower;         // rows of the two groups, in ranking order
+    int groupSize = 0;                 // nH = nL
+    std::vector<std::int64_t> totals;  // X of every student, in row order
+    std::vector<int> ranking;          // rows (0-based), highest total first
+    std::vector<int> upper, lower;     // rows of the two groups, in ranking order
     std::int64_t sumX = 0, sumXSq = 0;
-    std::int64_t spread = 0;               // n·ΣX² − (ΣX)²
+    std::int64_t spread = 0;  // n·ΣX² − (ΣX)²
     double mean = 0;
-    double variance = 0;                   // S² = spread / (n(n − 1))
-    std::int64_t sumRightWrong = 0;        // ΣR(n − R); Σpq = it / n²
+    double variance = 0;             // S² = spread / (n(n − 1))
+    std::int64_t sumRightWrong = 0;  // ΣR(n − R); Σpq = it / n²
     double sumPq = 0;
-    double kr20 = 0;                       // exactly 0.50 or 0.80 when it lies on a bound
+    double kr20 = 0;  // exactly 0.50 or 0.80 when it lies on a bound
     Band band = Band::Low;
     std::vector<TestItem> items;
     int usableItems = 0;
@@ -84,7 +84,7 @@ struct ScaleItem {
     int item = 0;
     std::int64_t sum = 0, sumSq = 0, spread = 0;  // Σx, Σx², n·Σx² − (Σx)²
     double mean = 0, variance = 0, sd = 0;
-    ItemValue itemTotal;       // corrected item-total correlation
+    ItemValue itemTotal;  // corrected item-total correlation
     ItemValue alphaIfDeleted;
     bool usable = false;       // item-total correlation of .20 or more
     bool raisesAlpha = false;  // alpha would be higher without the item

@@ -115,8 +115,9 @@ const ItemAnalysisChain& scaleAnalysisChain() {
         .numberColumns = 5,
         .coefficientLine = "ค่าสัมประสิทธิ์แอลฟาของครอนบาค (Cronbach's alpha)  มีค่าดังนี้",
         .coefficientSymbol = "α",
-        .notComputedNote = "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะผู้ตอบทุกคนตอบข้อนั้นระดับเดียวกัน "
-                           "หรือได้คะแนนรวมของข้ออื่นเท่ากันทุกคน",
+        .notComputedNote =
+            "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะผู้ตอบทุกคนตอบข้อนั้นระดับเดียวกัน "
+            "หรือได้คะแนนรวมของข้ออื่นเท่ากันทุกคน",
         .printItems = {"Cd1", "พิมพ์ตารางรายข้อ F8", "F8"},
         .printSummary = {"Cd2", "พิมพ์ค่าสถิติและสรุป F9", "F9"},
         .itemsHeader1 = "ตารางแสดง ค่าเฉลี่ย ส่วนเบี่ยงเบนมาตรฐาน และค่าอำนาจจำแนกของแบบสอบถามรายข้อ",
@@ -192,8 +193,7 @@ std::string groupSizeText(const TestAnalysis& a) {
 }
 
 std::string usableItemsText(const TestAnalysis& a) {
-    return withList("ข้อสอบที่ใช้ได้ (p ตั้งแต่ .20 ถึง .80 และ r ตั้งแต่ .20 ขึ้นไป) มี " +
-                        std::to_string(a.usableItems) + " ข้อ",
+    return withList("ข้อสอบที่ใช้ได้ (p ตั้งแต่ .20 ถึง .80 และ r ตั้งแต่ .20 ขึ้นไป) มี " + std::to_string(a.usableItems) + " ข้อ",
                     itemList<TestItem>(a.items, testUsable, ""));
 }
 
@@ -213,28 +213,26 @@ std::string coefficientShown(const ScaleAnalysis& a) { return a.computed ? coeff
 
 std::string testItemLine(const TestItem& t) {
     const TestItemTexts x = testItemTexts(t);
-    return padLeft(x.item, 4) + padLeft(x.high, 5) + padLeft(x.low, 5) + itemValueText(t.p, 6) +
-           itemValueText(t.r, 6) + itemValueText(t.pAll, 6) + itemValueText(t.rpb, 6) + padRight(x.difficulty, 12) +
+    return padLeft(x.item, 4) + padLeft(x.high, 5) + padLeft(x.low, 5) + itemValueText(t.p, 6) + itemValueText(t.r, 6) +
+           itemValueText(t.pAll, 6) + itemValueText(t.rpb, 6) + padRight(x.difficulty, 12) +
            padRight(x.discrimination, 6) + padRight(x.conclusion, 8);
 }
 
 std::string scaleItemLine(const ScaleItem& i) {
     const ScaleItemTexts x = scaleItemTexts(i);
-    return padLeft(x.item, 4) + formatNumber(i.mean, 7, 2) + formatNumber(i.sd, 7, 2) +
-           itemValueText(i.itemTotal, 7) + itemValueText(i.alphaIfDeleted, 7) + padRight(x.conclusion, 8);
+    return padLeft(x.item, 4) + formatNumber(i.mean, 7, 2) + formatNumber(i.sd, 7, 2) + itemValueText(i.itemTotal, 7) +
+           itemValueText(i.alphaIfDeleted, 7) + padRight(x.conclusion, 8);
 }
 
 int itemAnalysisPageCount(int items) { return pageCount(items, kItemAnalysisPerPage); }
 
-void fillTestItemPage(const TestAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer,
-                      ValueArray& dta) {
+void fillTestItemPage(const TestAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
     bool missing = false;
     buffer.write(pageLines<TestItem>(a.items, page, testItemLine, missing, testMissing));
     pageSlots(texts, a.n, a.k, a.groupSize, missing, dta);
 }
 
-void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer,
-                       ValueArray& dta) {
+void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
     bool missing = false;
     buffer.write(pageLines<ScaleItem>(a.items, page, scaleItemLine, missing, scaleMissing));
     pageSlots(texts, a.n, a.k, 0, missing, dta);
@@ -283,8 +281,8 @@ AnalysisShown testShown(const TestAnalysis& a) {
     bool missing = false;
     for (const TestItem& t : a.items) {
         const TestItemTexts x = testItemTexts(t);
-        out.rows.push_back({x.item, x.high, x.low, x.p, x.r, x.pAll, x.rpb, x.difficulty, x.discrimination,
-                            x.conclusion});
+        out.rows.push_back(
+            {x.item, x.high, x.low, x.p, x.r, x.pAll, x.rpb, x.difficulty, x.discrimination, x.conclusion});
         missing = missing || testMissing(t);
     }
     out.notes.push_back(groupSizeText(a));
@@ -345,8 +343,8 @@ chain::PrintScreen analysisPrint(const ItemAnalysisChain& c, chain::PrintKind ki
                                  std::shared_ptr<const Analysis> analysis,
                                  void (*fill)(const Analysis&, int, const PageTexts&, PrintBuffer&, ValueArray&)) {
     if (kind == chain::PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.itemsTemplate, c.itemsHeader1, 0,
-                                    0, c.itemsHeader2);
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.itemsTemplate, c.itemsHeader1, 0, 0,
+                                    c.itemsHeader2);
         p.footer = chain::footerLine(0);
         p.pages = [analysis, fill](Database&, ValueArray&) {
             chain::PagePrinter printer;

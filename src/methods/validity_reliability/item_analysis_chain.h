@@ -24,26 +24,26 @@ inline constexpr int kAnswerFields = 100;  // a1..a100
 inline constexpr int kItemAnalysisPerPage = 25;
 
 struct ItemAnalysisChain {
-    int code;                         // 207, 208: the dispatcher codes
-    std::string prefix;               // screen names: prefix + "1" .. prefix + "4"
-    std::string menuEntry;            // the entry's text
+    int code;               // 207, 208: the dispatcher codes
+    std::string prefix;     // screen names: prefix + "1" .. prefix + "4"
+    std::string menuEntry;  // the entry's text
     std::string caption, helpTopic;
     std::string table;
 
     // Entry screen.
     std::string heading;
-    chain::NumberField students;  // T1: the rows
-    chain::NumberField items;     // T2: the answer columns
-    std::string answerHeader;     // the column of item i is headed answerHeader + i
+    chain::NumberField students;          // T1: the rows
+    chain::NumberField items;             // T2: the answer columns
+    std::string answerHeader;             // the column of item i is headed answerHeader + i
     std::int64_t low, high, replacement;  // an answer outside low..high becomes the replacement
     std::int64_t newRow;                  // every answer of a row appended by resizing
 
     // Results screen.
-    std::vector<std::string> itemHeaders;  // the item table's columns, as the printout's
-    int numberColumns;                     // the first ones hold numbers, right-aligned
-    std::string coefficientLine;           // over the coefficient
-    std::string coefficientSymbol;         // "r tt", "α"
-    std::string notComputedNote;           // under the table when a value shows "-"
+    std::vector<std::string> itemHeaders;    // the item table's columns, as the printout's
+    int numberColumns;                       // the first ones hold numbers, right-aligned
+    std::string coefficientLine;             // over the coefficient
+    std::string coefficientSymbol;           // "r tt", "α"
+    std::string notComputedNote;             // under the table when a value shows "-"
     chain::Button printItems, printSummary;  // Cd1 F8, Cd2 F9
 
     // Print screens: the item table (prefix + "3") and the summary (prefix + "4").
@@ -120,10 +120,8 @@ std::string scaleItemLine(const ScaleItem& item);
 int itemAnalysisPageCount(int items);
 
 // Page `page` (1-based) into the buffer (cleared first) and slots 3 to 9.
-void fillTestItemPage(const TestAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer,
-                      ValueArray& dta);
-void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer,
-                       ValueArray& dta);
+void fillTestItemPage(const TestAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
+void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 
 // ---- The summary ---------------------------------------------------------------------
 

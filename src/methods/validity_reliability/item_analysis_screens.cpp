@@ -70,8 +70,7 @@ ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& ch
         {chain.printSummary, [this] { openSummary(); }},
         {{"Cd3", "จบ Esc", "Esc"}, [this] { reject(); }},
     });
-    if (!scores.ok)
-        showNothingComputed(q(shown_.verdict), QStringLiteral("Lbverdict"));
+    if (!scores.ok) showNothingComputed(q(shown_.verdict), QStringLiteral("Lbverdict"));
     else if (!shown_.computed)
         showNotComputed(q(shown_.verdict), QStringLiteral("Lbverdict"), {QStringLiteral("Lbcoef")},
                         {q(chain.printSummary.name)});

@@ -10,9 +10,7 @@ namespace {
 // Exact products of two non-negative 64-bit whole numbers.
 struct U128 {
     std::uint64_t hi = 0, lo = 0;
-    friend auto operator<=>(const U128& a, const U128& b) {
-        return a.hi != b.hi ? a.hi <=> b.hi : a.lo <=> b.lo;
-    }
+    friend auto operator<=>(const U128& a, const U128& b) { return a.hi != b.hi ? a.hi <=> b.hi : a.lo <=> b.lo; }
 };
 
 U128 mul(std::uint64_t a, std::uint64_t b) {
@@ -32,8 +30,9 @@ std::strong_ordering against(const Kr21Result& r, std::uint64_t p, std::uint64_t
     const std::int64_t room = k * n - r.sumX;  // how far the class is below full marks
     if (k < 2 || r.sumX < 0 || room < 0) {
         const double scaled = r.rtt * static_cast<double>(q), bound = static_cast<double>(p);
-        return scaled < bound ? std::strong_ordering::less
-               : scaled > bound ? std::strong_ordering::greater : std::strong_ordering::equal;
+        return scaled < bound   ? std::strong_ordering::less
+               : scaled > bound ? std::strong_ordering::greater
+                                : std::strong_ordering::equal;
     }
     const auto uk = static_cast<std::uint64_t>(k), un = static_cast<std::uint64_t>(n);
     return mul(un * (q * uk - p * (uk - 1)), static_cast<std::uint64_t>(r.spread)) <=>

@@ -14,17 +14,17 @@
 namespace quelt {
 
 struct Kr21Result {
-    bool computed = false;        // false with fewer than two students
-    std::string why;              // when not computed: the sentence shown in place of the verdict
+    bool computed = false;  // false with fewer than two students
+    std::string why;        // when not computed: the sentence shown in place of the verdict
     int n = 0;
-    int k = 0;                    // the full score
+    int k = 0;                          // the full score
     std::int64_t sumX = 0, sumXSq = 0;  // ΣX, ΣX²
-    std::int64_t spread = 0;      // n·ΣX² − (ΣX)²
-    double mean = 0;              // 0 without students
-    double variance = 0;          // S²; 0 with fewer than two students
-    double numerator = 0;         // k·S² − M·(k − M)
-    double denominator = 0;       // S²·(k − 1)
-    double rtt = 0;               // exactly 0.50 or 0.80 when it lies on a bound
+    std::int64_t spread = 0;            // n·ΣX² − (ΣX)²
+    double mean = 0;                    // 0 without students
+    double variance = 0;                // S²; 0 with fewer than two students
+    double numerator = 0;               // k·S² − M·(k − M)
+    double denominator = 0;             // S²·(k − 1)
+    double rtt = 0;                     // exactly 0.50 or 0.80 when it lies on a bound
     // The verdict on r_tt, decided on the whole numbers: a coefficient of exactly 0.80
     // is high although the division by itself leaves 0.7999999999999998.
     Band band = Band::Low;

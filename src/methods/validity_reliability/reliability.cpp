@@ -26,8 +26,8 @@ chain::Entry reliabilityEntry(const Chain& c, std::vector<chain::Column> columns
     e.section = t.groupCaption;
     e.show.caption = t.showButton;
     e.tables = {"statistic", "prtemp1", c.table};
-    e.counts = {{"T1", t.countLabel, t.countTooltip, c.countSetting, kReliabilityStudentsLow, kReliabilityStudentsHigh,
-                 5, 1}};
+    e.counts = {
+        {"T1", t.countLabel, t.countTooltip, c.countSetting, kReliabilityStudentsLow, kReliabilityStudentsHigh, 5, 1}};
     e.fullScores = {{"T2", t.fullLabel, t.fullTooltip, c.fullSetting, kReliabilityFullLow, kReliabilityFullHigh, 4, 2}};
     chain::Grid g;
     g.table = c.table;
@@ -199,9 +199,8 @@ void handOverCorrelationCounts(const PearsonResult& r, std::int64_t fullScore, V
     dta[correlation_slot::Students] = formatTotal(r.n);
 }
 
-void handOverCorrelationConclusion(const CorrelationChain& chain, std::string_view shownR,
-                                   std::string_view verdict, std::string_view shownWholeR,
-                                   ValueArray& dta) {
+void handOverCorrelationConclusion(const CorrelationChain& chain, std::string_view shownR, std::string_view verdict,
+                                   std::string_view shownWholeR, ValueArray& dta) {
     dta[correlation_slot::R] = trimmed(shownR);
     dta[correlation_slot::Verdict] = trimmed(verdict);
     if (!chain.wholeResultLine.empty()) dta[correlation_slot::WholeR] = trimmed(shownWholeR);
@@ -214,17 +213,17 @@ chain::Entry correlationEntry(const CorrelationChain& c) {
 chain::PrintScreen correlationPrint(const CorrelationChain& c, chain::PrintKind kind) {
     namespace s = correlation_slot;
     if (kind == chain::PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1, 0,
-                                    0, c.tableHeader2);
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1, 0, 0,
+                                    c.tableHeader2);
         p.footer = chain::footerLine(0);
         const CorrelationChain* described = &c;
-        p.pages = chain::rowsPages(c.table, c.fields, c.perPage, s::Rows,
-                                   [described](const ScoreRows& rows, int page, bool all, const PageTexts& texts,
-                                               PrintBuffer& buffer, ValueArray& dta) {
-                                       fillCorrelationPage(*described, rows, page,
-                                                           all ? PageRun::PrintAll : PageRun::Preview, texts, buffer,
-                                                           dta);
-                                   });
+        p.pages =
+            chain::rowsPages(c.table, c.fields, c.perPage, s::Rows,
+                             [described](const ScoreRows& rows, int page, bool all, const PageTexts& texts,
+                                         PrintBuffer& buffer, ValueArray& dta) {
+                                 fillCorrelationPage(*described, rows, page, all ? PageRun::PrintAll : PageRun::Preview,
+                                                     texts, buffer, dta);
+                             });
         return p;
     }
     auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.formulasTemplate, c.formulasHeader1,
@@ -274,8 +273,7 @@ std::vector<std::string> kr21PageLines(const ScoreRows& rows, int page) {
     return lines;
 }
 
-void fillKr21Page(const ScoreRows& rows, int page, const PageTexts& texts, PrintBuffer& buffer,
-                  ValueArray& dta) {
+void fillKr21Page(const ScoreRows& rows, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
     namespace s = kr21_slot;
     const bool last = page >= pageCount(static_cast<int>(rows.size()), kKr21StudentsPerPage);
     buffer.write(kr21PageLines(rows, page));
@@ -309,12 +307,13 @@ chain::PrintScreen kr21Print(chain::PrintKind kind) {
     namespace s = kr21_slot;
     const Kr21Chain& c = kr21Chain();
     if (kind == chain::PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1, 0,
-                                    0, c.tableHeader2);
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1, 0, 0,
+                                    c.tableHeader2);
         p.footer = chain::footerLine(0);
-        p.pages = chain::rowsPages(c.table, c.fields, c.perPage, s::Rows,
-                                   [](const ScoreRows& rows, int page, bool, const PageTexts& texts,
-                                      PrintBuffer& buffer, ValueArray& dta) { fillKr21Page(rows, page, texts, buffer, dta); });
+        p.pages =
+            chain::rowsPages(c.table, c.fields, c.perPage, s::Rows,
+                             [](const ScoreRows& rows, int page, bool, const PageTexts& texts, PrintBuffer& buffer,
+                                ValueArray& dta) { fillKr21Page(rows, page, texts, buffer, dta); });
         return p;
     }
     return chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.formulasTemplate, c.formulasHeader1,

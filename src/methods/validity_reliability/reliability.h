@@ -44,23 +44,23 @@ enum class PageRun { Preview, PrintAll };
 // ---- Test-retest, parallel forms, split-half ------------------------------------------
 
 struct CorrelationChain {
-    int code;                    // dispatcher code
-    std::string prefix;          // screen names: prefix + "1" .. prefix + "4"
-    std::string caption;         // of all four screens
+    int code;             // dispatcher code
+    std::string prefix;   // screen names: prefix + "1" .. prefix + "4"
+    std::string caption;  // of all four screens
     std::string helpTopic;
     std::string table;
     std::string countSetting, fullSetting;
-    std::string heading;         // entry screen title
+    std::string heading;           // entry screen title
     std::string column1, column2;  // grid headings of `one` (X) and `two` (Y)
     // Results screen: the line naming the coefficient (a gap after "r" takes the small
     // subscript label) and the subscript; split-half adds the whole-test line.
     std::string resultLine, subscript;
-    std::string wholeResultLine, wholeSubscript;  // split-half only, else empty
-    std::string tableHeader1, tableHeader2;       // table print screen defaults
-    std::string formulasHeader1, formulasHeader2; // formula print screen defaults
+    std::string wholeResultLine, wholeSubscript;   // split-half only, else empty
+    std::string tableHeader1, tableHeader2;        // table print screen defaults
+    std::string formulasHeader1, formulasHeader2;  // formula print screen defaults
     std::string tableTemplate, formulasTemplate;
-    int methodCode;              // slot 19, read by the shared templates
-    bool methodCodeOnFormulas;   // false for split-half: its formula template has none
+    int methodCode;             // slot 19, read by the shared templates
+    bool methodCodeOnFormulas;  // false for split-half: its formula template has none
     // Split-half: when every page is printed, the pages before the last carry "0"
     // instead of empty texts in the sum slots.
     bool zeroSumsWhenPrintingAll;
@@ -76,17 +76,17 @@ std::vector<const CorrelationChain*> correlationChains();  // the three, by code
 
 // Value-array slots of the correlation chains.
 namespace correlation_slot {
-inline constexpr int R = 3;               // r (split-half: r_hh) as shown; results F9
-inline constexpr int Verdict = 4;         // results F9
-inline constexpr int FullScore = 5;       // results, on opening
-inline constexpr int Students = 6;        // results, on opening
+inline constexpr int R = 3;                                     // r (split-half: r_hh) as shown; results F9
+inline constexpr int Verdict = 4;                               // results F9
+inline constexpr int FullScore = 5;                             // results, on opening
+inline constexpr int Students = 6;                              // results, on opening
 inline constexpr int FormulasHeader1 = 7, FormulasHeader2 = 8;  // formula print screen
-inline constexpr int TableHeader1 = 9, TableHeader2 = 10, TableFooter = 11;  // each page
+inline constexpr int TableHeader1 = 9, TableHeader2 = 10, TableFooter = 11;       // each page
 inline constexpr int SumX = 12, SumXSq = 13, SumY = 14, SumYSq = 15, SumXY = 16;  // each page
-inline constexpr int LastPage = 17;       // each page: 1 or 0
-inline constexpr int Rows = 18;           // table print screen, on opening: a number
-inline constexpr int MethodCode = 19;     // each page and each formula page: a number
-inline constexpr int WholeR = 20;         // split-half: r_tt as shown; results F9
+inline constexpr int LastPage = 17;                                               // each page: 1 or 0
+inline constexpr int Rows = 18;        // table print screen, on opening: a number
+inline constexpr int MethodCode = 19;  // each page and each formula page: a number
+inline constexpr int WholeR = 20;      // split-half: r_tt as shown; results F9
 }  // namespace correlation_slot
 
 // A line of the table page: idno 5, X 4, X² 7, Y 4, Y² 7, XY 5 positions (32), each a
@@ -105,9 +105,8 @@ void fillCorrelationPage(const CorrelationChain& chain, const ScoreRows& rows, i
 void handOverCorrelationCounts(const PearsonResult& r, std::int64_t fullScore, ValueArray& dta);
 // Results screen, F9, before the formula print screen opens: the texts shown there,
 // trimmed: r into 3, the verdict into 4, and for split-half r_tt into 20.
-void handOverCorrelationConclusion(const CorrelationChain& chain, std::string_view shownR,
-                                   std::string_view verdict, std::string_view shownWholeR,
-                                   ValueArray& dta);
+void handOverCorrelationConclusion(const CorrelationChain& chain, std::string_view shownR, std::string_view verdict,
+                                   std::string_view shownWholeR, ValueArray& dta);
 
 // The entry screen: one count, one full score, the columns X (`one`) and Y (`two`).
 chain::Entry correlationEntry(const CorrelationChain& chain);
@@ -125,7 +124,7 @@ struct Kr21Chain {
     std::string table;
     std::string countSetting, fullSetting;
     std::string heading;
-    std::string column;            // grid heading of `score`
+    std::string column;  // grid heading of `score`
     std::string resultLine, subscript;
     std::string tableHeader1, tableHeader2;
     std::string formulasHeader1, formulasHeader2;
@@ -139,17 +138,17 @@ const Kr21Chain& kr21Chain();
 
 namespace kr21_slot {
 inline constexpr int FormulasHeader1 = 3, FormulasHeader2 = 4;  // formula print screen
-inline constexpr int FullScore = 5;       // k; results, on opening
-inline constexpr int Students = 6;        // results, on opening
-inline constexpr int Mean = 7;            // 8 positions, 2 decimals, trimmed; on opening
-inline constexpr int Variance = 8;        // likewise
-inline constexpr int Rtt = 9;             // as shown; results F9
-inline constexpr int Verdict = 10;        // results F9
-inline constexpr int TableHeader1 = 11, TableHeader2 = 12;  // each page
-inline constexpr int SumX = 13, SumXSq = 14;                // each page
-inline constexpr int LastPage = 15;       // each page: 1 or 0
-inline constexpr int TableFooter = 16;    // each page
-inline constexpr int Rows = 18;           // table print screen, on opening: a number
+inline constexpr int FullScore = 5;                             // k; results, on opening
+inline constexpr int Students = 6;                              // results, on opening
+inline constexpr int Mean = 7;                                  // 8 positions, 2 decimals, trimmed; on opening
+inline constexpr int Variance = 8;                              // likewise
+inline constexpr int Rtt = 9;                                   // as shown; results F9
+inline constexpr int Verdict = 10;                              // results F9
+inline constexpr int TableHeader1 = 11, TableHeader2 = 12;      // each page
+inline constexpr int SumX = 13, SumXSq = 14;                    // each page
+inline constexpr int LastPage = 15;                             // each page: 1 or 0
+inline constexpr int TableFooter = 16;                          // each page
+inline constexpr int Rows = 18;                                 // table print screen, on opening: a number
 }  // namespace kr21_slot
 
 inline constexpr int kKr21BlockLines = 25;  // lines of a block; two blocks to a page
@@ -163,8 +162,7 @@ std::vector<std::string> kr21PageLines(const ScoreRows& rows, int page);
 
 // Fills page `page` into the buffer (cleared first) and slots 11 to 16: on the last page
 // ΣX and ΣX² over every row and 15 = 1, else empty texts and 15 = 0.
-void fillKr21Page(const ScoreRows& rows, int page, const PageTexts& texts, PrintBuffer& buffer,
-                  ValueArray& dta);
+void fillKr21Page(const ScoreRows& rows, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 
 // Results screen, on opening: k, n, the mean and the variance (slots 5 to 8).
 void handOverKr21Results(const Kr21Result& r, ValueArray& dta);

@@ -80,16 +80,13 @@ CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain
     addCoefficient(chain.resultLine, chain.subscript, r_, "Lbr");
     if (split) addCoefficient(chain.wholeResultLine, chain.wholeSubscript, wholeR_, "Lbrtt");
     addVerdictAndButtons(verdict_);
-    if (!scores.ok)
-        showNothingComputed(verdict_, "Lbverdict");
-    else if (split && !split_.computed)
-        showNotComputed(verdict_, "Lbverdict", {"Lbrtt"}, {"Cd2"});
+    if (!scores.ok) showNothingComputed(verdict_, "Lbverdict");
+    else if (split && !split_.computed) showNotComputed(verdict_, "Lbverdict", {"Lbrtt"}, {"Cd2"});
 }
 
 ResultsCopy CorrelationResultsScreen::resultsCopy() const {
     ResultsCopy c;
-    c.table = {{QStringLiteral("ค่าสถิติ"), QStringLiteral("ค่า")},
-               {QStringLiteral("r") + q(chain_.subscript), r_}};
+    c.table = {{QStringLiteral("ค่าสถิติ"), QStringLiteral("ค่า")}, {QStringLiteral("r") + q(chain_.subscript), r_}};
     if (!wholeR_.isEmpty()) c.table.push_back({QStringLiteral("r") + q(chain_.wholeSubscript), wholeR_});
     c.lines = {q(reliabilityTexts().conclusionCaption) + " " + verdict_};
     return c;
@@ -122,10 +119,8 @@ Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry)
     body()->addWidget(caption(q(c.resultLine)));
     addCoefficient({}, c.subscript, rtt_, "Lbrtt");
     addVerdictAndButtons(verdict_);
-    if (!scores.ok)
-        showNothingComputed(verdict_, "Lbverdict");
-    else if (!result_.computed)
-        showNotComputed(verdict_, "Lbverdict", {"Lbrtt"}, {"Cd2"});
+    if (!scores.ok) showNothingComputed(verdict_, "Lbverdict");
+    else if (!result_.computed) showNotComputed(verdict_, "Lbverdict", {"Lbrtt"}, {"Cd2"});
 }
 
 ResultsCopy Kr21ResultsScreen::resultsCopy() const {

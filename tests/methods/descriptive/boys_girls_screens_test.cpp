@@ -31,14 +31,13 @@ class BoysGirlsScreensTest : public QObject {
     void setScores(const std::string& table, const std::vector<int>& scores) {
         Table t(ctx_->db, table);
         t.resize(static_cast<int>(scores.size()), "idno");
-        for (size_t i = 0; i < scores.size(); ++i) t.set(static_cast<int>(i + 1), "score", Value{std::int64_t{scores[i]}});
+        for (size_t i = 0; i < scores.size(); ++i)
+            t.set(static_cast<int>(i + 1), "score", Value{std::int64_t{scores[i]}});
     }
 
 private slots:
     void initTestCase() { setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR)); }
-    void init() {
-        ctx_ = std::make_unique<test::FreshProgram>();
-    }
+    void init() { ctx_ = std::make_unique<test::FreshProgram>(); }
     void cleanup() {
         setFailureHandler({});
         setReportSink({});

@@ -74,15 +74,35 @@ TEST_F(BoysGirls, WorkedExampleIsBoysMinusGirlsAndHandsOverItsTexts) {
 
     ValueArray dta = sentinels();
     handOverBoysGirlsFormulas(s, dta);
-    expectSlots(dta, {{5, "500"}, {6, "5"}, {7, "10"}, {8, "14.00"}, {9, "21.00"}, {10, "3.16"},
-                      {11, "6.06"}, {12, "-2.94"}, {17, "(.05,13)"}, {18, "2.160"},
-                      {19, "(.01,13)"}, {20, "3.012"}});
+    expectSlots(dta, {{5, "500"},
+                      {6, "5"},
+                      {7, "10"},
+                      {8, "14.00"},
+                      {9, "21.00"},
+                      {10, "3.16"},
+                      {11, "6.06"},
+                      {12, "-2.94"},
+                      {17, "(.05,13)"},
+                      {18, "2.160"},
+                      {19, "(.01,13)"},
+                      {20, "3.012"}});
 
     dta = sentinels();
     handOverBoysGirlsSummary(s, dta);
-    expectSlots(dta, {{5, "3.16"}, {6, "6.06"}, {7, "-2.94"}, {8, "5"}, {9, "500"},
-                      {10, "(.05,13)"}, {11, "2.160"}, {12, "(.01,13)"}, {13, "3.012"},
-                      {16, "10"}, {17, "14.00"}, {18, "21.00"}, {19, "*"}, {20, "* มีนัยสำคัญที่ระดับ .05"},
+    expectSlots(dta, {{5, "3.16"},
+                      {6, "6.06"},
+                      {7, "-2.94"},
+                      {8, "5"},
+                      {9, "500"},
+                      {10, "(.05,13)"},
+                      {11, "2.160"},
+                      {12, "(.01,13)"},
+                      {13, "3.012"},
+                      {16, "10"},
+                      {17, "14.00"},
+                      {18, "21.00"},
+                      {19, "*"},
+                      {20, "* มีนัยสำคัญที่ระดับ .05"},
                       {21, "เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05"}});
 
     // What the print screens write and where their lines start.
@@ -140,7 +160,10 @@ TEST_F(BoysGirls, WithoutSpreadTheResultSaysTCannotBeComputed) {
     EXPECT_FALSE(r.t.computed);
     EXPECT_EQ(r.marker, "");
     EXPECT_EQ(r.note, verdictText(""));
-    for (const char* text : {"เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .01", "เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05", "เจตคติของนักเรียนชาย และ นักเรียนหญิง ไม่แตกต่างกัน"}) EXPECT_NE(r.conclusion, text);
+    for (const char* text : {"เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .01",
+                             "เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05",
+                             "เจตคติของนักเรียนชาย และ นักเรียนหญิง ไม่แตกต่างกัน"})
+        EXPECT_NE(r.conclusion, text);
     EXPECT_FALSE(r.conclusion.empty());
     const BoysGirlsTexts s = boysGirlsTexts(r);
     EXPECT_EQ(s.t, "");
@@ -208,16 +231,26 @@ TEST(BoysGirlsPages, SlotsOfEveryPageAndTotalsOfBothWholeGroups) {
         const std::string nBoys = std::to_string(nb), nGirls = std::to_string(ng);
         for (int page = 1; page <= 3; ++page) {
             ValueArray dta = sentinels();
-            fillBoysGirlsPage(boys, girls, page, {" ตารางแสดง ข้อมูลเจตคติของนักเรียนชายและนักเรียนหญิง ", "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015", " foot "}, buffer, dta);
+            fillBoysGirlsPage(
+                boys, girls, page,
+                {" ตารางแสดง ข้อมูลเจตคติของนักเรียนชายและนักเรียนหญิง ", "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015", " foot "}, buffer,
+                dta);
             const auto lines = buffer.lines();
             const auto want = boysGirlsPageLines(boys, girls, page);
             for (size_t i = 0; i < 80; ++i)
                 EXPECT_EQ(rtrim(lines[i]), i < want.size() ? want[i] : "") << "line " << i + 1;
             const bool last = page == 3;
             auto total = [last](const Scores& v, bool sq) { return last ? sumText(v, sq) : std::string(); };
-            expectSlots(dta, {{5, nBoys}, {6, nGirls}, {7, "ตารางแสดง ข้อมูลเจตคติของนักเรียนชายและนักเรียนหญิง"}, {8, "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015"}, {9, "foot"},
-                              {10, last ? "1" : "0"}, {11, total(boys, false)}, {12, total(boys, true)},
-                              {13, total(girls, false)}, {14, total(girls, true)}});
+            expectSlots(dta, {{5, nBoys},
+                              {6, nGirls},
+                              {7, "ตารางแสดง ข้อมูลเจตคติของนักเรียนชายและนักเรียนหญิง"},
+                              {8, "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015"},
+                              {9, "foot"},
+                              {10, last ? "1" : "0"},
+                              {11, total(boys, false)},
+                              {12, total(boys, true)},
+                              {13, total(girls, false)},
+                              {14, total(girls, true)}});
         }
     }
 }

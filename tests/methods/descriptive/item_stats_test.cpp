@@ -46,8 +46,8 @@ ItemTallies row(std::int64_t item, std::vector<Tally> groups) { return {item, st
 }  // namespace
 
 TEST(ItemStatsRules, CountsOutsideTheirRangeBecomeZero) {
-    for (const auto& [typed, kept] : {std::pair<std::int64_t, std::int64_t>{-1, 0}, {0, 0}, {17, 17},
-                                      {10000, 10000}, {10001, 0}})
+    for (const auto& [typed, kept] :
+         {std::pair<std::int64_t, std::int64_t>{-1, 0}, {0, 0}, {17, 17}, {10000, 10000}, {10001, 0}})
         EXPECT_EQ(tallyCell(typed), kept) << typed;
 }
 
@@ -114,11 +114,10 @@ TEST(ItemStatsCompute, TheCombinedGroupAddsTheCountsOfBoth) {
     }
 }
 
-
 TEST(ItemStatsPrint, LinesOfFortyEightPositions) {
-    const ItemStatsResults r = computeItemStats(beforeAfterItemsChain(),
-                                                {row(7, {{10, 10, 10, 0, 0}, {12, 15, 8, 3, 2}}),
-                                                 row(100, {{10000, 10000, 10000, 10000, 10000}, {0, 0, 0, 0, 0}})});
+    const ItemStatsResults r =
+        computeItemStats(beforeAfterItemsChain(), {row(7, {{10, 10, 10, 0, 0}, {12, 15, 8, 3, 2}}),
+                                                   row(100, {{10000, 10000, 10000, 10000, 10000}, {0, 0, 0, 0, 0}})});
     const struct {
         size_t item;
         int group;
@@ -188,12 +187,14 @@ TEST_F(ItemTable, ANewPersonCountZeroesWholeGroupsAboveIt) {
         std::vector<std::vector<Tally>> before, after;
         int zeroed;
     } cases[] = {
-        {"N 40 to 30: before and after each on its own", one, 0,
-         {{k35, k30}, {k30, k35}, {k30, k30}, {k35, k31}}, {{kNone, k30}, {k30, kNone}, {k30, k30}, {kNone, kNone}}, 4},
-        {"fewer girls never touches the boys", two, 1,
-         {{k35, k35}, {k35, k30}}, {{k35, kNone}, {k35, k30}}, 1},
-        {"fewer boys never touches the girls", two, 0,
-         {{k35, k35}, {k30, k31}}, {{kNone, k35}, {k30, k31}}, 1},
+        {"N 40 to 30: before and after each on its own",
+         one,
+         0,
+         {{k35, k30}, {k30, k35}, {k30, k30}, {k35, k31}},
+         {{kNone, k30}, {k30, kNone}, {k30, k30}, {kNone, kNone}},
+         4},
+        {"fewer girls never touches the boys", two, 1, {{k35, k35}, {k35, k30}}, {{k35, kNone}, {k35, k30}}, 1},
+        {"fewer boys never touches the girls", two, 0, {{k35, k35}, {k30, k31}}, {{kNone, k35}, {k30, k31}}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -269,8 +270,9 @@ TEST_F(ItemTable, OpeningTheResultsWritesEveryItemBack) {
 TEST_F(ItemTable, AFailureWhileWritingBackLeavesEveryItemAsItWas) {
     const ItemStatsChain& c = boysGirlsItemsChain();
     auto t = fill(c, std::vector<std::vector<Tally>>(8, {k30, k31}));
-    db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF sdto ON me_wu WHEN NEW.item = 5 "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db.exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE OF sdto ON me_wu WHEN NEW.item = 5 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     test::FailureScope cancel(FailureReply::Abandon);
     EXPECT_THROW(openItemStatsResults(*t, c), OperationAbandoned);
     for (int rec = 1; rec <= 8; ++rec) {

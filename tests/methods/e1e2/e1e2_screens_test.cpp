@@ -25,7 +25,9 @@ using quelt::test::whenShown;
 namespace {
 
 struct Sink {
-    Sink() { setReportSink([this](const std::vector<PageModel>& pages, bool) { jobs.push_back(pages); }); }
+    Sink() {
+        setReportSink([this](const std::vector<PageModel>& pages, bool) { jobs.push_back(pages); });
+    }
     ~Sink() { setReportSink({}); }
     std::vector<std::vector<PageModel>> jobs;
 };

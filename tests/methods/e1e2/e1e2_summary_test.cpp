@@ -24,9 +24,9 @@ namespace {
 ValueArray unitSlots(const std::string& e1, const std::string& e2, const std::string& marker = "**",
                      const std::string& t = "14.52") {
     ValueArray d;
-    const std::pair<int, std::string> slots[] = {
-        {4, "20"},    {5, "30"},  {6, "8.20"}, {7, "16.40"}, {8, "2.31"},  {9, "1.95"}, {10, "11.89"},
-        {11, "0.69"}, {12, t},    {13, marker}, {23, "41.30"}, {26, e1},    {27, e2}};
+    const std::pair<int, std::string> slots[] = {{4, "20"},     {5, "30"},     {6, "8.20"},  {7, "16.40"}, {8, "2.31"},
+                                                 {9, "1.95"},   {10, "11.89"}, {11, "0.69"}, {12, t},      {13, marker},
+                                                 {23, "41.30"}, {26, e1},      {27, e2}};
     for (const auto& [slot, text] : slots) d[slot] = text;
     return d;
 }
@@ -85,8 +85,8 @@ TEST_F(Summary, FilingOverwritesTheRowWithTheShownValues) {
 TEST_F(Summary, AUnitWithoutAllItsValuesIsNotFiled) {
     E1E2Summary s(db);
     const SummaryRow before = s.rows().at(0);
-    for (const ValueArray& d : {unitSlots("82.60", "-"), unitSlots("82.60", "82.00", "", "-"),
-                                unitSlots("********", "82.00")}) {
+    for (const ValueArray& d :
+         {unitSlots("82.60", "-"), unitSlots("82.60", "82.00", "", "-"), unitSlots("********", "82.00")}) {
         const FiledUnit u = filedUnitFromSlots(d);
         EXPECT_EQ(u.problem, e1e2SummaryTexts().cannotFile);
         EXPECT_FALSE(s.file(1, u));
@@ -134,7 +134,10 @@ TEST_F(Summary, RowsAPackRemovedAreRecreatedWithTheirNumbers) {
 }
 
 TEST(SummaryRanks, TiesShareTheFirstRankAndTheNextSkips) {
-    struct Case { std::vector<double> values; std::vector<std::int64_t> ranks; };
+    struct Case {
+        std::vector<double> values;
+        std::vector<std::int64_t> ranks;
+    };
     const Case cases[] = {
         {{90, 82.5, 82.5, 70}, {1, 2, 2, 4}},
         {{82.5, 82.5, 82.5}, {1, 1, 1}},
@@ -196,7 +199,10 @@ TEST(SummaryLines, FixedPositionsAndTheStoredMarker) {
 TEST_F(Summary, SummaryPages) {
     PrintBuffer buffer(db);
     E1E2Summary summary(db);
-    struct Case { SummaryPrint which; int units, page, lines; };
+    struct Case {
+        SummaryPrint which;
+        int units, page, lines;
+    };
     const Case cases[] = {{SummaryPrint::E1E2, 25, 1, 25}, {SummaryPrint::E1E2, 26, 2, 1},
                           {SummaryPrint::Cv, 12, 1, 12},   {SummaryPrint::Cv, 13, 1, 12},
                           {SummaryPrint::Cv, 13, 2, 1},    {SummaryPrint::Cv, 36, 3, 12}};

@@ -150,15 +150,20 @@ TEST_F(E1E2, ScreenTextsOfTheHelpExample) {
 // Each verdict on its unrounded value, at and beside its boundaries.
 TEST_F(E1E2, VerdictsAtTheirBoundaries) {
     const CriticalValues cv = lookupCritical(*tableT, 29, Tail::One);  // 1.699 and 2.462
-    struct TCase { double t; std::string line; };
+    struct TCase {
+        double t;
+        std::string line;
+    };
     for (const TCase& c : {TCase{cv.v01, kT01}, TCase{std::nextafter(cv.v01, 0.0), kT05}, TCase{cv.v05, kT05},
                            TCase{std::nextafter(cv.v05, 0.0), kTNS}, TCase{-5, kTNS}}) {
         SCOPED_TRACE(c.t);
         EXPECT_EQ(e1e2Conclusion1(decideOneTailed(c.t, cv)), c.line);
     }
-    struct Case { double value; std::string line; };
-    for (const Case& c : {Case{9.999, kCvGood}, Case{10, kCvModerate}, Case{15, kCvModerate},
-                          Case{15.0001, kCvPoor}}) {
+    struct Case {
+        double value;
+        std::string line;
+    };
+    for (const Case& c : {Case{9.999, kCvGood}, Case{10, kCvModerate}, Case{15, kCvModerate}, Case{15.0001, kCvPoor}}) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(e1e2Conclusion2(c.value), c.line);
     }
@@ -166,11 +171,13 @@ TEST_F(E1E2, VerdictsAtTheirBoundaries) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(e1e2Conclusion3(c.value), c.line);
     }
-    struct E { double e1, e2; std::string line; };
-    for (const E& c : {E{80, 80, "4. E1 / E2 = 80.00 / 80.00" + kGood},
-                       E{79.996, 85, "4. E1 / E2 = 80.00 / 85.00" + kPoor},
-                       E{90, 79.999, "4. E1 / E2 = 90.00 / 80.00" + kPoor},
-                       E{100, 100, "4. E1 / E2 = 100.00 / 100.00" + kGood}}) {
+    struct E {
+        double e1, e2;
+        std::string line;
+    };
+    for (const E& c :
+         {E{80, 80, "4. E1 / E2 = 80.00 / 80.00" + kGood}, E{79.996, 85, "4. E1 / E2 = 80.00 / 85.00" + kPoor},
+          E{90, 79.999, "4. E1 / E2 = 90.00 / 80.00" + kPoor}, E{100, 100, "4. E1 / E2 = 100.00 / 100.00" + kGood}}) {
         SCOPED_TRACE(c.e1);
         EXPECT_EQ(e1e2Conclusion4(c.e1, c.e2), c.line);
     }
@@ -187,14 +194,34 @@ TEST_F(E1E2, ZeroDenominatorsAreNotComputed) {
         std::string why;  // the failure's text begins with it
     };
     const Case cases[] = {
-        {"every D the same", {{5, 6, 7, 8, 9}, {10, 10, 10, 10, 10}, {8, 9, 10, 11, 12}}, 20, false, true, true,
+        {"every D the same",
+         {{5, 6, 7, 8, 9}, {10, 10, 10, 10, 10}, {8, 9, 10, 11, 12}},
+         20,
+         false,
+         true,
+         true,
          "หาค่า t ไม่ได้ เพราะนักเรียนทุกคนมีผลต่าง"},
-        {"mean post-test 0", {{5, 6, 7, 8, 9}, {10, 10, 10, 10, 10}, {0, 0, 0, 0, 0}}, 20, true, false, true,
+        {"mean post-test 0",
+         {{5, 6, 7, 8, 9}, {10, 10, 10, 10, 10}, {0, 0, 0, 0, 0}},
+         20,
+         true,
+         false,
+         true,
          "หาค่า C.V. ไม่ได้ เพราะคะแนนเฉลี่ยหลังเรียนเป็น 0"},
-        {"mean pre-test at the full score", {{20, 20, 20, 20, 20}, {10, 10, 10, 10, 10}, {20, 18, 19, 20, 17}}, 20,
-         true, true, false, "หาค่า E.I. ไม่ได้ เพราะคะแนนเฉลี่ยก่อนเรียนเท่ากับคะแนนเต็ม"},
-        {"mean pre-test above it (a recalled row)", {{25, 20, 20, 20, 20}, {10, 10, 10, 10, 10}, {20, 18, 19, 20, 17}},
-         20, true, true, false, "หาค่า E.I. ไม่ได้ เพราะคะแนนเฉลี่ยก่อนเรียนสูงกว่าคะแนนเต็ม"},
+        {"mean pre-test at the full score",
+         {{20, 20, 20, 20, 20}, {10, 10, 10, 10, 10}, {20, 18, 19, 20, 17}},
+         20,
+         true,
+         true,
+         false,
+         "หาค่า E.I. ไม่ได้ เพราะคะแนนเฉลี่ยก่อนเรียนเท่ากับคะแนนเต็ม"},
+        {"mean pre-test above it (a recalled row)",
+         {{25, 20, 20, 20, 20}, {10, 10, 10, 10, 10}, {20, 18, 19, 20, 17}},
+         20,
+         true,
+         true,
+         false,
+         "หาค่า E.I. ไม่ได้ เพราะคะแนนเฉลี่ยก่อนเรียนสูงกว่าคะแนนเต็ม"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,8 +239,7 @@ TEST_F(E1E2, ZeroDenominatorsAreNotComputed) {
         for (size_t i = 0; i < 3; ++i) {
             const auto [v, text] = values[i];
             EXPECT_EQ(*text, v->computed ? formatNumber(v->value, 8, 2) : "       -");
-            if (!v->computed)
-                EXPECT_EQ(r.conclusion[i], std::to_string(i + 1) + ". " + v->reason);
+            if (!v->computed) EXPECT_EQ(r.conclusion[i], std::to_string(i + 1) + ". " + v->reason);
         }
         if (!c.t) {
             EXPECT_EQ(r.marker, "");
@@ -234,10 +260,25 @@ TEST_F(E1E2, HandOffsWriteTheirSlotsOnly) {
     dta = sentinels();
     handOverE1E2Values(s, dta);
     handOverE1E2Verdicts(s, dta);
-    expectSlots(dta, {{4, "20"}, {5, "5"}, {6, "9.00"}, {7, "17.20"}, {8, "1.58"}, {9, "0.84"}, {10, "4.86"},
-                      {11, "0.75"}, {12, "16.74"}, {13, "**"}, {14, "** มีนัยสำคัญที่ระดับ .01"},
-                      {15, "(.05,4)"}, {16, "2.132"}, {17, "(.01,4)"}, {18, "3.747"}, {19, kT01}, {20, kCvGood},
-                      {21, kEiGood}, {22, "4. E1 / E2 = 84.67 / 86.00" + kGood}});
+    expectSlots(dta, {{4, "20"},
+                      {5, "5"},
+                      {6, "9.00"},
+                      {7, "17.20"},
+                      {8, "1.58"},
+                      {9, "0.84"},
+                      {10, "4.86"},
+                      {11, "0.75"},
+                      {12, "16.74"},
+                      {13, "**"},
+                      {14, "** มีนัยสำคัญที่ระดับ .01"},
+                      {15, "(.05,4)"},
+                      {16, "2.132"},
+                      {17, "(.01,4)"},
+                      {18, "3.747"},
+                      {19, kT01},
+                      {20, kCvGood},
+                      {21, kEiGood},
+                      {22, "4. E1 / E2 = 84.67 / 86.00" + kGood}});
 
     // The marker "* " is handed trimmed.
     E1E2Texts star = s;
@@ -250,8 +291,7 @@ TEST_F(E1E2, HandOffsWriteTheirSlotsOnly) {
     chain::handOverLines(e1e2Print(chain::PrintKind::Formulas, 30), {"  สูตร  ", "แผนที่ 2", " ท้าย "}, dta);
     expectSlots(dta, {{28, "สูตร"}, {29, "แผนที่ 2"}, {19, "ท้าย"}, {30, "30"}});
     dta = sentinels();
-    chain::handOverLines(e1e2Print(chain::PrintKind::Summary), {"หัว", "แผนที่ 2", "", " 1. แก้แล้ว", "2.", "", "4."},
-                         dta);
+    chain::handOverLines(e1e2Print(chain::PrintKind::Summary), {"หัว", "แผนที่ 2", "", " 1. แก้แล้ว", "2.", "", "4."}, dta);
     expectSlots(dta, {{28, "หัว"}, {29, "แผนที่ 2"}, {19, "1. แก้แล้ว"}, {20, "2."}, {21, ""}, {22, "4."}});
 }
 
@@ -259,7 +299,10 @@ TEST_F(E1E2, HandOffsWriteTheirSlotsOnly) {
 // second only. A post-test below the pre-test prints a negative D.
 TEST_F(E1E2, DataTablePages) {
     PrintBuffer buffer(db);
-    struct Case { int students, page, lines; bool last; };
+    struct Case {
+        int students, page, lines;
+        bool last;
+    };
     for (const Case& c : {Case{25, 1, 25, true}, Case{26, 1, 25, false}, Case{26, 2, 1, true}}) {
         SCOPED_TRACE(std::to_string(c.students) + " students, page " + std::to_string(c.page));
         std::vector<std::vector<std::int64_t>> rows;
@@ -279,8 +322,11 @@ TEST_F(E1E2, DataTablePages) {
             EXPECT_EQ(lines[0].substr(0, 43), "    1  20    400  31   8     64  -12    144");
             EXPECT_EQ(lines[1].substr(0, 43), "    2   8     64  32  19    361   11    121");
         }
-        std::vector<std::pair<int, std::string>> want = {{4, std::to_string(c.students)}, {5, "หัว 1"},
-                                                         {6, c.last ? "1" : "0"}, {7, "หัว 2"}, {8, "ท้าย"},
+        std::vector<std::pair<int, std::string>> want = {{4, std::to_string(c.students)},
+                                                         {5, "หัว 1"},
+                                                         {6, c.last ? "1" : "0"},
+                                                         {7, "หัว 2"},
+                                                         {8, "ท้าย"},
                                                          {9, c.last ? std::to_string(c.students) : ""}};
         for (int k = 0; k < 7; ++k) want.push_back({10 + k, c.last ? std::to_string(sums[k]) : ""});
         expectSlots(dta, want);
@@ -299,5 +345,6 @@ TEST(E1E2Chain, NamesAndSlotsHoldTogether) {
     // The test's full score bounds pre and pos, the activities' full score bet.
     const chain::Entry e = e1e2Entry();
     ASSERT_EQ(e.grids.size(), 1u);
-    for (const chain::Column& col : e.grids[0].columns) EXPECT_EQ(col.fullScore, col.field == "bet" ? 1 : 0) << col.field;
+    for (const chain::Column& col : e.grids[0].columns)
+        EXPECT_EQ(col.fullScore, col.field == "bet" ? 1 : 0) << col.field;
 }

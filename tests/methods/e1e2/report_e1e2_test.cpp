@@ -41,10 +41,8 @@ struct Unit {
     std::vector<std::vector<std::int64_t>> rows() const {
         std::vector<std::vector<std::int64_t>> r;
         for (int i = 0; i < n; ++i) {
-            if (widest)
-                r.push_back({i + 1, i % 2 ? 1000 : 0, 999, i % 3 ? 0 : 1000});
-            else
-                r.push_back({i + 1, 5 + i % 7, 20 + i % 11, 12 + i % 9});
+            if (widest) r.push_back({i + 1, i % 2 ? 1000 : 0, 999, i % 3 ? 0 : 1000});
+            else r.push_back({i + 1, 5 + i % 7, 20 + i % 11, 12 + i % 9});
         }
         return r;
     }
@@ -108,8 +106,22 @@ class ReportE1E2Test : public QObject {
         const int perPage = which == SummaryPrint::E1E2 ? 25 : 12;
         std::vector<std::string> lines;
         for (int i = 1; i <= units; ++i) {
-            SummaryRow r{i, widest ? 1000 : 20, widest ? 10000 : 30, 8.2, 41.3, 16.4, 2.31, 1.95, 11.89,
-                         0.69,  widest ? -99999.99 : 14.52, 82.6 - i, 100, i % 2 ? "* " : "NS", i, units + 1 - i};
+            SummaryRow r{i,
+                         widest ? 1000 : 20,
+                         widest ? 10000 : 30,
+                         8.2,
+                         41.3,
+                         16.4,
+                         2.31,
+                         1.95,
+                         11.89,
+                         0.69,
+                         widest ? -99999.99 : 14.52,
+                         82.6 - i,
+                         100,
+                         i % 2 ? "* " : "NS",
+                         i,
+                         units + 1 - i};
             if (i > (page - 1) * perPage && i <= page * perPage)
                 lines.push_back(which == SummaryPrint::E1E2 ? e1e2SummaryLine(r) : cvSummaryLine(r));
         }
@@ -190,7 +202,8 @@ private slots:
         const bool last = page == pages;
         const auto totals = pm.rows(QStringLiteral("data"), QStringLiteral("totals"));
         QCOMPARE(totals.size(), size_t(last ? 1 : 0));
-        QCOMPARE(pm.textOf(QStringLiteral("count")), last ? QStringLiteral("จำนวนนักเรียน (n) = %1 คน").arg(students) : QString());
+        QCOMPARE(pm.textOf(QStringLiteral("count")),
+                 last ? QStringLiteral("จำนวนนักเรียน (n) = %1 คน").arg(students) : QString());
         if (last) {
             std::int64_t sums[7] = {};
             for (const auto& r : rows) {
@@ -231,9 +244,9 @@ private slots:
         const auto heading = pm.rows(QStringLiteral("data"), QStringLiteral("heading"));
         if (name == QLatin1String("ree1e2_5")) {
             QCOMPARE(heading.at(0).at(0), QStringLiteral("แผนการสอนที่"));
-            QCOMPARE(got.front(), (QStringList{QString::number(first), "41.30", QString::number(82.6 - first, 'f', 2),
-                                               QString::number(first), "16.40", "100.00",
-                                               QString::number(units + 1 - first)}));
+            QCOMPARE(got.front(),
+                     (QStringList{QString::number(first), "41.30", QString::number(82.6 - first, 'f', 2),
+                                  QString::number(first), "16.40", "100.00", QString::number(units + 1 - first)}));
         } else {
             QVERIFY(heading.at(0).at(0).contains(QStringLiteral("แผนการ")));
             QCOMPARE(got.front(), (QStringList{QString::number(first), "20", "30", "8.20", "16.40", "2.31", "1.95",
@@ -274,18 +287,24 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("block");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ree1e2_2: t") << "ree1e2_2" << "t-values"
-                                     << QStringLiteral("t = (209)/(√((26 × 1963 − (209)^{2})/(26 − 1)))");
-        QTest::newRow("ree1e2_2: df") << "ree1e2_2" << "df" << QStringLiteral("df = 26 − 1 = 25");
+        QTest::newRow("ree1e2_2: t") << "ree1e2_2"
+                                     << "t-values" << QStringLiteral("t = (209)/(√((26 × 1963 − (209)^{2})/(26 − 1)))");
+        QTest::newRow("ree1e2_2: df") << "ree1e2_2"
+                                      << "df" << QStringLiteral("df = 26 − 1 = 25");
         QTest::newRow("ree1e2_2: critical values")
-            << "ree1e2_2" << "critical" << QStringLiteral("t_{(.05,25)} = 1.708  และ  t_{(.01,25)} = 2.485");
-        QTest::newRow("ree1e2_4: E1") << "ree1e2_4" << "e1-values" << QStringLiteral("E_{1} = (24.46)/(30) × 100 = 81.54");
-        QTest::newRow("ree1e2_4: E2") << "ree1e2_4" << "e2-values" << QStringLiteral("E_{2} = (15.85)/(20) × 100 = 79.23");
-        QTest::newRow("ree1e2_4: footer") << "ree1e2_4" << "footer" << QStringLiteral("ผู้วิจัย ครูสมใจ");
-        QTest::newRow("ree1e2_3: note") << "ree1e2_3" << "note" << QStringLiteral("หมายเหตุ  ** มีนัยสำคัญที่ระดับ .01");
+            << "ree1e2_2"
+            << "critical" << QStringLiteral("t_{(.05,25)} = 1.708  และ  t_{(.01,25)} = 2.485");
+        QTest::newRow("ree1e2_4: E1") << "ree1e2_4"
+                                      << "e1-values" << QStringLiteral("E_{1} = (24.46)/(30) × 100 = 81.54");
+        QTest::newRow("ree1e2_4: E2") << "ree1e2_4"
+                                      << "e2-values" << QStringLiteral("E_{2} = (15.85)/(20) × 100 = 79.23");
+        QTest::newRow("ree1e2_4: footer") << "ree1e2_4"
+                                          << "footer" << QStringLiteral("ผู้วิจัย ครูสมใจ");
+        QTest::newRow("ree1e2_3: note") << "ree1e2_3"
+                                        << "note" << QStringLiteral("หมายเหตุ  ** มีนัยสำคัญที่ระดับ .01");
         QTest::newRow("ree1e2_3: conclusion 4")
-            << "ree1e2_3" << "summary4"
-            << QStringLiteral("4. E1 / E2 = 81.54 / 79.23 แสดงว่า แผน/สื่อ/ชุดฝึก ฯลฯ ไม่มีประสิทธิภาพ");
+            << "ree1e2_3"
+            << "summary4" << QStringLiteral("4. E1 / E2 = 81.54 / 79.23 แสดงว่า แผน/สื่อ/ชุดฝึก ฯลฯ ไม่มีประสิทธิภาพ");
     }
     void pageTexts() {
         QFETCH(QString, page);
@@ -311,7 +330,8 @@ private slots:
         QFETCH(bool, wide);
         const PageModel pm = laidOut(anyPage(page, wide));
         QCOMPARE(pm.layout.pageSize().id(), QPageSize::A4);
-        if (!wide) QVERIFY2(pm.textsOf(QStringLiteral("header1")).size() == 1, "the default header line 1 fits one line");
+        if (!wide)
+            QVERIFY2(pm.textsOf(QStringLiteral("header1")).size() == 1, "the default header line 1 fits one line");
         const QRectF area = pm.layout.paintRectPoints();
         double footer = area.bottom(), lowest = area.top();
         for (const ReportText& t : pm.texts)

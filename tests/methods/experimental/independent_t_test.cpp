@@ -123,9 +123,9 @@ TEST(IndependentT, NegativeTIsJudgedByItsSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
         for (const double sign : {1.0, -1.0}) {
-            const IndependentTResult r =
-                sign > 0 ? computeIndependentT(c.a, c.b, Difference::FirstMinusSecond, kWording)
-                         : computeIndependentT(c.b, c.a, Difference::FirstMinusSecond, kWording);
+            const IndependentTResult r = sign > 0
+                                             ? computeIndependentT(c.a, c.b, Difference::FirstMinusSecond, kWording)
+                                             : computeIndependentT(c.b, c.a, Difference::FirstMinusSecond, kWording);
             ASSERT_TRUE(r.computed);
             EXPECT_NEAR(r.t, sign * c.t, 1e-12);
             EXPECT_EQ(decideTwoTailed(r.t, lookupCritical(tableT, r.df, Tail::Two)), c.marker);

@@ -34,9 +34,7 @@ namespace {
 
 struct Sink {
     Sink() {
-        setReportSink([this](const std::vector<PageModel>& pages, bool preview) {
-            jobs.push_back({pages, preview});
-        });
+        setReportSink([this](const std::vector<PageModel>& pages, bool preview) { jobs.push_back({pages, preview}); });
     }
     ~Sink() { setReportSink({}); }
     struct Job {
@@ -63,12 +61,8 @@ class SingleGroupScreensTest : public QObject {
 
 private slots:
     void initTestCase() { setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR)); }
-    void init() {
-        ctx_ = std::make_unique<test::FreshProgram>();
-    }
-    void cleanup() {
-        ctx_.reset();
-    }
+    void init() { ctx_ = std::make_unique<test::FreshProgram>(); }
+    void cleanup() { ctx_.reset(); }
 
     void resultsShowTheStatisticsAndTheVerdict() {
         // 30 students; every post-test 2 to 4 points higher.
@@ -155,8 +149,7 @@ private slots:
         whenShown("fgr1_3", [&](QWidget* w) {
             auto* p = static_cast<PrintScreen*>(w);
             QCOMPARE(p->pages(), 2);
-            QCOMPARE(p->header1()->text(),
-                     QStringLiteral("ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน"));
+            QCOMPARE(p->header1()->text(), QStringLiteral("ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน"));
             QCOMPARE(p->header2()->text(), QStringLiteral("รายวิชา คณิตศาสตร์ รหัสวิชา ค 015"));
             // A page outside 1..pages becomes page 1.
             p->pageChoice()->findChild<QLineEdit*>()->setText("9");
@@ -244,8 +237,7 @@ private slots:
         QApplication::setActiveWindow(&entry);
         QVERIFY(QTest::qWaitForWindowActive(&entry));
         QCOMPARE(entry.objectName(), QStringLiteral("fbe_1"));
-        QCOMPARE(entry.windowTitle(),
-                 QStringLiteral("เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน) รายฉบับ"));
+        QCOMPARE(entry.windowTitle(), QStringLiteral("เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน) รายฉบับ"));
         txtdata* full = entry.fullScoreField(0);
         QCOMPARE(full->toolTip(), QStringLiteral("กำหนดได้ 1-500 คะแนน"));
         const QString before = full->text();

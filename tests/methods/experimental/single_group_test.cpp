@@ -54,8 +54,12 @@ TEST(SingleGroupPages, ThirtyStudentsMakeTwoPagesWithTotalsOnTheLast) {
     // Totals over every row, not only this page's.
     std::int64_t x1 = 0, x1sq = 0, x2 = 0, x2sq = 0, d = 0, dsq = 0;
     for (const auto& r : rows) {
-        x1 += r[1]; x1sq += r[1] * r[1]; x2 += r[2]; x2sq += r[2] * r[2];
-        d += r[2] - r[1]; dsq += (r[2] - r[1]) * (r[2] - r[1]);
+        x1 += r[1];
+        x1sq += r[1] * r[1];
+        x2 += r[2];
+        x2sq += r[2] * r[2];
+        d += r[2] - r[1];
+        dsq += (r[2] - r[1]) * (r[2] - r[1]);
     }
     const std::vector<std::int64_t> want{30, x1, x1sq, x2, x2sq, d, dsq};
     for (int s = 7; s <= 13; ++s) EXPECT_EQ(dta.text(s), std::to_string(want[static_cast<size_t>(s - 7)])) << s;
@@ -72,7 +76,11 @@ TEST(SingleGroupPages, LineFormat) {
 }
 
 TEST(SingleGroupChains, ConclusionsByMarker) {
-    struct Case { const SingleGroupChain& chain; const char* marker; const char* text; };
+    struct Case {
+        const SingleGroupChain& chain;
+        const char* marker;
+        const char* text;
+    };
     const Case cases[] = {
         {singleGroupChain(), "**", "ผลสัมฤทธิ์ทางการเรียนหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .01"},
         {singleGroupChain(), "* ", "ผลสัมฤทธิ์ทางการเรียนหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .05"},

@@ -52,9 +52,7 @@ private slots:
         Settings(ctx_->db).set("s2fullscore1", std::int64_t{50});
         Settings(ctx_->db).set("s2fullscore2", std::int64_t{50});
     }
-    void cleanup() {
-        ctx_.reset();
-    }
+    void cleanup() { ctx_.reset(); }
 
     void eachCountSizesItsOwnGroupAndEachFullScoreItsOwnColumn() {
         setGroup("stat2gr1", {40, 10, 20, 30, 45}, {40, 41, 42, 43, 44});
@@ -168,8 +166,7 @@ private slots:
         QTest::keyClick(&r, Qt::Key_F9);
         setReportSink({});
         QCOMPARE(ctx_->dta.text(30), std::string("บรรทัดใหม่"));
-        QCOMPARE(ctx_->dta.text(31),
-                 std::string("ตารางแสดง ผลการเปรียบเทียบผลสัมฤทธิ์ทางการเรียน กลุ่มควบคุมและกลุ่มทดลอง"));
+        QCOMPARE(ctx_->dta.text(31), std::string("ตารางแสดง ผลการเปรียบเทียบผลสัมฤทธิ์ทางการเรียน กลุ่มควบคุมและกลุ่มทดลอง"));
     }
 };
 

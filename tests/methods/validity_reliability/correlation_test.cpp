@@ -117,11 +117,9 @@ TEST(Verdicts, BandsOnTheUnroundedCoefficient) {
         Band band;
     };
     const Case cases[] = {
-        {0.4996, "0.50", Band::Low},       {0.50, "0.50", Band::RatherHigh},
-        {0.7996, "0.80", Band::RatherHigh}, {0.80, "0.80", Band::High},
-        {1.0, "1.00", Band::High},         {-0.9, "-0.90", Band::Low},
-        {-0.004, "0.00", Band::Low},       {-12.7556, "-12.76", Band::Low},
-        {-123456.0, "********", Band::Low},
+        {0.4996, "0.50", Band::Low}, {0.50, "0.50", Band::RatherHigh}, {0.7996, "0.80", Band::RatherHigh},
+        {0.80, "0.80", Band::High},  {1.0, "1.00", Band::High},        {-0.9, "-0.90", Band::Low},
+        {-0.004, "0.00", Band::Low}, {-12.7556, "-12.76", Band::Low},  {-123456.0, "********", Band::Low},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

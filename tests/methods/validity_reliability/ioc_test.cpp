@@ -54,7 +54,8 @@ TEST(IocRules, RatingsOffTheScaleBecomeTheReplacement) {
     }
     // A new row rates 0 and 5: values the rules keep.
     for (const auto& [field, value] : chain::newRowValues(iocChain().entry.grids.at(0)))
-        EXPECT_EQ(field.starts_with("ioc") ? iocRating(std::get<std::int64_t>(value)) : ioaRating(std::get<std::int64_t>(value)),
+        EXPECT_EQ(field.starts_with("ioc") ? iocRating(std::get<std::int64_t>(value))
+                                           : ioaRating(std::get<std::int64_t>(value)),
                   std::get<std::int64_t>(value))
             << field;
     EXPECT_EQ(chain::newRowValues(iocChain().entry.grids.at(0)).size(), 5u);  // the IOA cells; IOC 0 is the blank row's
@@ -141,8 +142,8 @@ TEST(IocPrint, ObjectivesKeepTheirPlaceWhateverIsTyped) {
         std::string typed, printed;
     } cases[] = {
         {"", std::string(60, ' ')},
-        {sixty + "yz", sixty},                                          // longer: the first 60
-        {"a\tb\nc", "a b c" + std::string(55, ' ')},                    // tab, line break: blanks
+        {sixty + "yz", sixty},                                                // longer: the first 60
+        {"a\tb\nc", "a b c" + std::string(55, ' ')},                          // tab, line break: blanks
         {"\\slot{4} #1 | {x}", "\\slot{4} #1 | {x}" + std::string(43, ' ')},  // as typed
     };
     for (const auto& c : cases) {
@@ -237,8 +238,9 @@ TEST_F(IocTable, OpeningTheResultsWritesEveryItemBack) {
 TEST_F(IocTable, AFailureWhileWritingBackLeavesEveryItemAsItWas) {
     rate(10);
     // The store refuses the write of item 6, after items 1 to 5 have been written.
-    db.exec("CREATE TRIGGER refuse BEFORE UPDATE OF srup ON iocioa WHEN NEW.item = 6 "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    db.exec(
+        "CREATE TRIGGER refuse BEFORE UPDATE OF srup ON iocioa WHEN NEW.item = 6 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     test::FailureScope cancel(FailureReply::Abandon);
     ValueArray dta;
     EXPECT_THROW(openIocResults(*table, 3, dta), OperationAbandoned);
@@ -258,12 +260,13 @@ TEST_F(IocTable, APageHandsOverItsLinesHeadersAndCount) {
     for (const int page : {1, 2}) {
         SCOPED_TRACE(page);
         fillIocPage(r, page, {"  " + c.print.header1.text + "  ", c.print.header2.text + " ", "unused"}, buffer, dta);
-        test::expectSlots(dta, {{ioc_slot::Header1, c.print.header1.text}, {ioc_slot::Header2, c.print.header2.text}, {14, "26"}});
+        test::expectSlots(
+            dta, {{ioc_slot::Header1, c.print.header1.text}, {ioc_slot::Header2, c.print.header2.text}, {14, "26"}});
         const auto lines = buffer.lines();
         const int count = page == 1 ? 25 : 1;
         for (int k = 0; k < 80; ++k) {
-            const std::string want = k < count ? iocLine(r.items[static_cast<size_t>((page - 1) * 25 + k)], 3)
-                                               : std::string();
+            const std::string want =
+                k < count ? iocLine(r.items[static_cast<size_t>((page - 1) * 25 + k)], 3) : std::string();
             std::string got = lines[static_cast<size_t>(k)];
             while (!got.empty() && got.back() == ' ') got.pop_back();
             std::string w = want;

@@ -147,7 +147,12 @@ TEST(TestAnalysis, TheHelpsWorkedExample) {
     EXPECT_EQ(a.band, Band::RatherHigh);
     EXPECT_EQ(testAnalysisChain().verdicts.text(a.band),
               "ค่าความเชื่อมั่นตามสูตร KR-20 มีค่าค่อนข้างสูง แสดงว่า เครื่องมือ มีความเชื่อมั่นค่อนข้างสูง");
-    struct Row { std::int64_t right, high, low; const char *p, *r, *pAll; Difficulty d; bool usable; };
+    struct Row {
+        std::int64_t right, high, low;
+        const char *p, *r, *pAll;
+        Difficulty d;
+        bool usable;
+    };
     const Row want[] = {{8, 3, 1, "0.67", "0.67", "0.80", Difficulty::RatherEasy, true},
                         {6, 3, 1, "0.67", "0.67", "0.60", Difficulty::RatherEasy, true},
                         {5, 3, 0, "0.50", "1.00", "0.50", Difficulty::Moderate, true},
@@ -168,8 +173,7 @@ TEST(TestAnalysis, TheHelpsWorkedExample) {
         EXPECT_EQ(t.usable, want[i].usable);
         EXPECT_NEAR(t.rpb.value, ref::pearson(ref::column(kHelpTest, i), ref::totals(kHelpTest)), 1e-12);
     }
-    EXPECT_EQ(usableItemsText(a),
-              "ข้อสอบที่ใช้ได้ (p ตั้งแต่ .20 ถึง .80 และ r ตั้งแต่ .20 ขึ้นไป) มี 5 ข้อ ได้แก่ ข้อ 1, 2, 3, 4, 5");
+    EXPECT_EQ(usableItemsText(a), "ข้อสอบที่ใช้ได้ (p ตั้งแต่ .20 ถึง .80 และ r ตั้งแต่ .20 ขึ้นไป) มี 5 ข้อ ได้แก่ ข้อ 1, 2, 3, 4, 5");
     EXPECT_EQ(groupSizeText(a), "กลุ่มสูง 3 คน และกลุ่มต่ำ 3 คน (27% ของนักเรียน 10 คน)");
 }
 
@@ -181,19 +185,21 @@ TEST(TestAnalysis, TheDifficultyAndDiscriminationExampleWithTiesAtTheCut) {
     //   p = 18/22 = .82, 13/22 = .59, 4/22 = .18, 12/22 = .55
     //   r = 2/11 = .18, 5/11 = .45, 2/11 = .18, −2/11 = −.18
     Matrix rows;
-    auto add = [&](int times, std::vector<std::int64_t> r) { for (int i = 0; i < times; ++i) rows.push_back(r); };
-    add(3, {1, 1, 1, 0});  // upper: 1-3
-    add(2, {1, 1, 0, 1});  // 4-5
-    add(3, {1, 1, 0, 0});  // 6-8
-    add(2, {1, 0, 0, 1});  // 9-10
-    add(1, {0, 1, 0, 1});  // 11
+    auto add = [&](int times, std::vector<std::int64_t> r) {
+        for (int i = 0; i < times; ++i) rows.push_back(r);
+    };
+    add(3, {1, 1, 1, 0});   // upper: 1-3
+    add(2, {1, 1, 0, 1});   // 4-5
+    add(3, {1, 1, 0, 0});   // 6-8
+    add(2, {1, 0, 0, 1});   // 9-10
+    add(1, {0, 1, 0, 1});   // 11
     add(18, {1, 0, 1, 0});  // 12-29, the middle
-    add(4, {1, 0, 0, 1});  // lower: 30-33
-    add(3, {1, 1, 0, 0});  // 34-36
-    add(1, {0, 0, 1, 1});  // 37
-    add(1, {0, 1, 0, 1});  // 38
-    add(1, {1, 0, 0, 0});  // 39
-    add(1, {0, 0, 0, 1});  // 40
+    add(4, {1, 0, 0, 1});   // lower: 30-33
+    add(3, {1, 1, 0, 0});   // 34-36
+    add(1, {0, 0, 1, 1});   // 37
+    add(1, {0, 1, 0, 1});   // 38
+    add(1, {1, 0, 0, 0});   // 39
+    add(1, {0, 0, 0, 1});   // 40
     ASSERT_EQ(rows.size(), 40u);
     const TestAnalysis a = analyseTest(byItem(rows));
     EXPECT_EQ(a.groupSize, 11);
@@ -202,7 +208,13 @@ TEST(TestAnalysis, TheDifficultyAndDiscriminationExampleWithTiesAtTheCut) {
     std::iota(lower.begin(), lower.end(), 29);
     EXPECT_EQ(a.upper, upper);
     EXPECT_EQ(a.lower, lower);
-    struct Row { std::int64_t h, l; const char *p, *r; Difficulty d; Discrimination x; bool usable; };
+    struct Row {
+        std::int64_t h, l;
+        const char *p, *r;
+        Difficulty d;
+        Discrimination x;
+        bool usable;
+    };
     const Row want[] = {{10, 8, "0.82", "0.18", Difficulty::VeryEasy, Discrimination::Low, false},
                         {9, 4, "0.59", "0.45", Difficulty::Moderate, Discrimination::VeryGood, true},
                         {3, 1, "0.18", "0.18", Difficulty::VeryHard, Discrimination::Low, false},
@@ -225,7 +237,12 @@ TEST(TestAnalysis, ReadingsOnTheirBoundsAndTotalsThatDoNotVary) {
     // 20 students, groups of 5 (27 % of 20 = 5.4). Filler items bring every total to the
     // same score, so the ranking is the row order: the upper group rows 1-5, the lower
     // rows 16-20, and p = (H + L)/10, r = (H − L)/5 fall on the bounds exactly.
-    struct Case { std::int64_t h, l; Difficulty d; Discrimination x; bool usable; };
+    struct Case {
+        std::int64_t h, l;
+        Difficulty d;
+        Discrimination x;
+        bool usable;
+    };
     const Case cases[] = {
         {5, 3, Difficulty::RatherEasy, Discrimination::VeryGood, true},  // p .80, r .40
         {2, 0, Difficulty::RatherHard, Discrimination::VeryGood, true},  // p .20
@@ -282,7 +299,11 @@ TEST(TestAnalysis, AnItemEveryoneGotRightOrWrongHasNoPointBiserial) {
 }
 
 TEST(TestAnalysis, KrTwentyOnItsBoundsIsTheBoundItself) {
-    struct Case { Matrix rows; double kr20; Band band; };
+    struct Case {
+        Matrix rows;
+        double kr20;
+        Band band;
+    };
     const Case cases[] = {
         {{{1, 1, 1, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 1, 0, 0}}, 0.50, Band::RatherHigh},
         {{{1, 0, 1, 0, 0}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {0, 1, 1, 0, 1}}, 0.80, Band::High},
@@ -337,7 +358,10 @@ TEST(ScaleAnalysis, TheHelpsWorkedExample) {
     EXPECT_DOUBLE_EQ(a.alpha, 45.0 / 56.0);
     EXPECT_EQ(coefficientShown(a), "0.80");
     EXPECT_EQ(a.band, Band::High);
-    struct Row { const char *mean, *sd, *r, *aid; bool usable, raises; };
+    struct Row {
+        const char *mean, *sd, *r, *aid;
+        bool usable, raises;
+    };
     const Row want[] = {{"3.33", "1.21", "0.85", "0.68", true, false},
                         {"2.83", "1.17", "0.85", "0.69", true, false},
                         {"3.33", "1.21", "0.85", "0.68", true, false},
@@ -408,8 +432,9 @@ TEST(ScaleAnalysis, WhatCannotBeComputed) {
         test::LetFailuresThrough failures;
         const ScaleAnalysis a = analyseScale(byItem(rows));
         EXPECT_FALSE(a.computed);
-        EXPECT_EQ(a.why, "หาค่าสัมประสิทธิ์แอลฟาไม่ได้ เพราะผู้ตอบทุกคนได้คะแนนรวมเท่ากัน "
-                         "ความแปรปรวนของคะแนนรวมจึงเป็น 0");
+        EXPECT_EQ(a.why,
+                  "หาค่าสัมประสิทธิ์แอลฟาไม่ได้ เพราะผู้ตอบทุกคนได้คะแนนรวมเท่ากัน "
+                  "ความแปรปรวนของคะแนนรวมจึงเป็น 0");
         ASSERT_EQ(failures.seen.size(), 1u);
         EXPECT_EQ(failures.seen[0].number, failno::Computation);
         EXPECT_FALSE(a.items[0].raisesAlpha);
@@ -423,7 +448,11 @@ TEST(ScaleAnalysis, WhatCannotBeComputed) {
 }
 
 TEST(ScaleAnalysis, AlphaOnItsBoundsIsTheBoundItself) {
-    struct Case { Matrix rows; double alpha; Band band; };
+    struct Case {
+        Matrix rows;
+        double alpha;
+        Band band;
+    };
     const Case cases[] = {
         {{{1, 2, 2, 1, 3}, {3, 5, 1, 2, 4}, {5, 3, 5, 3, 3}, {5, 2, 2, 4, 4}, {4, 2, 3, 2, 4}}, 0.50, Band::RatherHigh},
         {{{2, 2, 1, 2, 2}, {4, 2, 4, 5, 2}, {5, 5, 5, 5, 5}, {2, 4, 5, 4, 3}, {1, 5, 4, 5, 1}}, 0.80, Band::High},
@@ -449,9 +478,19 @@ TEST(ItemAnalysisChain, AnswerColumnsAndTheirRules) {
     EXPECT_EQ(cols[11].low, 1);
     EXPECT_EQ(cols[11].high, 5);
     EXPECT_EQ(answerColumns(t, 100).back().field, "a100");
-    struct Typed { const ItemAnalysisChain* chain; std::int64_t typed, stored; };
-    for (const Typed& c : {Typed{&t, 1, 1}, {&t, 0, 0}, {&t, 2, 0}, {&t, -1, 0}, {&q, 5, 5}, {&q, 1, 1},
-                           {&q, 0, 3}, {&q, 6, 3}, {&q, 55, 3}})
+    struct Typed {
+        const ItemAnalysisChain* chain;
+        std::int64_t typed, stored;
+    };
+    for (const Typed& c : {Typed{&t, 1, 1},
+                           {&t, 0, 0},
+                           {&t, 2, 0},
+                           {&t, -1, 0},
+                           {&q, 5, 5},
+                           {&q, 1, 1},
+                           {&q, 0, 3},
+                           {&q, 6, 3},
+                           {&q, 55, 3}})
         EXPECT_EQ(answerCell(*c.chain, c.typed), c.stored) << c.chain->code << " " << c.typed;
     const auto fresh = chain::newRowValues(itemAnalysisEntry(q).grids[0]);
     ASSERT_EQ(fresh.size(), 100u);

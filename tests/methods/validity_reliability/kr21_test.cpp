@@ -35,8 +35,7 @@ TEST(Kr21, WorkedExamples) {
         {"no lower bound", 10, {5, 5, 5, 5, 6}, "5.20", "0.20", "-12.76", Band::Low},
         {"all scores equal", 10, Scores(5, 7), "7.00", "0.00", "0.00", Band::Low},
         {"full score of 1", 1, {0, 1, 1, 0, 1}, "0.60", "0.30", "0.00", Band::Low},
-        {"variance of six digits overflows", 1000, {0, 1000, 0, 1000, 0}, "400.00", "********", "1.00",
-         Band::High},
+        {"variance of six digits overflows", 1000, {0, 1000, 0, 1000, 0}, "400.00", "********", "1.00", Band::High},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -58,12 +58,8 @@ class ReliabilityScreensTest : public QObject {
 
 private slots:
     void initTestCase() { setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR)); }
-    void init() {
-        ctx_ = std::make_unique<test::FreshProgram>();
-    }
-    void cleanup() {
-        ctx_.reset();
-    }
+    void init() { ctx_ = std::make_unique<test::FreshProgram>(); }
+    void cleanup() { ctx_.reset(); }
 
     void correlation_data() {
         QTest::addColumn<int>("method");
@@ -72,13 +68,18 @@ private slots:
         QTest::addColumn<QString>("rtt");
         QTest::addColumn<QString>("verdictStart");
         const QList<int> twice{2, 4, 6, 8, 10};
-        QTest::newRow("test-retest, r = 1") << 202 << twice << "1.00" << "" << "สัมประสิทธิ์สหสัมพันธ์ มีค่าสูง";
-        QTest::newRow("parallel, r = -1") << 203 << QList<int>{5, 4, 3, 2, 1} << "-1.00" << ""
+        QTest::newRow("test-retest, r = 1") << 202 << twice << "1.00"
+                                            << ""
+                                            << "สัมประสิทธิ์สหสัมพันธ์ มีค่าสูง";
+        QTest::newRow("parallel, r = -1") << 203 << QList<int>{5, 4, 3, 2, 1} << "-1.00"
+                                          << ""
                                           << "สัมประสิทธิ์สหสัมพันธ์ มีค่าต่ำ";
-        QTest::newRow("test-retest, all Y equal") << 202 << QList<int>{10, 10, 10, 10, 10} << "0.00" << ""
+        QTest::newRow("test-retest, all Y equal") << 202 << QList<int>{10, 10, 10, 10, 10} << "0.00"
+                                                  << ""
                                                   << "สัมประสิทธิ์สหสัมพันธ์ มีค่าต่ำ";
-        QTest::newRow("split-half 0.40 steps up to 0.57") << 204 << QList<int>{1, 3, 4, 5, 2} << "0.40" << "0.57"
-                                                           << "";
+        QTest::newRow("split-half 0.40 steps up to 0.57") << 204 << QList<int>{1, 3, 4, 5, 2} << "0.40"
+                                                          << "0.57"
+                                                          << "";
     }
     void correlation() {
         QFETCH(int, method);

@@ -97,7 +97,8 @@ TEST_F(PrintedPages, CorrelationPagesAndTheirSums) {
         for (const auto& r : rows) x += r[1], xx += r[1] * r[1], y += r[2], yy += r[2] * r[2], xy += r[1] * r[2];
         const std::int64_t sums[] = {x, xx, y, yy, xy};
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(dta.text(s::SumX + i), c.last ? std::to_string(sums[i]) : c.notLastSums) << "slot " << s::SumX + i;
+            EXPECT_EQ(dta.text(s::SumX + i), c.last ? std::to_string(sums[i]) : c.notLastSums)
+                << "slot " << s::SumX + i;
     }
 }
 
