@@ -235,7 +235,7 @@ void Table::zeroAbove(std::int64_t limit, const std::vector<std::string>& fields
     Transaction tx(db_);
     for (const auto& f : fields) {
         if (fieldDef(f).name.empty()) return;
-        Statement st(db_, "UPDATE " + q_ + " SET " + sqlName(f) + "=0 WHERE " + kDel + "=0 AND " + sqlName(f) + ">?1");
+        Statement st(db_, "UPDATE " + q_ + " SET " + sqlName(f) + "=0 WHERE " + sqlName(f) + ">?1");
         st.bind(1, limit);
         st.run();
     }
@@ -250,7 +250,7 @@ int Table::zeroSumAbove(std::int64_t limit, const std::vector<std::string>& fiel
         set += (set.empty() ? "" : ",") + sqlName(f) + "=0";
         sum += (sum.empty() ? "" : "+") + sqlName(f);
     }
-    const std::string where = " WHERE " + kDel + "=0 AND (" + sum + ")>?1";
+    const std::string where = " WHERE (" + sum + ")>?1";
     Transaction tx(db_);
     int rows = 0;
     {

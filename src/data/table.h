@@ -57,10 +57,11 @@ public:
     // marked deleted, with its position in `numberField` and 0 elsewhere. Answers how many
     // were appended. One transaction.
     int ensureRows(int all, std::string_view numberField);
-    // Sets to 0 each of `fields` above `limit` in every visible row. One transaction.
+    // Sets to 0 each of `fields` above `limit` in every row, hidden rows included, so that
+    // a row recalled later holds nothing above it either. One transaction.
     void zeroAbove(std::int64_t limit, const std::vector<std::string>& fields);
-    // Sets all of `fields` to 0 in every visible row where their sum passes `limit`.
-    // Answers the rows changed.
+    // Sets all of `fields` to 0 in every row, hidden rows included, where their sum passes
+    // `limit`. Answers the rows changed.
     int zeroSumAbove(std::int64_t limit, const std::vector<std::string>& fields);
     // Removes the marked rows for good; the order of the others stays.
     void pack();

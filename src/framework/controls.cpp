@@ -46,51 +46,18 @@ txtdata::txtdata(QWidget* parent) : QLineEdit(parent) {}
 
 void txtdata::setWholeNumber(int digits, bool negatives) {
     digits_ = digits;
-    negatives_ = negatives;
     setMaxLength(32767);  // a cut-off paste would be a number nobody typed: the mask refuses it whole
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("%1[0-9]{0,%2}").arg(negatives ? "-?" : "").arg(digits)), this));
 }
 
-bool txtdata::fits(const QString& text) const {
-    const QValidator* v = validator();
-    QString t = text;
-    int pos = 0;
-    return !v || v->validate(t, pos) == QValidator::Acceptable;
-}
-
-Entry txtdata::entry(std::int64_t low, std::int64_t high) const {
-    if (refused_) return {*refused_};
-    return judgeEntry(text(), low, high);
-}
+Entry txtdata::entry(std::int64_t low, std::int64_t high) const { return judgeEntry(text(), low, high); }
 
 void txtdata::keyPressEvent(QKeyEvent* e) {
-    if (digits_ > 0) {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            focusNextChild();  // Enter leaves the box, as Tab does
-            e->accept();
-            return;
-        }
-        if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
-            refused_.reset();  // erasing starts the entry again from what is shown
-        } else if (const QString typed = e->text();
-                   !typed.isEmpty() && typed.at(0).isPrint() &&
-                   !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            QString next = text();
-            int at = cursorPosition();
-            if (hasSelectedText()) {
-                at = selectionStart();
-                next.remove(at, selectedText().size());
-            }
-            next.insert(at, typed);
-            if (!fits(next)) {
-                static const QRegularExpression digitsOnly(QStringLiteral("^[0-9]+$"));
-                const bool outOfRange = digitsOnly.match(typed).hasMatch() || (typed == "-" && !negatives_);
-                if (!refused_) refused_ = outOfRange ? Entry::OutOfRange : Entry::NotANumber;
-                e->accept();
-                return;
-            }
-        }
+    if (digits_ > 0 && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        focusNextChild();  // Enter leaves the box, as Tab does
+        e->accept();
+        return;
     }
     QLineEdit::keyPressEvent(e);
 }
@@ -100,7 +67,6 @@ void txtdata::focusInEvent(QFocusEvent* e) {
     // Coming back from a message box or another window goes on with the same entry: the
     // value on entry stays the one the box had before the user typed.
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-    refused_.reset();
     emit entered();
 }
 

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdint>
-#include <optional>
 #include <string>
 
 namespace quelt::ui {
@@ -38,12 +37,11 @@ class txtdata : public QLineEdit {
 public:
     explicit txtdata(QWidget* parent = nullptr);
     // A box for a whole number of up to `digits` digits, with a minus sign only when
-    // negatives are allowed. A key the box cannot take is refused and what is shown stays
-    // as it is, but the entry no longer is what is shown: a digit too many or a minus sign
-    // makes it out of range, any other key not a number, until Backspace or Delete.
-    // The box is left only by Tab, Enter, a click or a key of the screen.
+    // negatives are allowed. A key or a paste the box cannot take is refused and changes
+    // nothing shown: the entry is always the text the box shows. Enter leaves the box, as
+    // Tab does.
     void setWholeNumber(int digits, bool negatives);
-    // What the user entered since the box received the focus.
+    // The text the box shows, judged against a range.
     Entry entry(std::int64_t low, std::int64_t high) const;
 
 signals:
@@ -56,10 +54,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    bool fits(const QString& text) const;
     int digits_ = 0;  // 0: any text
-    bool negatives_ = false;
-    std::optional<Entry::Kind> refused_;
 };
 
 class cdprint : public QPushButton {

@@ -451,12 +451,14 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     const size_t i = static_cast<size_t>(index);
     const chain::NumberField& f = isCount ? spec_.counts[i] : spec_.fullScores[i];
     txtdata* box = isCount ? countBoxes_[i] : fullBoxes_[i];
-    // Out of range or not a number: back to the value the field had on entry, without a word.
+    // Out of range or not a number: back to the value the field had on entry, without a
+    // word, and the mode ends. Only a field left unchanged for another keeps the mode.
     const std::int64_t stored = static_cast<std::int64_t>(dta().number(f.slot));
     const Entry typed = box->entry(f.low, f.high);
-    const std::int64_t v = typed.kind == Entry::Number ? typed.value : stored;
+    const bool taken = typed.kind == Entry::Number;
+    const std::int64_t v = taken ? typed.value : stored;
     box->setText(QString::number(v));
-    if (v == stored && movingToAnotherField()) return;
+    if (taken && v == stored && movingToAnotherField()) return;
     if (v != stored) {
         if (!isCount)
             showMessage({QMessageBox::Warning, QStringLiteral("ปรับคะแนนที่มากกว่าคะแนนเต็ม"),
@@ -546,13 +548,9 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
                 if (grid.count != index) continue;
                 Table& t = table(grid.table);
                 if (grid.keepRows > 0) recreated += t.ensureRows(grid.keepRows, grid.numberField);
+                // Rows brought back come with what they hold: a full score or a count set
+                // while they were hidden zeroed them too.
                 t.resize(static_cast<int>(value), grid.numberField, chain::newRowValues(grid));
-                // Rows brought back keep their scores only within the full scores set
-                // while they were hidden.
-                for (size_t s = 0; s < spec_.fullScores.size(); ++s) {
-                    const std::vector<std::string> bounded = boundBy(grid, static_cast<int>(s));
-                    if (!bounded.empty()) t.zeroAbove(Settings(db()).integer(spec_.fullScores[s].setting), bounded);
-                }
             } else {
                 const std::vector<std::string> bounded = boundBy(grid, index);
                 if (!bounded.empty()) table(grid.table).zeroAbove(value, bounded);

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "framework/controls.h"
 #include "framework/guarded.h"
 
 namespace quelt::ui {
@@ -113,24 +114,33 @@ int Screen::openChild(Screen& child) {
 
 void Screen::mapKey(int key, QAbstractButton* button) { keys_.insert(key, button); }
 
+void Screen::leaveTyping(QWidget* w) {
+    auto* box = qobject_cast<txtdata*>(w);
+    if (!box || !box->hasFocus() || !box->isModified()) return;
+    // A cell's editor stands on its view's viewport: the view takes the focus, which
+    // stores the cell and closes its editor.
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* view = qobject_cast<QAbstractItemView*>(p->parentWidget()); view && p == view->viewport()) {
+            view->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    w->clearFocus();
+}
+
 bool Screen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !isVisible()) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || (w != this && !isAncestorOf(w))) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
     if (ke->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
-    // Esc while a cell is being typed into takes back what was typed and leaves the cell
-    // as it was; only the next Esc reaches the screen's key.
-    if (ke->key() == Qt::Key_Escape)
-        for (QWidget* p = w; p && p != this && p->parentWidget(); p = p->parentWidget()) {
-            // A cell's editor stands on its view's viewport.
-            auto* view = qobject_cast<QAbstractItemView*>(p->parentWidget()->parentWidget());
-            if (view && p->parentWidget() == view->viewport()) return false;
-        }
     const auto it = keys_.constFind(ke->key());
     if (it == keys_.constEnd()) return false;
-    QAbstractButton* b = it.value();
-    if (b && b->isEnabled() && b->isVisible()) b->click();
+    const QPointer<QAbstractButton> b = it.value();
+    const bool pressable = b && b->isEnabled() && b->isVisible();
+    // Esc leaves a box or cell being typed into as leaving it does (what it shows is
+    // stored), then does what it would have done before: nothing where it did nothing.
+    if (ke->key() == Qt::Key_Escape) leaveTyping(w);
+    if (pressable && b) b->click();
     return true;  // a mapped key never reaches the control, pressed or not
 }
 

@@ -51,6 +51,8 @@ protected:
 private:
     void centre();
     void fitWrappedLines();
+    // The box or cell editor `w` is left when it has the focus and has been typed into.
+    static void leaveTyping(QWidget* w);
 
     QHash<int, QPointer<QAbstractButton>> keys_;
     bool closable_ = true;

@@ -82,7 +82,8 @@ TEST(TableStore, ResizeOfAnEmptyTableNumbersRowsFromOne) {
     EXPECT_EQ(t.readIntegers({"idno"})[0], (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
 }
 
-TEST(TableStore, ZeroAboveTouchesVisibleRowsOnly) {
+// Hidden rows are zeroed too: a row recalled later holds nothing above the new limit.
+TEST(TableStore, ZeroAboveCoversHiddenRows) {
     TempFolder dir;
     Database db;
     ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
@@ -95,8 +96,15 @@ TEST(TableStore, ZeroAboveTouchesVisibleRowsOnly) {
     t.resize(4, "idno");
     t.zeroAbove(25, {"pre"});
     t.resize(6, "idno");
-    EXPECT_EQ(t.readIntegers({"pre"})[0], (std::vector<std::int64_t>{10, 20, 0, 0, 50, 60}));
+    EXPECT_EQ(t.readIntegers({"pre"})[0], (std::vector<std::int64_t>{10, 20, 0, 0, 0, 0}));
     EXPECT_EQ(t.readIntegers({"pos"})[0], (std::vector<std::int64_t>{10, 20, 30, 40, 50, 60}));
+    // So are hidden rows whose sum passes a limit: rows 5 and 6 pass 45.
+    t.set(5, "pre", Value{std::int64_t{1}});
+    t.resize(4, "idno");
+    EXPECT_EQ(t.zeroSumAbove(45, {"pre", "pos"}), 2);
+    t.resize(6, "idno");
+    EXPECT_EQ(t.readIntegers({"pre"})[0], (std::vector<std::int64_t>{10, 20, 0, 0, 0, 0}));
+    EXPECT_EQ(t.readIntegers({"pos"})[0], (std::vector<std::int64_t>{10, 20, 30, 40, 0, 0}));
 }
 
 TEST(TableStore, TextsAreStoredAsGivenNeverAsSql) {

@@ -119,10 +119,10 @@ class EntryScreenTest : public QObject {
     GridView* grid() { return screen_->grid(0); }
     QModelIndex cell(int row, int col) { return grid()->model()->index(row, col); }
 
-    void open(std::int64_t fullScore = 50) {
+    void open(std::int64_t fullScore = 50, const chain::Entry& spec = fixtureSpec()) {
         screen_.reset();
         Settings(ctx_->db).set("s1fullscore", fullScore);
-        screen_ = std::make_unique<EntryScreen>(fixtureSpec());
+        screen_ = std::make_unique<EntryScreen>(spec);
         screen_->show();
         QApplication::setActiveWindow(screen_.get());
         QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
@@ -158,7 +158,7 @@ private slots:
         QVERIFY(n->isEnabled() && screen_->fullScoreField(0)->isEnabled());
         QCOMPARE(QApplication::focusWidget(), n);
         QVERIFY(!grid()->isEnabled());
-        // Esc and the title-bar close do nothing now.
+        // Esc (nothing typed) and the title-bar close do nothing now.
         QTest::keyClick(n, Qt::Key_Escape);
         QCloseEvent close;
         QApplication::sendEvent(screen_.get(), &close);
@@ -204,6 +204,41 @@ private slots:
         QCOMPARE(Settings(ctx_->db).integer("s1fullscore"), 45);
     }
 
+    // A value outside its range, left for the other field, is put back and ends the mode:
+    // the grid has the focus, nothing was written, F7 enters the mode again.
+    void outOfRangeForTheOtherFieldEndsTheMode_data() {
+        QTest::addColumn<bool>("count");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("count 3") << true << "3";
+        QTest::newRow("count erased") << true << "\b";
+        QTest::newRow("full score 0") << false << "0";
+    }
+    void outOfRangeForTheOtherFieldEndsTheMode() {
+        QFETCH(bool, count);
+        QFETCH(QString, typed);
+        setScores(30, 45);
+        Messages messages;
+        QTest::keyClick(screen_.get(), Qt::Key_F7);
+        txtdata* field = count ? screen_->countField(0) : screen_->fullScoreField(0);
+        if (!count) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // unchanged, on
+        QCOMPARE(QApplication::focusWidget(), field);
+        field->selectAll();
+        type(field, typed);
+        QTest::keyClick(field, count ? Qt::Key_Tab : Qt::Key_Backtab);
+        QVERIFY(!screen_->defineMode());
+        QCOMPARE(screen_->countField(0)->text(), QStringLiteral("30"));
+        QCOMPARE(screen_->fullScoreField(0)->text(), QStringLiteral("50"));
+        QVERIFY(!screen_->countField(0)->isEnabled() && !screen_->fullScoreField(0)->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), grid());
+        QVERIFY(messages.seen.empty());
+        QCOMPARE(Settings(ctx_->db).integer("s1nstudent"), 30);
+        QCOMPARE(Settings(ctx_->db).integer("s1fullscore"), 50);
+        QCOMPARE(pre(), std::vector<std::int64_t>(30, 45));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+        QVERIFY(screen_->defineMode());
+        QCOMPARE(QApplication::focusWidget(), screen_->countField(0));
+    }
+
     void fullScoreChangeWarnsAndZeroesAbove() {
         Messages messages;
         Table t(ctx_->db, "stat1gr");
@@ -223,63 +258,92 @@ private slots:
         QCOMPARE(column("pos")[2], 0);
         define(screen_->fullScoreField(0), "40");  // unchanged: no warning
         QCOMPARE(messages.seen.size(), size_t(2));
-
-        // A row hidden while the full score was lowered comes back within it; the rest
-        // of it as it was.
-        t.set(25, "pre", Value{std::int64_t{38}});
-        t.set(25, "pos", Value{std::int64_t{30}});
-        define(screen_->countField(0), "20");
-        define(screen_->fullScoreField(0), "35");
-        define(screen_->countField(0), "30");
-        QCOMPARE(pre()[24], 0);
-        QCOMPARE(column("pos")[24], 30);
     }
 
-    // What is typed into a define-values field is the value, or the field's rule applies
-    // (the value on entry): no key spills into the next field, no other number is made
-    // of the digits that were taken.
+    // The zeroing of a new full score covers the rows hidden beyond N, under its warning;
+    // a row recalled later comes back with what it then holds, and nothing else changes
+    // a score.
+    void hiddenRowsObeyTheFullScoreAndComeBackAsTheyAre() {
+        define(screen_->countField(0), "10");
+        Table t(ctx_->db, "stat1gr");
+        for (int r = 1; r <= 10; ++r) {
+            t.set(r, "pre", Value{std::int64_t{10 + r}});
+            t.set(r, "pos", Value{std::int64_t{29 + r}});  // rows 8 to 10: 37 to 39
+        }
+        grid()->gridModel()->reload();
+        auto everyRow = [&](const char* field) {
+            std::vector<std::int64_t> all;
+            Statement st(ctx_->db, std::string("SELECT ") + field + " FROM stat1gr ORDER BY _rec LIMIT 10");
+            while (st.step()) all.push_back(st.integer(0));
+            return all;
+        };
+        Messages messages;
+        define(screen_->countField(0), "7");
+        QVERIFY(messages.seen.empty());
+        define(screen_->fullScoreField(0), "20");
+        QCOMPARE(messages.seen.size(), size_t(1));
+        QCOMPARE(messages.seen[0].title, QStringLiteral("ปรับคะแนนที่มากกว่าคะแนนเต็ม"));
+        // The hidden rows were zeroed with the rest, under that one warning.
+        const std::vector<std::int64_t> pre{11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, pos{0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        QCOMPARE(everyRow("pre"), pre);
+        QCOMPARE(everyRow("pos"), pos);
+        define(screen_->countField(0), "10");
+        QCOMPARE(messages.seen.size(), size_t(1));
+        QCOMPARE(everyRow("pre"), pre);
+        QCOMPARE(everyRow("pos"), pos);
+        QCOMPARE(grid()->model()->rowCount(), 10);
+        QCOMPARE(cell(9, 1).data().toString(), QStringLiteral("20"));
+    }
+
+    // A key a define-values field cannot take is refused and changes nothing shown;
+    // leaving judges what is shown by the field's rule (out of range: the value on entry).
+    // No key spills into the next field.
     void typedDefineValues_data() {
         QTest::addColumn<bool>("count");
+        QTest::addColumn<int>("digits");  // of the count field
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shownWhileTyping");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<std::int64_t>("stored");
-        QTest::newRow("count 35") << true << "35"
-                                  << "35" << std::int64_t{35};
-        QTest::newRow("count 1e309") << true << "1e309"
-                                     << "1309" << std::int64_t{30};
-        QTest::newRow("count -5") << true << "-5"
-                                  << "5" << std::int64_t{30};
-        QTest::newRow("count 99999999") << true << "99999999"
-                                        << "99999" << std::int64_t{30};
-        QTest::newRow("count 10000") << true << "10000"
-                                     << "10000" << std::int64_t{10000};
-        QTest::newRow("count 12a") << true << "12a"
-                                   << "12" << std::int64_t{30};
-        QTest::newRow("count minus erased") << true << "-\b25"
-                                            << "25" << std::int64_t{25};
-        QTest::newRow("full 1000") << false << "1000"
-                                   << "1000" << std::int64_t{1000};
-        QTest::newRow("full 10000") << false << "10000"
-                                    << "1000" << std::int64_t{50};
-        QTest::newRow("full -5") << false << "-5"
-                                 << "5" << std::int64_t{50};
-        QTest::newRow("full 0") << false << "0"
-                                << "0" << std::int64_t{50};
+        auto row = [](const char* name, bool count, int digits, const char* typed, const char* shown,
+                      std::int64_t stored) {
+            QTest::newRow(name) << count << digits << QString(typed) << QString(shown) << stored;
+        };
+        row("count 35", true, 5, "35", "35", 35);
+        row("count 1e309", true, 5, "1e309", "1309", 1309);
+        row("count -5", true, 5, "-5", "5", 5);
+        row("count 99999999", true, 5, "99999999", "99999", 30);
+        row("count 10000", true, 5, "10000", "10000", 10000);
+        row("count 12a", true, 5, "12a", "12", 12);
+        row("count 4", true, 5, "4", "4", 30);
+        row("count minus erased", true, 5, "-\b25", "25", 25);
+        row("two digits +1", true, 2, "+1", "1", 30);
+        row("two digits a7b", true, 2, "a7b", "7", 7);
+        row("two digits 253", true, 2, "253", "25", 25);
+        row("full 1000", false, 5, "1000", "1000", 1000);
+        row("full 10000", false, 5, "10000", "1000", 1000);
+        row("full -5", false, 5, "-5", "5", 5);
+        row("full 0", false, 5, "0", "0", 50);
+        row("full 4x5", false, 5, "4x5", "45", 45);
     }
     void typedDefineValues() {
         QFETCH(bool, count);
+        QFETCH(int, digits);
         QFETCH(QString, typed);
-        QFETCH(QString, shownWhileTyping);
+        QFETCH(QString, shown);
         QFETCH(std::int64_t, stored);
+        chain::Entry spec = fixtureSpec();
+        spec.counts[0].digits = digits;
+        if (digits == 2) spec.counts[0].high = 99;
+        open(50, spec);
         Messages messages;
         txtdata* field = count ? screen_->countField(0) : screen_->fullScoreField(0);
         QTest::keyClick(screen_.get(), Qt::Key_F7);
         field->setFocus();
         field->selectAll();
         type(field, typed);
-        QCOMPARE(field->text(), shownWhileTyping);
+        QCOMPARE(field->text(), shown);
         QCOMPARE(QApplication::focusWidget(), field);  // still there: no auto-skip
-        QCOMPARE(screen_->fullScoreField(0)->text(), count ? QStringLiteral("50") : shownWhileTyping);
+        QCOMPARE(screen_->fullScoreField(0)->text(), count ? QStringLiteral("50") : shown);
         QTest::keyClick(field, Qt::Key_Return);
         screen_->findChild<QPushButton*>("Cd3")->setFocus();
         const char* setting = count ? "s1nstudent" : "s1fullscore";
@@ -289,53 +353,78 @@ private slots:
         QCOMPARE(Table(ctx_->db, "stat1gr").count(), count ? static_cast<int>(stored) : 30);
     }
 
-    // A cell takes every digit the field holds, then the column's rule: above the full
-    // score or below 0 becomes 0; what is no number leaves the cell as it was.
+    // A key the cell editor cannot take is refused and changes nothing shown; leaving the
+    // cell judges what it shows by the column's rule: above the full score or below 0
+    // becomes 0, what is no number leaves the cell as it was.
     void typedCells_data() {
         QTest::addColumn<std::int64_t>("full");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<std::int64_t>("stored");
-        QTest::newRow("20: 150") << std::int64_t{20} << "150" << std::int64_t{0};
-        QTest::newRow("20: 25") << std::int64_t{20} << "25" << std::int64_t{0};
-        QTest::newRow("20: 20") << std::int64_t{20} << "20" << std::int64_t{20};
-        QTest::newRow("20: 0") << std::int64_t{20} << "0" << std::int64_t{0};
-        QTest::newRow("20: -1") << std::int64_t{20} << "-1" << std::int64_t{0};
-        QTest::newRow("100: 1000") << std::int64_t{100} << "1000" << std::int64_t{0};
-        QTest::newRow("9: 10") << std::int64_t{9} << "10" << std::int64_t{0};
-        QTest::newRow("50: -5") << std::int64_t{50} << "-5" << std::int64_t{0};
-        QTest::newRow("1000: 1000") << std::int64_t{1000} << "1000" << std::int64_t{1000};
-        QTest::newRow("1000: 10000") << std::int64_t{1000} << "10000" << std::int64_t{0};
-        QTest::newRow("50: abc") << std::int64_t{50} << "abc" << std::int64_t{7};
-        QTest::newRow("50: 12a") << std::int64_t{50} << "12a" << std::int64_t{7};
-        QTest::newRow("50: erased") << std::int64_t{50} << "1\b" << std::int64_t{7};
-        QTest::newRow("50: minus erased") << std::int64_t{50} << "-\b9" << std::int64_t{9};
+        auto row = [](const char* name, std::int64_t full, const char* typed, const char* shown, std::int64_t stored) {
+            QTest::newRow(name) << full << QString(typed) << QString(shown) << stored;
+        };
+        row("20: 150", 20, "150", "150", 0);
+        row("20: 25", 20, "25", "25", 0);
+        row("20: 20", 20, "20", "20", 20);
+        row("20: 0", 20, "0", "0", 0);
+        row("20: -1", 20, "-1", "1", 1);
+        row("100: 1000", 100, "1000", "1000", 0);
+        row("9: 10", 9, "10", "10", 0);
+        row("1000: 1000", 1000, "1000", "1000", 1000);
+        row("1000: 10000", 1000, "10000", "1000", 1000);
+        row("50: 3x", 50, "3x", "3", 3);
+        row("50: +1", 50, "+1", "1", 1);
+        row("50: a7b", 50, "a7b", "7", 7);
+        row("50: abc", 50, "abc", "7", 7);  // the cell as it was: the editor opened on it
+        row("50: erased", 50, "1\b", "", 7);
     }
     void typedCells() {
         QFETCH(std::int64_t, full);
         QFETCH(QString, typed);
+        QFETCH(QString, shown);
         QFETCH(std::int64_t, stored);
         open(full);
         setScores(1, 7);
         type(grid(), typed);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto* editor = qobject_cast<txtdata*>(QApplication::focusWidget());
+        QVERIFY(editor && editor != screen_->countField(0));
+        QCOMPARE(editor->text(), shown);
+        QTest::keyClick(editor, Qt::Key_Return);
         QCOMPARE(pre()[0], stored);
         QCOMPARE(column("pos")[0], 7);
         QCOMPARE(cell(0, 1).data().toString(), QString::number(stored));
         QCOMPARE(grid()->currentIndex(), cell(1, 1));
     }
 
-    // Esc while typing into a cell takes the typing back and keeps the screen open; the
-    // next Esc closes it.
-    void escWhileTypingKeepsTheCellAsItWas() {
+    // Esc while a cell or field is being typed into leaves it as leaving does, then does
+    // what it does on the screen: in a cell it stores and closes; in define-values mode,
+    // where Esc closes nothing, the field is left and the screen stays open.
+    void escLeavesWhatIsBeingTyped() {
         setScores(1, 4);
-        type(grid(), "9");
+        Messages messages;
+        QTest::keyClick(screen_.get(), Qt::Key_F7);
+        type(screen_->countField(0), "35");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(screen_->isVisible());
-        QCOMPARE(pre()[0], 4);
-        QCOMPARE(cell(0, 1).data().toString(), QStringLiteral("4"));
+        QVERIFY(!screen_->defineMode());
+        QCOMPARE(Settings(ctx_->db).integer("s1nstudent"), 35);
+        QCOMPARE(QApplication::focusWidget(), grid());
+
+        QTest::keyClick(screen_.get(), Qt::Key_F7);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        type(screen_->fullScoreField(0), "3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(screen_->isVisible());
+        QVERIFY(!screen_->defineMode());
+        QCOMPARE(Settings(ctx_->db).integer("s1fullscore"), 3);
+        QCOMPARE(messages.seen.size(), size_t(1));  // its warning
+        QCOMPARE(pre()[0], 0);
+
+        type(grid(), "2");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!screen_->isVisible());
-        QCOMPARE(pre()[0], 4);
+        QCOMPARE(pre()[0], 2);
     }
 
     // Ready for typing on opening and whenever the grid takes the focus back: the current
