@@ -375,7 +375,7 @@ private slots:
         row("1000: 10000", 1000, "10000", "1000", 1000);
         row("50: 3x", 50, "3x", "3", 3);
         row("50: +1", 50, "+1", "1", 1);
-        row("50: a7b", 50, "a7b", "7", 7);
+        row("50: a8b", 50, "a8b", "8", 8);
         row("50: abc", 50, "abc", "7", 7);  // the cell as it was: the editor opened on it
         row("50: erased", 50, "1\b", "", 7);
     }
