@@ -43,6 +43,7 @@ public:
     void setWholeNumber(int digits, bool negatives);
     // The text the box shows, judged against a range.
     Entry entry(std::int64_t low, std::int64_t high) const;
+    bool wholeNumber() const { return digits_ > 0; }
 
 signals:
     void entered();  // the box received the focus

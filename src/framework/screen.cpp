@@ -124,7 +124,9 @@ void Screen::leaveTyping(QWidget* w) {
             view->setFocus(Qt::OtherFocusReason);
             return;
         }
-    w->clearFocus();
+    // A box of words (a folder's name, a header line) is not a value: Esc does not act on
+    // what is typed there, so cancelling never makes a folder.
+    if (box->wholeNumber()) w->clearFocus();
 }
 
 bool Screen::eventFilter(QObject* watched, QEvent* event) {

@@ -258,6 +258,19 @@ private slots:
         QVERIFY(QFile::exists(programFolder() + "BAK/quelt_backup.db"));
     }
 
+    // Esc cancels: a subfolder name being typed is not made.
+    void escWhileNamingASubfolderMakesNoFolder() {
+        auto s = open<BackupScreen>();
+        box(s.get(), "T1")->setText(programFolder());
+        QTest::keyClick(s.get(), Qt::Key_F9);
+        auto* t2 = box(s.get(), "T2");
+        QVERIFY(t2->hasFocus());
+        QTest::keyClicks(t2, "ESCAPED");
+        QTest::keyClick(t2, Qt::Key_Escape);
+        QVERIFY(!QDir(programFolder() + "ESCAPED").exists());
+        QVERIFY(messages_->seen.empty());
+    }
+
     void aReadOnlyFolderIsToldInThai() {
         QTemporaryDir parent;
         ReadOnlyFolder locked(parent.filePath("locked"));
