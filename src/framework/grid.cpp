@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMessageBox>
+#include <utility>
 
 #include "framework/guarded.h"
 #include "framework/platform.h"
@@ -321,10 +323,17 @@ void GridView::focusInEvent(QFocusEvent* e) {
     QTableView::focusInEvent(e);
     // Taking the focus from elsewhere (opening, after define-values mode, back from a
     // child screen), the grid is ready for typing: the current cell is the first that can
-    // be edited in the current row. Coming back from its own editor it stays where it is.
-    if (closingEditor_) return;
+    // be edited in the current row. Coming back from its own editor or from a message box
+    // it stays where it is.
+    if (closingEditor_ || std::exchange(backFromMessage_, false)) return;
     const QModelIndex to = firstEditable(currentIndex().isValid() ? currentIndex().row() : 0);
     if (to.isValid()) setCurrentIndex(to);
+}
+
+void GridView::focusOutEvent(QFocusEvent* e) {
+    QTableView::focusOutEvent(e);
+    backFromMessage_ = e->reason() == Qt::ActiveWindowFocusReason &&
+                       qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr;
 }
 
 QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {

@@ -145,6 +145,7 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void keyboardSearch(const QString&) override {}
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -159,7 +160,8 @@ private:
     GridModel* model_ = nullptr;
     QString rowsSetBy_ = QStringLiteral("จำนวนนักเรียน");
     bool closingEditor_ = false;
-    bool inPlace_ = false;  // the open editor was opened by F2 or a double click
+    bool inPlace_ = false;          // the open editor was opened by F2 or a double click
+    bool backFromMessage_ = false;  // the focus went to a message box: it comes back to the same cell
     int rowBeforeReset_ = 0;
 };
 
