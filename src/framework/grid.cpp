@@ -419,6 +419,10 @@ bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 bool GridView::editorKey(QWidget* editor, const QKeyEvent* e) {
     if ((e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) return false;
     const bool shift = e->modifiers() & Qt::ShiftModifier;
+    if (e->key() == Qt::Key_F2 && !shift) {
+        inPlace_ = !inPlace_;  // from typing to editing in place and back, as in a spreadsheet
+        return true;
+    }
     std::optional<CursorAction> move;
     switch (e->key()) {
     case Qt::Key_Left:

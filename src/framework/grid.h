@@ -134,7 +134,8 @@ public:
     QModelIndex firstEditable(int row) const;
     // A key pressed in the cell's editor: a key that moves between cells stores the cell,
     // closes the editor and moves on, as in a spreadsheet; answers whether it did. While a
-    // cell is edited in place (F2, a double click) Left and Right move in its text.
+    // cell is edited in place (F2, a double click) Left and Right move in its text; F2
+    // while typing edits in place, and back.
     bool editorKey(QWidget* editor, const QKeyEvent* e);
 
     using QTableView::edit;

@@ -198,7 +198,8 @@ private slots:
     }
 
     // A stray key in a text cell adds to its text instead of wiping it; F2 edits any cell
-    // in place, the caret at the end, and Left and Right then move in the text.
+    // in place, the caret at the end, and Left and Right then move in the text; F2 while
+    // typing does the same.
     void textCellsAndF2() {
         open(3);
         grid()->setFocus();
@@ -208,8 +209,13 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->text(), QStringLiteral("จุดประสงค์ 1ก"));
         QCOMPARE(editor->cursorPosition(), editor->text().size());
+        // F2 while typing: the arrows now move in the text.
+        QTest::keyClick(editor, Qt::Key_F2);
+        QTest::keyClick(editor, Qt::Key_Left);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QVERIFY(editing());
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(objective(0), std::string("จุดประสงค์ 1ก"));
+        QCOMPARE(objective(0), std::string("จุดประสงค์ ก"));
 
         // F2 on a text cell: Left moves the caret, what is typed goes in before the last
         // character, Right stays in the cell.
