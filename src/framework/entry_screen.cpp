@@ -131,7 +131,7 @@ std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
              [this, bounded, full, high] { return bounded ? fullScore(full) : high; }, c.replacement,
              c.kind == chain::ColumnKind::Decimal,
              bounded ? spec_.fullScores[static_cast<size_t>(full)].digits : std::max(digitsOf(low), digitsOf(high)),
-             c.kind == chain::ColumnKind::Text, c.width});
+             c.kind == chain::ColumnKind::Text, c.width, q(c.group)});
     }
     return columns;
 }

@@ -1,10 +1,13 @@
 #include "framework/grid.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMessageBox>
+#include <utility>
 
 #include "framework/guarded.h"
 #include "framework/platform.h"
@@ -134,15 +137,54 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     return enter(index, judge(index.column(), value.toString()));
 }
 
-PasteResult GridModel::paste(int row, int column, const QList<QStringList>& block) {
+QString GridModel::columnName(int c) const {
+    const GridColumn& col = column(c);
+    return col.group.isEmpty() ? col.header : col.group + ' ' + col.header;
+}
+
+namespace {
+
+// How many of the cells not taken a message lists.
+constexpr size_t kListedCells = 5;
+
+// A cell of a line of headings: a word, no number.
+bool isWord(const QString& cell) {
+    const QString t = cell.trimmed();
+    if (t.isEmpty() || judgeEntry(t, 0, 0).kind != Entry::NotANumber) return false;
+    return std::any_of(t.begin(), t.end(), [](QChar ch) { return ch.isLetter(); });
+}
+
+}  // namespace
+
+PasteResult GridModel::paste(int row, int column, const QList<QStringList>& pasted,
+                             const std::function<bool(int)>& hidden) {
     PasteResult result;
     if (row < 0 || column < 0) return result;
-    const int lines = static_cast<int>(block.size());
+    // The block's columns fill the columns the grid shows, in the order shown.
+    std::vector<int> targets;
+    for (int c = column; c < columnCount(); ++c)
+        if (!hidden || !hidden(c)) targets.push_back(c);
+    const auto numberColumn = [&](int j) {
+        if (j >= static_cast<int>(targets.size())) return false;
+        const GridColumn& col = this->column(targets[static_cast<size_t>(j)]);
+        return !col.readOnly && !col.text;
+    };
+    // A first line of words only, one of them over a number column, is a line of headings.
+    bool heading = !pasted.isEmpty() && !pasted.front().isEmpty();
+    bool overNumber = false;
+    if (heading)
+        for (int j = 0; j < pasted.front().size(); ++j) {
+            heading = heading && isWord(pasted.front()[j]);
+            overNumber = overNumber || numberColumn(j);
+        }
+    result.headerSkipped = heading && overNumber;
+    const qsizetype first = result.headerSkipped ? 1 : 0;
+    const int lines = static_cast<int>(pasted.size() - first);
     int widest = 0;
-    for (const QStringList& line : block) widest = std::max(widest, static_cast<int>(line.size()));
+    for (qsizetype i = first; i < pasted.size(); ++i) widest = std::max(widest, static_cast<int>(pasted[i].size()));
     result.fittingLines = std::min(lines, std::max(0, rowCount() - row));
     result.linesLeftOut = lines - result.fittingLines;
-    result.fittingColumns = std::min(widest, std::max(0, columnCount() - column));
+    result.fittingColumns = std::min(widest, static_cast<int>(targets.size()));
     result.columnsLeftOut = widest - result.fittingColumns;
 
     struct Write {
@@ -152,17 +194,21 @@ PasteResult GridModel::paste(int row, int column, const QList<QStringList>& bloc
     };
     std::vector<Write> writes;
     for (int i = 0; i < result.fittingLines; ++i) {
-        const QStringList& line = block[i];
+        const QStringList& line = pasted[first + i];
         for (int j = 0; j < std::min(static_cast<int>(line.size()), result.fittingColumns); ++j) {
-            const int c = column + j;
+            const int c = targets[static_cast<size_t>(j)];
             if (this->column(c).readOnly) continue;
             if (this->column(c).text) {
                 writes.push_back({static_cast<size_t>(row + i), static_cast<size_t>(c), 0,
                                   keptText(line[j], this->column(c).width)});
                 continue;
             }
-            if (const auto v = outcome(c, judge(c, line[j])))
+            if (const auto v = outcome(c, judge(c, line[j]))) {
                 writes.push_back({static_cast<size_t>(row + i), static_cast<size_t>(c), *v});
+            } else {
+                if (result.notTaken.size() < kListedCells) result.notTaken.push_back({row + i, c});
+                ++result.notTakenCount;
+            }
         }
     }
     if (writes.empty()) return result;
@@ -191,7 +237,8 @@ PasteResult GridModel::paste(int row, int column, const QList<QStringList>& bloc
         else values_[w.row][w.column] = w.value;
     }
     result.stored = static_cast<int>(writes.size());
-    emit dataChanged(index(row, column), index(row + result.fittingLines - 1, column + result.fittingColumns - 1));
+    emit dataChanged(index(row, column),
+                     index(row + result.fittingLines - 1, targets[static_cast<size_t>(result.fittingColumns - 1)]));
     return result;
 }
 
@@ -225,23 +272,16 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
         auto* editor = qobject_cast<QWidget*>(object);
-        if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            emit entered();
-            return true;
-        }
+        auto* view = qobject_cast<GridView*>(parent());
+        if (editor && view && view->editorKey(editor, static_cast<QKeyEvent*>(event))) return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
 GridView::GridView(QWidget* parent) : QTableView(parent) {
     setObjectName("Grid1");
-    auto* delegate = new GridDelegate(this);
-    setItemDelegate(delegate);
-    connect(delegate, &GridDelegate::entered, this, &GridView::moveDown);
+    setItemDelegate(new GridDelegate(this));
     verticalHeader()->hide();
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -265,35 +305,70 @@ void GridView::setGridModel(GridModel* model) {
     });
 }
 
-QModelIndex GridView::firstEditable(int row) const {
-    if (!model_ || row < 0 || row >= model_->rowCount()) return {};
-    for (int c = 0; c < model_->columnCount(); ++c)
-        if (!model_->column(c).readOnly) return model_->index(row, c);
+bool GridView::editable(int row, int column) const {
+    return model_ && row >= 0 && row < model_->rowCount() && column >= 0 && column < model_->columnCount() &&
+           !model_->column(column).readOnly && !isColumnHidden(column);
+}
+
+QModelIndex GridView::editableAlong(int row, int column, int step) const {
+    if (!model_) return {};
+    for (int c = column + step; c >= 0 && c < model_->columnCount(); c += step)
+        if (editable(row, c)) return model_->index(row, c);
     return {};
 }
+
+QModelIndex GridView::firstEditable(int row) const { return editableAlong(row, -1, 1); }
 
 void GridView::focusInEvent(QFocusEvent* e) {
     QTableView::focusInEvent(e);
     // Taking the focus from elsewhere (opening, after define-values mode, back from a
     // child screen), the grid is ready for typing: the current cell is the first that can
-    // be edited in the current row. Coming back from its own editor it stays where it is.
-    if (closingEditor_) return;
+    // be edited in the current row. Coming back from its own editor or from a message box
+    // it stays where it is.
+    if (closingEditor_ || std::exchange(backFromMessage_, false)) return;
     const QModelIndex to = firstEditable(currentIndex().isValid() ? currentIndex().row() : 0);
     if (to.isValid()) setCurrentIndex(to);
 }
 
+void GridView::focusOutEvent(QFocusEvent* e) {
+    QTableView::focusOutEvent(e);
+    backFromMessage_ = e->reason() == Qt::ActiveWindowFocusReason &&
+                       qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr;
+}
+
 QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    const QModelIndex to = QTableView::moveCursor(action, modifiers);
-    if (!model_ || !to.isValid() || !model_->column(to.column()).readOnly) return to;
-    // The cursor passes over the read-only number column.
     const QModelIndex here = currentIndex();
-    if (action == MoveLeft && here.isValid()) return here;
-    if (action == MovePrevious) {
-        if (to.row() == 0 || !here.isValid()) return here.isValid() ? here : firstEditable(0);
-        for (int c = model_->columnCount() - 1; c >= 0; --c)
-            if (!model_->column(c).readOnly) return model_->index(to.row() - 1, c);
+    if (!model_ || !here.isValid()) return QTableView::moveCursor(action, modifiers);
+    // The cursor goes from editable cell to editable cell, over the read-only columns;
+    // Tab and Shift+Tab go on to the next row and back to the one before.
+    const int row = here.row(), column = here.column();
+    QModelIndex to;
+    switch (action) {
+    case MoveLeft: to = editableAlong(row, column, -1); break;
+    case MoveRight: to = editableAlong(row, column, 1); break;
+    case MoveNext:
+        to = editableAlong(row, column, 1);
+        if (!to.isValid()) to = firstEditable(row + 1);
+        return to;  // none after the last cell: Tab leaves the grid
+    case MovePrevious:
+        to = editableAlong(row, column, -1);
+        if (!to.isValid()) to = editableAlong(row - 1, model_->columnCount(), -1);
+        return to;
+    case MoveHome:
+    case MoveEnd: {
+        const QModelIndex base = QTableView::moveCursor(action, modifiers);
+        const int r = base.isValid() ? base.row() : row;
+        to = action == MoveHome ? firstEditable(r) : editableAlong(r, model_->columnCount(), -1);
+        break;
     }
-    return firstEditable(to.row());
+    default: {
+        const QModelIndex base = QTableView::moveCursor(action, modifiers);
+        if (base.isValid())
+            to = editable(base.row(), column) ? model_->index(base.row(), column) : firstEditable(base.row());
+        break;
+    }
+    }
+    return to.isValid() ? to : here;
 }
 
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -321,7 +396,70 @@ void GridView::moveDown() {
     const QModelIndex at = currentIndex();
     if (!model_ || !at.isValid()) return;
     const int row = std::min(at.row() + 1, model_->rowCount() - 1);
-    setCurrentIndex(model_->column(at.column()).readOnly ? firstEditable(row) : model_->index(row, at.column()));
+    setCurrentIndex(editable(row, at.column()) ? model_->index(row, at.column()) : firstEditable(row));
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool opening = state() != EditingState;
+    const bool typing = trigger == AnyKeyPressed;
+    const bool textCell = model_ && index.isValid() && model_->column(index.column()).text;
+    // The typed key reaches a text cell's editor only once its text is no longer selected.
+    if (!QTableView::edit(index, trigger, typing && textCell ? nullptr : event)) return false;
+    if (!opening || state() != EditingState) return true;
+    inPlace_ = trigger == EditKeyPressed || trigger == DoubleClicked;
+    auto* box = qobject_cast<QLineEdit*>(indexWidget(index));
+    if (box && (inPlace_ || textCell)) {
+        box->deselect();
+        box->end(false);
+    }
+    if (box && typing && textCell && event) QCoreApplication::sendEvent(box, event);
+    return true;
+}
+
+bool GridView::editorKey(QWidget* editor, const QKeyEvent* e) {
+    if ((e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) != Qt::NoModifier) return false;
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    if (e->key() == Qt::Key_F2 && !shift) {
+        inPlace_ = !inPlace_;  // from typing to editing in place and back, as in a spreadsheet
+        return true;
+    }
+    std::optional<CursorAction> move;
+    switch (e->key()) {
+    case Qt::Key_Left:
+        if (!inPlace_ && !shift) move = MoveLeft;
+        break;
+    case Qt::Key_Right:
+        if (!inPlace_ && !shift) move = MoveRight;
+        break;
+    case Qt::Key_Up:
+        if (!shift) move = MoveUp;
+        break;
+    case Qt::Key_Down:
+        if (!shift) move = MoveDown;
+        break;
+    case Qt::Key_Tab: move = shift ? MovePrevious : MoveNext; break;
+    case Qt::Key_Backtab: move = MovePrevious; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!shift) move = MoveDown;
+        break;
+    default: break;
+    }
+    if (!move) return false;
+    // Left as a click elsewhere leaves it: what the editor shows is judged and stored.
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (*move == MoveDown && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        moveDown();
+        return true;
+    }
+    const QModelIndex to = moveCursor(*move, Qt::NoModifier);
+    if (to.isValid()) {
+        setCurrentIndex(to);
+    } else if (*move == MoveNext || *move == MovePrevious) {
+        QWidget::focusNextPrevChild(*move == MoveNext);  // past the grid's last or first cell
+    }
+    return true;
 }
 
 QList<QStringList> parseBlock(const QString& text) {
@@ -338,8 +476,12 @@ namespace {
 QString grouped(int n) { return QLocale(QLocale::English).toString(n); }
 }  // namespace
 
-QString pasteLeftOutMessage(const PasteResult& r, int firstRow, const QString& rowsSetBy) {
+QString pasteMessage(const PasteResult& r, int firstRow, const QString& rowsSetBy, const GridModel& model) {
     QStringList parts;
+    if (r.headerSkipped)
+        parts << QStringLiteral("บรรทัดแรกของข้อมูลที่วางเป็นหัวตาราง (มีแต่ตัวหนังสือ) จึงไม่ได้วาง ") +
+                     (r.fittingLines > 0 ? QStringLiteral("และวางตั้งแต่บรรทัดที่ 2 ลงในแถวที่ %1").arg(grouped(firstRow))
+                                         : QStringLiteral("และไม่มีบรรทัดอื่นให้วาง"));
     if (r.linesLeftOut > 0)
         parts << QStringLiteral(
                      "ข้อมูลที่วางมี %1 บรรทัด ตั้งแต่แถวที่ %2 ถึงแถวสุดท้ายรับได้ %3 บรรทัด "
@@ -351,6 +493,18 @@ QString pasteLeftOutMessage(const PasteResult& r, int firstRow, const QString& r
         parts << QStringLiteral("ข้อมูลที่วางมี %1 คอลัมน์ ตารางรับได้ %2 คอลัมน์ จึงไม่ได้วาง %3 คอลัมน์ทางขวา")
                      .arg(grouped(r.fittingColumns + r.columnsLeftOut), grouped(r.fittingColumns),
                           grouped(r.columnsLeftOut));
+    if (r.notTakenCount > 0) {
+        QStringList cells;
+        for (const GridCell& c : r.notTaken)
+            cells << QStringLiteral("แถวที่ %1 คอลัมน์ %2").arg(grouped(c.row + 1), model.columnName(c.column));
+        QString listed = cells.join(QStringLiteral(", "));
+        const int more = r.notTakenCount - static_cast<int>(r.notTaken.size());
+        if (more > 0) listed += QStringLiteral(" และอีก %1 ช่อง").arg(grouped(more));
+        parts << QStringLiteral(
+                     "ข้อมูลที่วาง %1 ช่องไม่ใช่จำนวนเต็ม (ว่าง มีทศนิยม หรือเป็นตัวหนังสือ) จึงไม่ได้วาง "
+                     "ช่องเหล่านี้ยังเป็นค่าเดิม: %2\nโปรดตรวจดูช่องเหล่านี้ แล้วพิมพ์ค่าที่ถูกต้อง")
+                     .arg(grouped(r.notTakenCount), listed);
+    }
     return parts.join("\n");
 }
 
@@ -359,11 +513,11 @@ void GridView::pasteClipboard() {
     QModelIndex at = currentIndex();
     if (!at.isValid() || model_->column(at.column()).readOnly) at = firstEditable(at.isValid() ? at.row() : 0);
     if (!at.isValid()) return;
-    const PasteResult r = model_->paste(at.row(), at.column(), parseBlock(QApplication::clipboard()->text()));
+    const PasteResult r = model_->paste(at.row(), at.column(), parseBlock(QApplication::clipboard()->text()),
+                                        [this](int c) { return isColumnHidden(c); });
     if (!r.kept) return;  // err_hnd has said why
-    const QString leftOut = pasteLeftOutMessage(r, at.row() + 1, rowsSetBy_);
-    if (!leftOut.isEmpty())
-        showMessage({QMessageBox::Information, QStringLiteral("วางข้อมูล"), leftOut, QMessageBox::Ok});
+    const QString said = pasteMessage(r, at.row() + 1, rowsSetBy_, *model_);
+    if (!said.isEmpty()) showMessage({QMessageBox::Information, QStringLiteral("วางข้อมูล"), said, QMessageBox::Ok});
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {

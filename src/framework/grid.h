@@ -4,8 +4,8 @@
 // rows in memory and writes a cell to its row when the cell is left. Typed and pasted
 // values follow one rule: a whole number in the column's range is stored, one outside it
 // becomes the column's replacement value, anything else leaves the cell as it was. A
-// block pasted with Ctrl+V fills cells from the current one down and to the right, in
-// one transaction.
+// block pasted with Ctrl+V fills the shown cells from the current one down and to the
+// right, in one transaction, and says which of its cells were not taken.
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -36,16 +36,27 @@ struct GridColumn {
     // characters; it has no range.
     bool text = false;
     int width = 0;
+    QString group;  // the caption over the column and its neighbours ("IOC ...คนที่")
+};
+
+// A cell of a grid, by model row and column.
+struct GridCell {
+    int row = 0, column = 0;
 };
 
 // What a pasted block did.
 struct PasteResult {
-    bool kept = true;        // false: a failure undid the whole block
-    int stored = 0;          // cells written
-    int fittingLines = 0;    // lines of the block inside the grid
-    int linesLeftOut = 0;    // lines below the last row
-    int fittingColumns = 0;  // columns of the block inside the grid
-    int columnsLeftOut = 0;  // columns right of the last column
+    bool kept = true;            // false: a failure undid the whole block
+    int stored = 0;              // cells written
+    int fittingLines = 0;        // lines of the block inside the grid
+    int linesLeftOut = 0;        // lines below the last row
+    int fittingColumns = 0;      // columns of the block inside the grid
+    int columnsLeftOut = 0;      // columns right of the last column
+    bool headerSkipped = false;  // the first line was a line of headings, not pasted
+    // Cells of a number column that held no whole number (a blank, 12.5, a word): not
+    // written, the cell keeps what it holds. The first few of them, and how many.
+    std::vector<GridCell> notTaken;
+    int notTakenCount = 0;
 };
 
 class GridModel : public QAbstractTableModel {
@@ -73,8 +84,13 @@ public:
     // Stores a text typed into a text column; answers whether it was written.
     bool enterText(const QModelIndex& index, const QString& text);
     // Stores a block of texts from (row, column) down and to the right, in one
-    // transaction. Cells outside the grid and read-only columns are skipped.
-    PasteResult paste(int row, int column, const QList<QStringList>& block);
+    // transaction: the block's columns fill the columns from `column` on that are not
+    // `hidden`, in their order. Cells outside the grid and read-only columns are skipped;
+    // a first line of words only is a line of headings and is skipped.
+    PasteResult paste(int row, int column, const QList<QStringList>& block,
+                      const std::function<bool(int column)>& hidden = {});
+    // The column as a message names it: its group's caption and its header.
+    QString columnName(int column) const;
 
 private:
     Table& table_;
@@ -88,17 +104,15 @@ private:
 // when 0), a tab or line break as a blank.
 QString keptText(const QString& text, int width);
 
-// The cell editor: a txtdata for a whole number of the column's digits. Enter stores
-// the cell and moves down.
+// The cell editor: a txtdata for a whole number of the column's digits, or for a text.
+// The keys that move between cells (arrows, Tab, Shift+Tab, Enter) leave it as a click
+// elsewhere does, then move on (GridView::editorKey).
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-
-signals:
-    void entered();  // Enter stored the cell
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;
@@ -118,10 +132,21 @@ public:
     void finishEditing();
     // The first cell of a row that can be edited (invalid when there is none).
     QModelIndex firstEditable(int row) const;
+    // A key pressed in the cell's editor: a key that moves between cells stores the cell,
+    // closes the editor and moves on, as in a spreadsheet; answers whether it did. While a
+    // cell is edited in place (F2, a double click) Left and Right move in its text; F2
+    // while typing edits in place, and back.
+    bool editorKey(QWidget* editor, const QKeyEvent* e);
+
+    using QTableView::edit;
 
 protected:
+    // Typing into a number cell replaces it; typing into a text cell adds to its text, and
+    // F2 or a double click edits the cell in place: the caret at the end of the text.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void keyboardSearch(const QString&) override {}
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -129,10 +154,15 @@ protected:
 
 private:
     void moveDown();
+    bool editable(int row, int column) const;
+    // The next editable cell of a row from `column` (excluded) in direction `step`.
+    QModelIndex editableAlong(int row, int column, int step) const;
 
     GridModel* model_ = nullptr;
     QString rowsSetBy_ = QStringLiteral("จำนวนนักเรียน");
     bool closingEditor_ = false;
+    bool inPlace_ = false;          // the open editor was opened by F2 or a double click
+    bool backFromMessage_ = false;  // the focus went to a message box: it comes back to the same cell
     int rowBeforeReset_ = 0;
 };
 
@@ -140,7 +170,8 @@ private:
 // line break at the end of the text ends the last line and adds none.
 QList<QStringList> parseBlock(const QString& text);
 
-// The Thai message for a pasted block that did not fit, or empty when it did.
-QString pasteLeftOutMessage(const PasteResult& result, int firstRow, const QString& rowsSetBy);
+// The Thai message for a pasted block that was not taken whole (lines or columns that did
+// not fit, a line of headings, cells that held no whole number), or empty when it was.
+QString pasteMessage(const PasteResult& result, int firstRow, const QString& rowsSetBy, const GridModel& model);
 
 }  // namespace quelt::ui

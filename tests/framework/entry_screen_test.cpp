@@ -488,7 +488,7 @@ private slots:
     }
 
     // Pasted cells follow the typed rule; a trailing line break adds no line; what does
-    // not fit is said.
+    // not fit and what is no whole number is said.
     void paste_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("text");
@@ -499,9 +499,11 @@ private slots:
                                              << QList<qint64>{12, 0, 8} << QList<qint64>{7, 7, 7} << QStringList{};
         QTest::newRow("no number leaves the cell")
             << 0 << "\n\t\nabc\nสิบ\n1e309\n12.5\n-5\n 9 \n"
-            << QList<qint64>{7, 7, 7, 7, 7, 7, 0, 9} << QList<qint64>{7, 7, 7, 7, 7, 7, 7, 7} << QStringList{};
+            << QList<qint64>{7, 7, 7, 7, 7, 7, 0, 9} << QList<qint64>{7, 7, 7, 7, 7, 7, 7, 7}
+            << QStringList{"7 ช่องไม่ใช่จำนวนเต็ม",
+                           "แถวที่ 1 คอลัมน์ ก่อนเรียน, แถวที่ 2 คอลัมน์ ก่อนเรียน, แถวที่ 2 คอลัมน์ หลังเรียน"};
         QTest::newRow("two columns") << 3 << "1\t2\n3\t\n\t60" << QList<qint64>{1, 3, 7} << QList<qint64>{2, 7, 0}
-                                     << QStringList{};
+                                     << QStringList{"แถวที่ 5 คอลัมน์ หลังเรียน, แถวที่ 6 คอลัมน์ ก่อนเรียน"};
         QTest::newRow("lines left out") << 27 << "1\n2\n3\n4\n5\n"
                                         << QList<qint64>{1, 2, 3} << QList<qint64>{7, 7, 7}
                                         << QStringList{"5 บรรทัด", "ไม่ได้วาง 2 บรรทัด", "จำนวนนักเรียน"};
