@@ -35,16 +35,6 @@ class PrintScreensTest : public QObject {
     Q_OBJECT
     std::unique_ptr<test::FreshProgram> ctx_;
 
-    // The class of `pre` and `pos` scores, row by row, as the entry grid stores them.
-    void setClass(const std::vector<std::pair<int, int>>& scores) {
-        Table t(ctx_->db, "stat1gr");
-        t.resize(static_cast<int>(scores.size()), "idno");
-        for (size_t i = 0; i < scores.size(); ++i) {
-            t.set(static_cast<int>(i + 1), "pre", Value{std::int64_t{scores[i].first}});
-            t.set(static_cast<int>(i + 1), "pos", Value{std::int64_t{scores[i].second}});
-        }
-    }
-
 private slots:
     void initTestCase() { setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR)); }
     void init() { ctx_ = std::make_unique<test::FreshProgram>(); }
@@ -56,14 +46,13 @@ private slots:
     // 32 students: F8 previews page 1 alone; "บันทึกเป็นไฟล์ PDF" offers the method and
     // the printout as the file's name and writes both pages, the totals on the second.
     void pdfFromThePreviewHoldsEveryPage() {
-        std::vector<std::pair<int, int>> scores;
+        Table(ctx_->db, "stat1gr").resize(32, "idno");
+        ctx_->db.exec("UPDATE stat1gr SET pre = idno * 7 % 20, pos = idno * 11 % 20 + idno % 3");
         long long sumPos = 0, sumPosSq = 0, sumDSq = 0;
         for (int i = 1; i <= 32; ++i) {
             const int pre = (i * 7) % 20, pos = (i * 11) % 20 + i % 3;
-            scores.emplace_back(pre, pos);
             sumPos += pos, sumPosSq += pos * pos, sumDSq += (pos - pre) * (pos - pre);
         }
-        setClass(scores);
         PrintScreen screen(singleGroupPrint(singleGroupChain(), chain::PrintKind::DataTable));
         screen.show();
         QCOMPARE(screen.pages(), 2);
