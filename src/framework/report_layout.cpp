@@ -625,7 +625,9 @@ private:
                 for (const Content& line : splitBreaks(c)) {
                     Box bx = box(line, rowFont, 1.0, false);
                     if (bx.structured) h = std::max(h, bx.ascent + bx.descent + 2 * pad);
-                    else fitCell(bx, plainText(line), rowFont, tableDef.columns[i].width * kMm - 2 * pad);
+                    else if (std::all_of(line.begin(), line.end(),
+                                         [](const ContentNode& n) { return n.kind == ContentNode::Text; }))
+                        fitCell(bx, plainText(line), rowFont, tableDef.columns[i].width * kMm - 2 * pad);
                     cell.lines.push_back(std::move(bx));
                 }
                 if (cell.lines.size() > 1)

@@ -85,7 +85,8 @@ private slots:
         QCOMPARE(shown, 1);
         QCOMPARE(QFileInfo(offered).fileName(), QStringLiteral("วิจัยเชิงทดลอง - โดยใช้กลุ่มเดียว - ตารางข้อมูล.pdf"));
         QVERIFY(QFileInfo::exists(file));
-        if (!test::havePoppler()) QSKIP("pdfinfo is not installed");
+        QCOMPARE(test::pdfPageObjects(file), 2);
+        if (!test::havePoppler()) QSKIP("pdftotext is not installed");
         QCOMPARE(test::pdfPages(file), 2);
         const QStringList pages = test::pdfText(file).split(QChar(0x0c));
         QVERIFY(pages.size() >= 2);
