@@ -11,6 +11,9 @@ namespace {
 // double (2.675 is stored as 2.67499999999999982236431605997495353221893310546875).
 constexpr int kSignificant = 15;
 
+// The most positions a total takes: a sign and the 19 digits of any whole-number sum.
+constexpr int kTotalWidth = 20;
+
 // Adds one to a non-empty string of decimal digits.
 void increment(std::string& digits) {
     for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
@@ -89,7 +92,7 @@ std::string formatNumber(double value, int width, int decimals) {
     return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
-std::string formatTotal(double value) { return trimmed(formatNumber(value, 10, 0)); }
+std::string formatTotal(double value) { return trimmed(formatNumber(value, kTotalWidth, 0)); }
 
 std::string trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(' ');

@@ -18,8 +18,10 @@ namespace quelt {
 // `value` rounded to `decimals` decimals, right-aligned in `width` positions.
 std::string formatNumber(double value, int width, int decimals);
 
-// A total handed to the printouts: rounded to a whole number, at most 10 positions
-// (else 10 asterisks), without blanks.
+// A total handed to the printouts: rounded to a whole number, without blanks, in as many
+// positions as it needs (a total of ten thousand students' squares takes 11), so that no
+// total is ever starred; only a value no total can reach (beyond 19 digits, or not a
+// number) becomes asterisks.
 std::string formatTotal(double value);
 
 // The text without the blanks at both ends.

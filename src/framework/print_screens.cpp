@@ -69,6 +69,7 @@ PrintPanel::PrintPanel(chain::PrintScreen config, QWidget* parent) : QWidget(par
 void PrintPanel::chooseGroup(int index) {
     if (index < 0 || index >= static_cast<int>(spec_.groups.size())) return;
     const chain::PrintGroup& g = spec_.groups[static_cast<size_t>(index)];
+    group_ = index;
     header1_->setText(q(g.header1));
     header1_->setCursorPosition(0);
     printer_ = g.pages(context()->db, context()->dta);
@@ -161,15 +162,48 @@ void PrintPanel::handOverLines() {
     chain::handOverLines(spec_, typed, dta());
 }
 
-void PrintPanel::preview(QWidget* host, const std::string& chosenTemplate) {
+QString PrintPanel::printoutName(const std::string& chosenTemplate) const {
     const std::string& templateName = chosenTemplate.empty() ? spec_.templateName : chosenTemplate;
+    const QString verb = QStringLiteral("พิมพ์");
+    QString what = q(spec_.title).trimmed();
+    if (what.startsWith(verb)) what = what.mid(verb.size()).trimmed();
+    if (what.isEmpty())
+        what = spec_.kind == PrintKind::DataTable ? QStringLiteral("ตารางข้อมูล")
+               : spec_.kind == PrintKind::Formulas ? QStringLiteral("สูตรสถิติและค่าสถิติ")
+                                                   : QStringLiteral("สรุปสถิติและการทดสอบสมมุติฐาน");
+    if (!spec_.groups.empty()) what += QLatin1Char(' ') + q(spec_.groups[static_cast<size_t>(group_)].label);
+    std::vector<std::string> templates;
+    for (const chain::PrintButton& b : spec_.buttons)
+        if (!b.templateName.empty() && std::find(templates.begin(), templates.end(), b.templateName) == templates.end())
+            templates.push_back(b.templateName);
+    const auto at = std::find(templates.begin(), templates.end(), templateName);
+    if (templates.size() > 1 && at != templates.end()) what += QStringLiteral(" (%1)").arg(at - templates.begin() + 1);
+    return q(spec_.caption).trimmed() + QStringLiteral(" - ") + what;
+}
+
+void PrintPanel::addAllPages(ReportJob& job, const std::string& templateName) {
+    Context* c = context();
+    PrintBuffer buffer(c->db);
+    for (int p = 1; p <= pages_; ++p) {
+        fillPage(p, true);
+        job.addPage(q(templateName), buffer.lines(), c->dta, p);
+    }
+}
+
+void PrintPanel::preview(QWidget* host, const std::string& chosenTemplate) {
+    const std::string templateName = chosenTemplate.empty() ? spec_.templateName : chosenTemplate;
     ReportJob job;
+    job.setPrintout({printoutName(templateName), {}});
     Context* c = context();
     if (spec_.kind == PrintKind::DataTable) {
         page_->interpretText();
         const int p = (page_->value() < 1 || page_->value() > pages_) ? 1 : page_->value();
         fillPage(p, false);
         job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta, p);
+        // The preview shows the chosen page; a PDF file of it holds the whole table.
+        if (pages_ > 1)
+            job.setPrintout(
+                {job.printout().name, [this, templateName](ReportJob& all) { addAllPages(all, templateName); }});
     } else {
         handOverLines();
         job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta);
@@ -187,8 +221,9 @@ void PrintPanel::preview(QWidget* host, const std::string& chosenTemplate) {
 }
 
 bool PrintPanel::printAll(QWidget* host, const std::string& chosenTemplate) {
-    const std::string& templateName = chosenTemplate.empty() ? spec_.templateName : chosenTemplate;
+    const std::string templateName = chosenTemplate.empty() ? spec_.templateName : chosenTemplate;
     ReportJob job;
+    job.setPrintout({printoutName(templateName), {}});
     Context* c = context();
     if (spec_.kind == PrintKind::DataTable) {
         host->hide();
@@ -200,10 +235,7 @@ bool PrintPanel::printAll(QWidget* host, const std::string& chosenTemplate) {
                 if (!printed) s->show();
             }
         } back{host, printed};
-        for (int p = 1; p <= pages_; ++p) {
-            fillPage(p, true);
-            job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta, p);
-        }
+        addAllPages(job, templateName);
         job.print();
         printed = true;
         return true;

@@ -17,6 +17,7 @@
 
 namespace quelt::ui {
 
+class ReportJob;
 using chain::PrintKind;
 
 // The page spinner `S1`: a typed page outside 1..pages becomes 1.
@@ -53,11 +54,17 @@ public:
     // Prints every page without a preview, `host` hidden meanwhile; answers whether the
     // pages went to the printer (a data table's screen then closes).
     bool printAll(QWidget* host, const std::string& templateName = {});
+    // What the printout by `templateName` (empty: the screen's) is called: the method (the
+    // screens' caption), then the printout (the screen's title without "พิมพ์", or its
+    // kind), the group chosen, and which of the screen's templates where it has several.
+    QString printoutName(const std::string& templateName = {}) const;
 
 private:
     void build();
     void fillPage(int page, bool printingAll);
     void handOverLines();
+    // Every page of the data table, in order, into `job` by template `templateName`.
+    void addAllPages(ReportJob& job, const std::string& templateName);
 
     chain::PrintScreen spec_;
     txtdata *header1_ = nullptr, *header2_ = nullptr, *footer_ = nullptr;
@@ -65,6 +72,7 @@ private:
     txtdata* pageCount_ = nullptr;
     PageSpinner* page_ = nullptr;
     int pages_ = 1;
+    int group_ = 0;
     chain::PagePrinter printer_;
 };
 

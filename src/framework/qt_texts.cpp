@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QHash>
 #include <QTranslator>
+#include <QTreeView>
 
 namespace quelt::ui {
 namespace {
@@ -36,8 +38,34 @@ const QHash<QString, QHash<QString, QString>>& texts() {
           {QStringLiteral("Save As"), QStringLiteral("บันทึกเป็น")},
           {QStringLiteral("Open"), QStringLiteral("เปิด")},
           {QStringLiteral("Find Directory"), QStringLiteral("เลือกโฟลเดอร์")},
+          {QStringLiteral("Files"), QStringLiteral("ไฟล์")},
+          {QStringLiteral("Go back"), QStringLiteral("ย้อนกลับ")},
+          {QStringLiteral("Go forward"), QStringLiteral("ไปข้างหน้า")},
+          {QStringLiteral("Go to the parent directory"), QStringLiteral("ไปที่โฟลเดอร์ระดับบน")},
+          {QStringLiteral("Create a New Folder"), QStringLiteral("สร้างโฟลเดอร์ใหม่")},
+          {QStringLiteral("Change to list view mode"), QStringLiteral("แสดงเป็นรายการ")},
+          {QStringLiteral("Change to detail view mode"), QStringLiteral("แสดงรายละเอียด")},
+          {QStringLiteral("Sidebar"), QStringLiteral("แถบด้านข้าง")},
+          {QStringLiteral("List of places and bookmarks"), QStringLiteral("รายการที่เก็บและที่คั่นไว้")},
+          {QStringLiteral("Show "), QStringLiteral("แสดง ")},
+          {QStringLiteral("Delete"), QStringLiteral("ลบ")},
+          {QStringLiteral("Are you sure you want to delete '%1'?"), QStringLiteral("ต้องการลบ '%1' ใช่หรือไม่")},
+          {QStringLiteral("'%1' is write protected.\nDo you want to delete it anyway?"),
+           QStringLiteral("'%1' ถูกป้องกันไม่ให้แก้ไข\nต้องการลบหรือไม่")},
+          {QStringLiteral("Could not delete directory."), QStringLiteral("ลบโฟลเดอร์ไม่ได้")},
+          {QStringLiteral("%1\nDirectory not found.\nPlease verify the correct directory name was given."),
+           QStringLiteral("%1\nไม่พบโฟลเดอร์นี้\nกรุณาตรวจสอบว่าพิมพ์ชื่อโฟลเดอร์ถูกต้อง")},
+          {QStringLiteral("%1\nFile not found.\nPlease verify the correct file name was given."),
+           QStringLiteral("%1\nไม่พบไฟล์นี้\nกรุณาตรวจสอบว่าพิมพ์ชื่อไฟล์ถูกต้อง")},
           {QStringLiteral("%1 already exists.\nDo you want to replace it?"),
            QStringLiteral("มีไฟล์ %1 อยู่แล้ว\nต้องการบันทึกทับหรือไม่")}}},
+        // The type column of the pickers: what a folder or a drive is.
+        {QStringLiteral("QAbstractFileIconProvider"),
+         {{QStringLiteral("Folder"), QStringLiteral("โฟลเดอร์")},
+          {QStringLiteral("Drive"), QStringLiteral("ไดร์ฟ")},
+          {QStringLiteral("File"), QStringLiteral("ไฟล์")},
+          {QStringLiteral("Shortcut"), QStringLiteral("ทางลัด")},
+          {QStringLiteral("Unknown"), QStringLiteral("ไม่ทราบชนิด")}}},
         {QStringLiteral("QFileSystemModel"),
          {{QStringLiteral("Name"), QStringLiteral("ชื่อ")},
           {QStringLiteral("Size"), QStringLiteral("ขนาด")},
@@ -78,6 +106,17 @@ public:
     }
 };
 
+// The pickers' type column: a folder, or a file by its suffix ("ไฟล์ JPG"); the toolkit
+// names file types by the system's English descriptions.
+class ThaiFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("โฟลเดอร์");
+        const QString suffix = info.suffix().toUpper();
+        return suffix.isEmpty() ? QStringLiteral("ไฟล์") : QStringLiteral("ไฟล์ %1").arg(suffix);
+    }
+};
+
 }  // namespace
 
 void installQtThaiTexts() {
@@ -90,6 +129,12 @@ void installQtThaiTexts() {
 void thaiFileDialog(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("ยกเลิก"));
+    static ThaiFileTypes types;
+    dialog.setIconProvider(&types);
+    // The toolkit writes sizes and dates in English ("0 bytes", "26 Dec 2026"): the detail
+    // view shows names and types only.
+    if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        for (const int column : {1, 3}) view->setColumnHidden(column, true);
 }
 
 }  // namespace quelt::ui

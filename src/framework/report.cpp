@@ -1,6 +1,7 @@
 #include "framework/report.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -21,6 +22,7 @@
 #include "framework/qt_texts.h"
 #include "data/failure.h"
 #include "framework/controls.h"
+#include "framework/guarded.h"
 #include "framework/report_layout.h"
 #include "framework/report_template.h"
 
@@ -92,7 +94,9 @@ bool render(QPagedPaintDevice& device, const std::vector<PageModel>& pages, doub
     return painter.end();
 }
 
-void preparePrinter(QPrinter& printer, const std::vector<PageModel>& pages) {
+// The printer set to the pages' paper; the print job is named after the printout, else
+// its templates.
+void preparePrinter(QPrinter& printer, const std::vector<PageModel>& pages, const QString& printoutName) {
     printer.setFullPage(true);
     if (!pages.empty()) {
         printer.setPageSize(pages.front().layout.pageSize());
@@ -101,7 +105,8 @@ void preparePrinter(QPrinter& printer, const std::vector<PageModel>& pages) {
     QStringList names;
     for (const PageModel& p : pages)
         if (!names.contains(p.templateName)) names << p.templateName;
-    printer.setDocName(QStringLiteral("Quelt %1").arg(names.join(QLatin1Char(' '))));
+    printer.setDocName(printoutName.isEmpty() ? QStringLiteral("Quelt %1").arg(names.join(QLatin1Char(' ')))
+                                              : printoutName);
 }
 
 }  // namespace
@@ -216,7 +221,7 @@ bool ReportJob::writePdf(const QString& file) const {
     QPdfWriter writer(file);
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("Quelt"));
-    writer.setTitle(pages_.front().templateName);
+    writer.setTitle(printout_.name.isEmpty() ? pages_.front().templateName : printout_.name);
     writer.setPageLayout(paperOnly(pages_.front().layout));
     return render(writer, pages_, writer.resolution());
 }
@@ -237,7 +242,7 @@ void ReportJob::print() {
             continue;  // retry
         }
         QPrinter printer(info, QPrinter::HighResolution);
-        preparePrinter(printer, pages_);
+        preparePrinter(printer, pages_, printout_.name);
         const bool ok = render(printer, pages_, printer.resolution()) && printer.printerState() != QPrinter::Error;
         if (ok) return;
         fail(failno::Printer, utf8(QStringLiteral("เครื่องพิมพ์ %1 ไม่รับงานพิมพ์ กรุณาตรวจสอบว่าเปิดเครื่องพิมพ์"
@@ -252,33 +257,45 @@ void ReportJob::preview(QWidget* parent) {
         sinkSetting()(pages_, true);
         return;
     }
+    // The printer only lays the preview out; printing goes through print().
     QPrinter printer(QPrinter::HighResolution);
-    const QString name = reportPrinterName();
-    if (!name.isEmpty() && !QPrinterInfo::printerInfo(name).isNull()) printer.setPrinterName(name);
-    else printer.setOutputFormat(QPrinter::PdfFormat);  // printing from the preview saves a PDF file
-    preparePrinter(printer, pages_);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    preparePrinter(printer, pages_, printout_.name);
 
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("ภาพก่อนพิมพ์"));
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [this](QPrinter* p) { render(*p, pages_, p->resolution()); });
     if (auto* bar = dialog.findChild<QToolBar*>()) {
-        bar->addSeparator();
-        QAction* save = bar->addAction(QStringLiteral("บันทึกเป็นไฟล์ PDF"));
-        save->setToolTip(QStringLiteral("บันทึกทุกหน้าเป็นไฟล์ PDF"));
-        QObject::connect(save, &QAction::triggered, &dialog, [this, &dialog] {
-            const QString suggested = QDir::home().filePath(pages_.front().templateName + QStringLiteral(".pdf"));
-            QFileDialog picker(&dialog, QStringLiteral("บันทึกเป็นไฟล์ PDF"), suggested, QStringLiteral("ไฟล์ PDF (*.pdf)"));
-            picker.setAcceptMode(QFileDialog::AcceptSave);
-            picker.setDefaultSuffix(QStringLiteral("pdf"));
-            thaiFileDialog(picker);
-            if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) return;
-            const QString file = picker.selectedFiles().first();
-            if (!writePdf(file))
-                showMessage({QMessageBox::Warning, QStringLiteral(" "),
-                             QStringLiteral("บันทึกไฟล์ %1 ไม่ได้ กรุณาเลือกที่เก็บอื่น").arg(QDir::toNativeSeparators(file)),
-                             QMessageBox::Ok});
+        // The toolkit's printing opens its own printer and page-setup dialogs, and turning
+        // the paper shows a page the template does not print: left out.
+        auto qtText = [](const char* source) { return QCoreApplication::translate("QPrintPreviewDialog", source); };
+        const QStringList leftOut{qtText("Print"), qtText("Page setup"), qtText("Portrait"), qtText("Landscape")};
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator() && leftOut.contains(a->text())) {
+                a->setEnabled(false);
+                bar->removeAction(a);
+            }
+        QAction* previous = nullptr;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator() && (!previous || previous->isSeparator())) bar->removeAction(a);
+            else previous = a;
+        }
+        if (previous && !previous->isSeparator()) bar->addSeparator();
+        QAction* print = bar->addAction(QStringLiteral("พิมพ์"));
+        print->setObjectName(QStringLiteral("printShown"));
+        print->setToolTip(QStringLiteral("พิมพ์หน้าที่แสดงอยู่ทางเครื่องพิมพ์หลัก"));
+        QObject::connect(print, &QAction::triggered, &dialog, [this, &dialog] {
+            guarded([&] {
+                this->print();
+                dialog.accept();
+            });
         });
+        QAction* save = bar->addAction(QStringLiteral("บันทึกเป็นไฟล์ PDF"));
+        save->setObjectName(QStringLiteral("savePdf"));
+        save->setToolTip(QStringLiteral("บันทึกทุกหน้าเป็นไฟล์ PDF"));
+        QObject::connect(save, &QAction::triggered, &dialog,
+                         [this, &dialog] { guarded([&] { savePrintout(&dialog); }); });
     }
     if (auto* widget = dialog.findChild<QPrintPreviewWidget*>()) widget->fitToWidth();
     if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
@@ -286,6 +303,45 @@ void ReportJob::preview(QWidget* parent) {
         dialog.resize(std::min(avail.width(), 1000), avail.height() * 9 / 10);
     }
     dialog.exec();
+}
+
+QString ReportJob::pdfFileName(const QString& printoutName) {
+    QString name = printoutName;
+    for (QChar& c : name)
+        if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('-');
+    name = name.simplified();
+    return (name.isEmpty() ? QStringLiteral("Quelt") : name) + QStringLiteral(".pdf");
+}
+
+void ReportJob::savePrintout(QWidget* parent) {
+    if (pages_.empty() && !printout_.allPages) return;
+    const QString name = !printout_.name.isEmpty() ? printout_.name : pages_.front().templateName;
+    QFileDialog picker(parent, QStringLiteral("บันทึกเป็นไฟล์ PDF"), QDir::home().filePath(pdfFileName(name)),
+                       QStringLiteral("ไฟล์ PDF (*.pdf)"));
+    picker.setAcceptMode(QFileDialog::AcceptSave);
+    picker.setDefaultSuffix(QStringLiteral("pdf"));
+    thaiFileDialog(picker);
+    if (picker.exec() != QDialog::Accepted || picker.selectedFiles().isEmpty()) return;
+    const QString file = picker.selectedFiles().first();
+    bool written = false;
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+        } restore;
+        if (printout_.allPages) {
+            ReportJob all;
+            all.printout_.name = printout_.name;
+            printout_.allPages(all);
+            written = all.writePdf(file);
+        } else {
+            written = writePdf(file);
+        }
+    }
+    if (!written)
+        showMessage({QMessageBox::Warning, QStringLiteral(" "),
+                     QStringLiteral("บันทึกไฟล์ %1 ไม่ได้ กรุณาเลือกที่เก็บอื่น").arg(QDir::toNativeSeparators(file)),
+                     QMessageBox::Ok});
 }
 
 void setReportSink(ReportSink sink) { sinkSetting() = std::move(sink); }

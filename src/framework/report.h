@@ -182,9 +182,25 @@ public:
 
     const std::vector<PageModel>& pages() const { return pages_; }
 
-    // A modal preview window over all pages, from which the user may print them or save
-    // them as a PDF file.
+    // The printout the job's pages belong to. `name` says what it is (the method and the
+    // printout); a saved PDF file is offered under it. `allPages` adds every page of the
+    // printout to the job it is given (a preview shows one page of a data table; its PDF
+    // holds them all); empty: the printout is the job's own pages.
+    struct Printout {
+        QString name;
+        std::function<void(ReportJob& all)> allPages;
+    };
+    void setPrintout(Printout printout) { printout_ = std::move(printout); }
+    const Printout& printout() const { return printout_; }
+
+    // A modal preview window over the job's pages. Its toolbar turns and zooms the pages,
+    // prints them straight to the printer as print() does ("พิมพ์"), and saves the whole
+    // printout as one PDF file ("บันทึกเป็นไฟล์ PDF"); it opens none of the toolkit's
+    // printer or page-setup dialogs (the template fixes paper and orientation).
     void preview(QWidget* parent);
+    // Writes every page of the printout (allPages, else the job's own) to one PDF file,
+    // after asking where; says in Thai when the file cannot be written.
+    void savePrintout(QWidget* parent);
     // Sends all pages, in order, to the printer as one print job, without a dialog. No
     // printer is fail(failno::Printer); when the failure handler answers Continue (retry),
     // the job is tried again.
@@ -193,8 +209,13 @@ public:
     // has no pages.
     bool writePdf(const QString& file) const;
 
+    // The file name a saved printout is offered under: its name, without the characters
+    // a file name cannot hold, and ".pdf".
+    static QString pdfFileName(const QString& printoutName);
+
 private:
     std::vector<PageModel> pages_;
+    Printout printout_;
     struct Cache;
     std::unique_ptr<Cache> cache_;
 };

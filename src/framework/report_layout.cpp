@@ -438,6 +438,15 @@ private:
         return out;
     }
 
+    // A line of a cell wider than the room between the column's paddings (a total of
+    // eleven digits, say) is set smaller until it fits, so that it prints whole.
+    void fitCell(Box& bx, const QString& text, const QString& font, double room) {
+        if (bx.width <= room || room <= 0) return;
+        double scale = std::floor(room / bx.width * 40) / 40;
+        while (scale > 0.3 && fonts_.advance(font, scale, text) > room) scale -= 0.025;
+        bx = textRun(text, font, scale, false);
+    }
+
     // ---- text, formula, header and footer blocks ----
 
     double textHeight(const Block& b, const Content& c) {
@@ -616,6 +625,9 @@ private:
                 for (const Content& line : splitBreaks(c)) {
                     Box bx = box(line, rowFont, 1.0, false);
                     if (bx.structured) h = std::max(h, bx.ascent + bx.descent + 2 * pad);
+                    else if (std::all_of(line.begin(), line.end(),
+                                         [](const ContentNode& n) { return n.kind == ContentNode::Text; }))
+                        fitCell(bx, plainText(line), rowFont, tableDef.columns[i].width * kMm - 2 * pad);
                     cell.lines.push_back(std::move(bx));
                 }
                 if (cell.lines.size() > 1)

@@ -107,7 +107,8 @@ TEST(FormatNumber, GivesBackTypedDecimalsAndRoundsTheirHalves) {
     }
 }
 
-TEST(FormatTotal, WholeNumberInTenPositionsWithoutBlanks) {
+// A total prints whole however wide: N 10,000 at a full score of 1000 gives ΣX² = 10^10.
+TEST(FormatTotal, WholeNumberWithoutBlanksNeverStarred) {
     EXPECT_EQ(formatTotal(0), "0");
     EXPECT_EQ(formatTotal(123), "123");
     EXPECT_EQ(formatTotal(12.5), "13");
@@ -115,8 +116,10 @@ TEST(FormatTotal, WholeNumberInTenPositionsWithoutBlanks) {
     EXPECT_EQ(formatTotal(-0.3), "0");
     EXPECT_EQ(formatTotal(9999999999.0), "9999999999");
     EXPECT_EQ(formatTotal(-999999999.0), "-999999999");
-    EXPECT_EQ(formatTotal(10000000000.0), "**********");
-    EXPECT_EQ(formatTotal(-1000000000.0), "**********");
+    EXPECT_EQ(formatTotal(10000000000.0), "10000000000");
+    EXPECT_EQ(formatTotal(-10000000000.0), "-10000000000");
+    EXPECT_EQ(formatTotal(999999999999999.0), "999999999999999");
+    EXPECT_EQ(formatTotal(1e20), std::string(20, '*'));
 }
 
 TEST(Trimmed, RemovesBlanksAtBothEndsOnly) {

@@ -6,6 +6,10 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -56,6 +60,56 @@ private slots:
                         left << m->headerData(c, Qt::Horizontal).toString();
             }
             QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
+        }
+    }
+
+    // The detail view shows names and Thai types (no English sizes or dates), and a
+    // folder name typed that does not exist is told in Thai.
+    void folderPickerSaysInThai() {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ภาพ")));
+        QFile picture(dir.filePath(QStringLiteral("ภาพ1.jpg")));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.close();
+        for (const auto mode : {QFileDialog::Directory, QFileDialog::ExistingFile}) {
+            QFileDialog dialog(nullptr, QStringLiteral("เลือก"), dir.path());
+            dialog.setFileMode(mode);
+            if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+            thaiFileDialog(dialog);
+            dialog.setViewMode(QFileDialog::Detail);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(view);
+            const int rows = mode == QFileDialog::Directory ? 1 : 2;
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), rows);
+            QStringList types;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 1; c < view->model()->columnCount(view->rootIndex()); ++c) {
+                    if (view->isColumnHidden(c)) continue;
+                    const QString cell = view->model()->index(r, c, view->rootIndex()).data().toString();
+                    QVERIFY2(!english(cell) || cell == QStringLiteral("ไฟล์ JPG"), qPrintable(cell));
+                    types << cell;
+                }
+            types.sort();
+            const QStringList want = rows == 1 ? QStringList{QStringLiteral("โฟลเดอร์")}
+                                               : QStringList{QStringLiteral("โฟลเดอร์"), QStringLiteral("ไฟล์ JPG")};
+            QCOMPARE(types, want);
+            if (mode != QFileDialog::Directory) continue;
+            QString told;
+            QTimer::singleShot(0, this, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    told = box->text();
+                    box->accept();
+                }
+            });
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setFocus();
+            name->setText(QStringLiteral("ไม่มีโฟลเดอร์นี้"));
+            QTest::keyClick(name, Qt::Key_Return);
+            QVERIFY2(!told.isEmpty() && !english(told), qPrintable(told));
+            QVERIFY(told.contains(QStringLiteral("ไม่มีโฟลเดอร์นี้")));
         }
     }
 

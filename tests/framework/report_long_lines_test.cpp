@@ -1,7 +1,8 @@
 // Every report template with the longest lines a teacher can type (120 characters, the
 // most a print screen's line takes, with no place to break): each line wraps within the
 // text area and shows whole, and nothing of the page is drawn outside the printable area
-// or over the footer, with a full data page and its totals.
+// or over the footer, with a full data page and its totals; and the widest totals a table
+// can be handed print whole within their cells.
 #include <QDir>
 #include <QTest>
 
@@ -147,6 +148,37 @@ private slots:
             QVERIFY2(area.contains(f.box) && f.box.bottom() <= footerTop + eps, qPrintable(f.block));
         // Every typed character is on the page: wrapped, not cut.
         QCOMPARE(ws, typedChars);
+    }
+
+    // The widest total a data table is handed (ΣX² of 10,000 students at a full score of
+    // 1000 is 10^10, eleven digits; a sum of differences may carry a sign) prints whole
+    // between the rules of its cell, in every table of every template.
+    void widestTotalsStayInTheirCells_data() { longestLinesStayOnThePage_data(); }
+    void widestTotalsStayInTheirCells() {
+        QFETCH(int, index);
+        const TemplateCase& c = kTemplates[static_cast<size_t>(index)];
+        if (!c.dataPage) QSKIP("no data table");
+        ValueArray dta;
+        for (int s = 1; s <= ValueArray::kSlots; ++s) dta[s] = std::string("-10000000000");
+        for (const auto& [slot, v] : c.flags) dta[slot] = static_cast<double>(v);
+        std::vector<std::string> lines(80, std::string(250, ' '));
+        for (int i = 0; i < 25; ++i) lines[static_cast<size_t>(i)] = std::string(60, '8');
+        ReportJob job;
+        job.addPage(c.name, lines, dta, 1);
+        const PageModel& page = job.pages()[0];
+        for (const ReportText& t : page.texts) {
+            if (t.column < 0 || t.part == QLatin1String("heading")) continue;
+            QVERIFY2(t.origin.x() >= t.box.left() && t.origin.x() + t.width <= t.box.right(),
+                     qPrintable(QStringLiteral("%1 row %2 column %3 \"%4\": %5..%6 in %7..%8")
+                                    .arg(t.part)
+                                    .arg(t.row)
+                                    .arg(t.column)
+                                    .arg(t.text)
+                                    .arg(t.origin.x())
+                                    .arg(t.origin.x() + t.width)
+                                    .arg(t.box.left())
+                                    .arg(t.box.right())));
+        }
     }
 };
 

@@ -12,12 +12,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <cstdio>
 #include <pwd.h>
 #include <unistd.h>
@@ -26,10 +24,14 @@
 #include "framework/controls.h"
 #include "framework/report.h"
 #include "support/failures.h"
+#include "support/pdf.h"
 #include "support/report_slots.h"
 
 using namespace quelt;
 using namespace quelt::ui;
+using quelt::test::havePoppler;
+using quelt::test::pdfPages;
+using quelt::test::pdfText;
 
 namespace {
 
@@ -113,24 +115,6 @@ struct OwnTemplates {
     }
     QTemporaryDir dir;
 };
-
-int pdfPages(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
-    if (!p.waitForFinished(20000) || p.exitCode() != 0) return -1;
-    const auto m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QString pdfText(const QString& file) {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    if (!p.waitForFinished(20000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool havePoppler() { return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty(); }
 
 }  // namespace
 
@@ -680,7 +664,9 @@ end
             QVERIFY2(text.contains(number), qPrintable(number));
     }
 
-    // The preview window shows every page of the job and offers saving them as PDF.
+    // The preview window shows every page of the job and offers saving them as PDF. Its
+    // "พิมพ์" sends them to the printer as print() does, with no printer dialog, and it
+    // offers neither the toolkit's page setup nor turning the paper.
     void previewWindow() {
         setPrinterNameSource([] { return QString(); });
         const auto cls = classOf(30);
@@ -690,20 +676,52 @@ end
         job.addPage(QStringLiteral("re1gr3"), kBlankBuffer, statisticsSlots());
         int shown = -1;
         QString title;
-        bool canSave = false;
+        QStringList tools;
+        std::vector<std::pair<size_t, bool>> printed;
+        bool closedByPrint = false;
         QTimer::singleShot(0, this, [&] {
             auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
             title = dialog->windowTitle();
             if (auto* w = dialog->findChild<QPrintPreviewWidget*>()) shown = w->pageCount();
-            for (QAction* a : dialog->findChildren<QAction*>())
-                canSave = canSave || a->text() == QStringLiteral("บันทึกเป็นไฟล์ PDF");
-            dialog->reject();
+            QAction* print = nullptr;
+            for (auto* bar : dialog->findChildren<QToolBar*>())
+                for (QAction* a : bar->actions()) {
+                    if (a->isSeparator() || !a->isVisible()) continue;
+                    tools << a->text();
+                    if (a->text() == QStringLiteral("พิมพ์")) print = a;
+                }
+            if (!print) {
+                dialog->reject();
+                return;
+            }
+            setReportSink([&](const std::vector<PageModel>& pages, bool preview) {
+                printed.emplace_back(pages.size(), preview);
+            });
+            print->trigger();
+            closedByPrint = !dialog->isVisible();
+            if (dialog->isVisible()) dialog->reject();
         });
         job.preview(nullptr);
         QCOMPARE(title, QStringLiteral("ภาพก่อนพิมพ์"));
         QCOMPARE(shown, 3);
-        QVERIFY(canSave);
+        QVERIFY(tools.contains(QStringLiteral("บันทึกเป็นไฟล์ PDF")));
+        // (This test installs no Thai texts: the toolkit's own actions keep their names.)
+        for (const char* leftOut : {"Print", "Page setup", "Portrait", "Landscape"})
+            QVERIFY2(!tools.contains(QLatin1String(leftOut)), leftOut);
+        QCOMPARE(tools.count(QStringLiteral("พิมพ์")), 1);
+        QCOMPARE(printed, (std::vector<std::pair<size_t, bool>>{{3, false}}));
+        QVERIFY(closedByPrint);
+    }
+
+    // A saved printout is offered under its name, without the characters a file name
+    // cannot hold.
+    void pdfFileName() {
+        QCOMPARE(ReportJob::pdfFileName(QStringLiteral("วิจัยเชิงทดลอง / โดยใช้กลุ่มเดียว - ตารางข้อมูล")),
+                 QStringLiteral("วิจัยเชิงทดลอง - โดยใช้กลุ่มเดียว - ตารางข้อมูล.pdf"));
+        QCOMPARE(ReportJob::pdfFileName(QStringLiteral("E1/E2: C.V.* \"สรุป\"")),
+                 QStringLiteral("E1-E2- C.V.- -สรุป-.pdf"));
+        QCOMPARE(ReportJob::pdfFileName(QString()), QStringLiteral("Quelt.pdf"));
     }
 
     void sinkTakesPages() {

@@ -273,7 +273,7 @@ TEST_F(TwoGroup, DataTablePagesOfTwentySixStudents) {
                       {14, std::to_string(posSq)}});
 }
 
-TEST_F(TwoGroup, LargestGroupAtFullScoreOverflowsOnlyTheSquares) {
+TEST_F(TwoGroup, LargestGroupAtFullScorePrintsEveryTotalWhole) {
     PrintBuffer buffer(db);
     ValueArray dta;
     const std::vector<std::vector<std::int64_t>> rows(10000, {10000, 1000, 1000});
@@ -281,7 +281,7 @@ TEST_F(TwoGroup, LargestGroupAtFullScoreOverflowsOnlyTheSquares) {
     EXPECT_EQ(rtrim(buffer.lines()[0]), "100001000100000010001000000");
     EXPECT_EQ(dta.text(10), "10000");
     EXPECT_EQ(dta.text(11), "10000000");
-    EXPECT_EQ(dta.text(12), "**********");  // 10^10 needs 11 positions
+    EXPECT_EQ(dta.text(12), "10000000000");  // 10^10 takes 11 positions
 }
 
 TEST(TwoGroupChainData, EachPrintedGroupIsItsGridsTable) {
