@@ -73,7 +73,7 @@ CheckedScores readCheckedScores(Table& table, const std::vector<ScoreRange>& col
             const ScoreRange& range = columns[c];
             const std::string where =
                 "ตาราง " + table.name() + " แถวที่ " + std::to_string(r + 1) + " ช่อง \"" + range.header + "\"";
-            const std::string bounds = std::to_string(range.low) + "-" + std::to_string(range.high);
+            const std::string bounds = std::to_string(range.low) + " ถึง " + std::to_string(range.high);
             out.columns.clear();
             out.why =
                 "ไม่ได้คำนวณค่าสถิติ เพราะ" + where + " มีค่า " + shownValue(rows[r][c]) + " ซึ่งไม่ใช่ค่าที่ถูกต้อง (" + bounds + ")";

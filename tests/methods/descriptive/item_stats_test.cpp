@@ -298,7 +298,7 @@ TEST_F(ItemTable, ACountOutsideItsRangeIsReportedAndNothingIsComputed) {
             ASSERT_EQ(failures.seen.size(), 1u);
             EXPECT_EQ(failures.seen[0].number, failno::ValueOutOfRange);
             for (const std::string part : {chain->table, std::string("แถวที่ 2"), chain->tallies[0].caption + " 4",
-                                           "มีค่า " + std::string(c.shown), std::string("0-10000")})
+                                           "มีค่า " + std::string(c.shown), std::string("0 ถึง 10000")})
                 EXPECT_NE(failures.seen[0].text.find(part), std::string::npos)
                     << part << " in " << failures.seen[0].text;
             for (int rec = 1; rec <= 3; ++rec) EXPECT_EQ(t->integer(rec, "sumbe"), 9) << rec;
