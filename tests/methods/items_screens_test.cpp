@@ -88,6 +88,14 @@ class ItemsScreensTest : public QObject {
         QApplication::setActiveWindow(screen_.get());
         QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
     }
+    // Item statistics before and after learning: 5 items of 40 persons, every count 0.
+    Table fiveItemsOfForty() {
+        Settings(ctx_->db).set("itembefi", 5);
+        Settings(ctx_->db).set("nbefi", 40);
+        Table t(ctx_->db, "be_fi");
+        t.resize(5, "item");
+        return t;
+    }
     std::vector<std::int64_t> column(const char* table, const std::string& field) {
         return Table(ctx_->db, table).readIntegers({field})[0];
     }
@@ -211,10 +219,7 @@ private slots:
     // F4 stops on the first item whose tally passes N, which becomes the current row.
     void tallyCheckStopsF4() {
         const ItemStatsChain& c = beforeAfterItemsChain();
-        Settings(ctx_->db).set("itembefi", 5);
-        Settings(ctx_->db).set("nbefi", 40);
-        Table t(ctx_->db, "be_fi");
-        t.resize(5, "item");
+        Table t = fiveItemsOfForty();
         t.set(4, "fi5", Value{std::int64_t{41}});
         Messages messages;
         open(c.entry);
@@ -349,10 +354,7 @@ private slots:
     // check without overflowing it, and the results report it (1310) and compute nothing.
     void itemCountOutOfRangeComputesNothing() {
         const ItemStatsChain& c = beforeAfterItemsChain();
-        Settings(ctx_->db).set("itembefi", 5);
-        Settings(ctx_->db).set("nbefi", 40);
-        Table t(ctx_->db, "be_fi");
-        t.resize(5, "item");
+        Table t = fiveItemsOfForty();
         t.set(2, "be5", Value{std::int64_t{1}});
         ctx_->db.exec("UPDATE be_fi SET be4 = 9223372036854775807, sumbe = 7 WHERE item = 2");
         Messages messages;
