@@ -1,6 +1,7 @@
 #include "core/chain.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "core/format.h"
@@ -25,15 +26,28 @@ int firstOverBound(Table& table, const Grid& grid, const std::vector<std::int64_
     std::vector<std::string> fields;
     for (const SumBound& bound : grid.sumBounds) fields.insert(fields.end(), bound.fields.begin(), bound.fields.end());
     if (fields.empty()) return 0;
+    // The range of each field, as its column has it (a full score's bound is not known here).
+    const std::vector<Column> columns = columnsOf(grid, grid.series.most);
+    std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+    for (const std::string& f : fields) {
+        auto range = std::pair{INT64_MIN, INT64_MAX};
+        for (const Column& c : columns)
+            if (c.field == f) range = {c.low, c.fullScore >= 0 ? INT64_MAX : c.high};
+        ranges.push_back(range);
+    }
     const auto cols = table.readIntegers(fields);
     const size_t rows = cols.empty() ? 0 : cols[0].size();
     for (size_t r = 0; r < rows; ++r) {
         size_t c = 0;
         for (const SumBound& bound : grid.sumBounds) {
             std::int64_t sum = 0;
-            for (size_t f = 0; f < bound.fields.size(); ++f) sum += cols[c++][r];
+            bool judged = true;
+            for (size_t f = 0; f < bound.fields.size(); ++f, ++c) {
+                const std::int64_t v = cols[c][r];
+                if (v < ranges[c].first || v > ranges[c].second || __builtin_add_overflow(sum, v, &sum)) judged = false;
+            }
             const auto limit = static_cast<size_t>(bound.count);
-            if (limit < counts.size() && sum > counts[limit]) return static_cast<int>(r) + 1;
+            if (judged && limit < counts.size() && sum > counts[limit]) return static_cast<int>(r) + 1;
         }
     }
     return 0;

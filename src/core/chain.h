@@ -126,6 +126,8 @@ struct OptionField {
 
 // The record number (1-based) of the first visible row of `table` whose sum of some
 // bound's columns passes that bound's count (`counts[bound.count]`); 0 when none does.
+// A row whose columns of a bound hold a value outside a column's own range is not judged
+// on that bound: the results' check of the stored values reports it, naming the value.
 int firstOverBound(Table& table, const Grid& grid, const std::vector<std::int64_t>& counts);
 // The values a row appended by resizing gets: each whole-number column's `newRow` where
 // it is not 0, the whole series included.

@@ -73,18 +73,35 @@ CheckedScores readCheckedScores(Table& table, const std::vector<ScoreRange>& col
             const ScoreRange& range = columns[c];
             const std::string where =
                 "ตาราง " + table.name() + " แถวที่ " + std::to_string(r + 1) + " ช่อง \"" + range.header + "\"";
-            const std::string bounds = std::to_string(range.low) + "-" + std::to_string(range.high);
+            const std::string bounds = std::to_string(range.low) + " ถึง " + std::to_string(range.high);
             out.columns.clear();
-            out.why = "ไม่ได้คำนวณค่าสถิติ เพราะ" + where + " มีค่า " + shownValue(rows[r][c]) + " ซึ่งไม่ใช่คะแนนที่ถูกต้อง (" +
-                      bounds + ")";
+            out.why =
+                "ไม่ได้คำนวณค่าสถิติ เพราะ" + where + " มีค่า " + shownValue(rows[r][c]) + " ซึ่งไม่ใช่ค่าที่ถูกต้อง (" + bounds + ")";
             fail(failno::ValueOutOfRange, "ข้อมูลใน" + where + " มีค่า " + shownValue(rows[r][c]) +
-                                              " ซึ่งไม่ใช่คะแนนที่ถูกต้อง (กำหนดได้ " + bounds +
+                                              " ซึ่งไม่ใช่ค่าที่ถูกต้อง (กำหนดได้ " + bounds +
                                               ") แฟ้มข้อมูลอาจเสียหายหรือถูกแก้ไขด้วยโปรแกรมอื่น จึงไม่คำนวณค่าสถิติจากข้อมูลชุดนี้ "
-                                              "กรุณาแก้คะแนนในแถวนั้นที่หน้าจอป้อนข้อมูล แล้วสั่งแสดงค่าสถิติอีกครั้ง");
+                                              "กรุณาแก้ค่าในแถวนั้นที่หน้าจอป้อนข้อมูล แล้วสั่งแสดงค่าสถิติอีกครั้ง");
             return out;
         }
     }
     out.ok = true;
+    return out;
+}
+
+std::vector<ScoreRange> gridRanges(const chain::Grid& grid, const std::vector<std::string>& fields,
+                                   const std::function<std::int64_t(int)>& fullScore) {
+    const std::vector<chain::Column> columns = chain::columnsOf(grid, grid.series.most);
+    std::vector<ScoreRange> out;
+    for (const std::string& f : fields) {
+        ScoreRange r{f, f, 0, 0};
+        for (const chain::Column& c : columns)
+            if (c.field == f) {
+                r.header = c.group.empty() ? c.header : c.group + " " + c.header;
+                r.low = c.low;
+                r.high = c.fullScore >= 0 && fullScore ? fullScore(c.fullScore) : c.high;
+            }
+        out.push_back(r);
+    }
     return out;
 }
 

@@ -5,10 +5,13 @@
 // by damage to the file or from another program. It is reported, naming the table, the
 // row and the value, and nothing is computed from the rows. Within the ranges every sum
 // of the computations stays far inside 64 bits (10000 rows of at most 1000² each).
+// Every chain reads its scores, ratings and counts through it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/chain.h"
 #include "data/table.h"
 
 namespace quelt {
@@ -32,6 +35,13 @@ struct CheckedScores {
 // with a text that names the table, the row and the value; when the handler lets the
 // operation go on, the answer is not ok.
 CheckedScores readCheckedScores(Table& table, const std::vector<ScoreRange>& columns);
+
+// The ranges of `fields` as the columns of `grid` give them: the column's own range, its
+// top the value of its full-score field (`fullScore(index)`) where one bounds it; headed
+// as the entry grid shows the column, its group's caption first. A field that is no
+// column of the grid takes 0..0.
+std::vector<ScoreRange> gridRanges(const chain::Grid& grid, const std::vector<std::string>& fields,
+                                   const std::function<std::int64_t(int)>& fullScore = {});
 
 // The value as the messages show it: a whole number, a decimal, a quoted text,
 // "ข้อมูลที่อ่านไม่ได้" (bytes that are no text) or "ว่าง" (nothing).

@@ -31,6 +31,8 @@ QString resultsCell(const chain::Column& column, const Value& value) {
     case chain::ColumnKind::Decimal: return q(trimmed(formatNumber(number(value), 20, column.decimals)));
     case chain::ColumnKind::Whole: break;
     }
+    // A whole number as stored, every digit of it (a double holds 53 bits).
+    if (const auto* i = std::get_if<std::int64_t>(&value)) return QString::number(*i);
     return QString::number(static_cast<long long>(std::llround(number(value))));
 }
 

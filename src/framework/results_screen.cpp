@@ -14,20 +14,12 @@
 namespace quelt::ui {
 
 CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const std::vector<std::string>& fields) {
-    std::vector<ScoreRange> ranges;
-    for (const std::string& f : fields) {
-        ScoreRange r{f, f, 0, 0};
-        for (const chain::Grid& g : entry.config().grids)
-            if (g.table == table)
-                for (const chain::Column& c : chain::columnsOf(g, g.series.most))
-                    if (c.field == f) {
-                        r.header = c.header;
-                        r.low = c.low;
-                        r.high = c.fullScore >= 0 ? entry.fullScore(c.fullScore) : c.high;
-                    }
-        ranges.push_back(r);
-    }
-    return readCheckedScores(entry.table(table), ranges);
+    chain::Grid none;
+    const chain::Grid* grid = &none;
+    for (const chain::Grid& g : entry.config().grids)
+        if (g.table == table) grid = &g;
+    return readCheckedScores(entry.table(table),
+                             gridRanges(*grid, fields, [&entry](int index) { return entry.fullScore(index); }));
 }
 
 ResultsScreen::ResultsScreen(const std::string& objectName, const std::string& caption, const std::string& helpTopic,

@@ -61,7 +61,7 @@ TEST_P(CheckedScoresTest, AValueOutsideItsRangeIsReportedAndNothingIsAnswered) {
     const Failure& f = failures.seen[0];
     EXPECT_EQ(f.number, failno::ValueOutOfRange);
     for (const std::string& part : {std::string("stat1gr"), std::string("แถวที่ 3"), std::string("คะแนนก่อนเรียน"),
-                                    "มีค่า " + GetParam().shown, std::string("0-20")})
+                                    "มีค่า " + GetParam().shown, std::string("0 ถึง 20")})
         EXPECT_NE(f.text.find(part), std::string::npos) << part << " in " << f.text;
     EXPECT_NE(got.why.find(GetParam().shown), std::string::npos) << got.why;
 }

@@ -3,7 +3,10 @@
 // the IOC results screen's own printing.
 #include <QApplication>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
+#include <algorithm>
 #include <QTest>
 
 #include "data/settings.h"
@@ -11,7 +14,9 @@
 #include "framework/entry_screen.h"
 #include "framework/grouped_header.h"
 #include "framework/report.h"
+#include "framework/results_grid.h"
 #include "methods/descriptive/item_stats.h"
+#include "methods/descriptive/item_stats_screens.h"
 #include "methods/validity_reliability/ioc.h"
 #include "methods/validity_reliability/ioc_screens.h"
 #include "support/ui.h"
@@ -82,6 +87,14 @@ class ItemsScreensTest : public QObject {
         screen_->show();
         QApplication::setActiveWindow(screen_.get());
         QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
+    }
+    // Item statistics before and after learning: 5 items of 40 persons, every count 0.
+    Table fiveItemsOfForty() {
+        Settings(ctx_->db).set("itembefi", 5);
+        Settings(ctx_->db).set("nbefi", 40);
+        Table t(ctx_->db, "be_fi");
+        t.resize(5, "item");
+        return t;
     }
     std::vector<std::int64_t> column(const char* table, const std::string& field) {
         return Table(ctx_->db, table).readIntegers({field})[0];
@@ -206,10 +219,7 @@ private slots:
     // F4 stops on the first item whose tally passes N, which becomes the current row.
     void tallyCheckStopsF4() {
         const ItemStatsChain& c = beforeAfterItemsChain();
-        Settings(ctx_->db).set("itembefi", 5);
-        Settings(ctx_->db).set("nbefi", 40);
-        Table t(ctx_->db, "be_fi");
-        t.resize(5, "item");
+        Table t = fiveItemsOfForty();
         t.set(4, "fi5", Value{std::int64_t{41}});
         Messages messages;
         open(c.entry);
@@ -226,8 +236,8 @@ private slots:
     }
 
     // F8 previews the chosen page alone, F9 prints every page in one run and closes; 25
-    // items a page, and with three experts the places of experts 4 and 5 are blank though
-    // their ratings are stored.
+    // items a page, and with three experts the page has the columns of experts 1 to 3 only
+    // (and its note names them) though the ratings of 4 and 5 are stored.
     void iocResultsPrint() {
         Settings(ctx_->db).set("itemiocioa", 30);
         Settings(ctx_->db).set("niocioa", 3);
@@ -259,10 +269,13 @@ private slots:
         QCOMPARE(preview.pages[0].templateName, QStringLiteral("reioc_1"));
         const auto lines = preview.pages[0].rows(QStringLiteral("data"), QStringLiteral("line"));
         QCOMPARE(int(lines.size()), 5);
-        // Item, IOC 1 to 5, mean IOC, IOA 1 to 5, mean IOA, S.D., conclusion.
-        const QStringList rated{
-            "26", "0", "0", "0", "", "", "0.00", "5", "5", "5", "", "", "5.00", "0.00", QStringLiteral("ใช้ไม่ได้")};
+        // Item, IOC 1 to 3, mean IOC, IOA 1 to 3, mean IOA, S.D., conclusion.
+        const QStringList rated{"26", "0", "0", "0", "0.00", "5", "5", "5", "5.00", "0.00", QStringLiteral("ใช้ไม่ได้")};
         QCOMPARE(lines.at(0).mid(1), rated);
+        const QString note = preview.pages[0].textOf(QStringLiteral("note"));
+        QVERIFY2(note.contains(QStringLiteral("IOC 1-3 และ IOA 1-3")) && note.contains(QStringLiteral("1 ถึง 3")),
+                 qPrintable(note));
+        QVERIFY(!preview.pages[0].textOf(QStringLiteral("data")).contains(QStringLiteral("IOC\n4")));
 
         const auto& all = sink.jobs[1];
         QVERIFY(!all.preview);
@@ -270,6 +283,101 @@ private slots:
         QCOMPARE(all.pages[0].pageNumber, 1);
         QCOMPARE(int(all.pages[0].rows(QStringLiteral("data"), QStringLiteral("line")).size()), 25);
         QCOMPARE(all.pages[1].rows(QStringLiteral("data"), QStringLiteral("line")), lines);
+    }
+
+    // Five experts: the columns of all five, and the note names experts 1 to 5.
+    void iocPrintsFiveExpertsWhenFiveAreSet() {
+        Sink sink;
+        EntryScreen entry(iocChain().entry);
+        IocResultsScreen results(entry);
+        results.show();
+        QTest::keyClick(&results, Qt::Key_F8);
+        QCOMPARE(sink.jobs.size(), size_t(1));
+        const PageModel& page = sink.jobs[0].pages.at(0);
+        QCOMPARE(page.rows(QStringLiteral("data"), QStringLiteral("line")).at(0).size(), 16);
+        QVERIFY(page.textOf(QStringLiteral("note")).contains(QStringLiteral("1 ถึง 5")));
+    }
+
+    // A rating stored off its scale is failure 1310 naming the row and the value; the
+    // results screen computes nothing: the grid shows the ratings as stored without
+    // results, the reason stands under it, nothing prints, the table keeps its results.
+    void iocRatingOffItsScaleComputesNothing_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("literal");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("IOC 2") << "ioc2"
+                               << "2"
+                               << "2";
+        QTest::newRow("IOA 7") << "ioa4"
+                               << "7"
+                               << "7";
+        QTest::newRow("a text") << "ioc1"
+                                << "'หนึ่ง'" << QStringLiteral("\"หนึ่ง\"");
+    }
+    void iocRatingOffItsScaleComputesNothing() {
+        QFETCH(QString, field);
+        QFETCH(QString, literal);
+        QFETCH(QString, shown);
+        ctx_->db.exec("UPDATE iocioa SET srup = 'เดิม'");
+        ctx_->db.exec("UPDATE iocioa SET " + field.toStdString() + " = " + literal.toStdString() + " WHERE item = 3");
+        Sink sink;
+        Messages messages;
+        messages.answer = QMessageBox::Retry;  // the failure is let go on
+        EntryScreen entry(iocChain().entry);
+        IocResultsScreen results(entry);
+        results.show();
+        QCOMPARE(messages.seen.size(), size_t(1));
+        for (const QString& part : {QStringLiteral("1310"), QStringLiteral("iocioa"), QStringLiteral("แถวที่ 3"),
+                                    QStringLiteral("มีค่า ") + shown})
+            QVERIFY2(messages.seen[0].text.contains(part), qPrintable(messages.seen[0].text));
+        QVERIFY(!results.results().ok);
+        QVERIFY(results.shown("Lbverdict").contains(shown));
+        for (const char* b : {"Cd1", "Cd2"}) QVERIFY(!results.findChild<QPushButton*>(b)->isEnabled());
+        QTest::keyClick(&results, Qt::Key_F8);
+        QTest::keyClick(&results, Qt::Key_F9);
+        QVERIFY(sink.jobs.empty());
+        auto* grid = results.findChild<QTableView*>("Grid1");
+        QStringList headers;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            headers << grid->model()->headerData(c, Qt::Horizontal).toString();
+        QVERIFY2(!headers.contains(QStringLiteral("ค่าเฉลี่ย")) && !headers.contains(QStringLiteral("สรุป")),
+                 qPrintable(headers.join('|')));
+        int column = 0;
+        auto* model = static_cast<ResultsGrid*>(grid)->resultsModel();
+        while (column < model->columnCount() && model->column(column).field != field.toStdString()) ++column;
+        QCOMPARE(grid->model()->index(2, column).data().toString(),
+                 shown.startsWith('"') ? shown.mid(1, shown.size() - 2) : shown);
+        QCOMPARE(QString::fromStdString(Table(ctx_->db, "iocioa").text(3, "srup")), QStringLiteral("เดิม"));
+    }
+
+    // Item statistics: a count stored as the largest whole number passes the F4 tally
+    // check without overflowing it, and the results report it (1310) and compute nothing.
+    void itemCountOutOfRangeComputesNothing() {
+        const ItemStatsChain& c = beforeAfterItemsChain();
+        Table t = fiveItemsOfForty();
+        t.set(2, "be5", Value{std::int64_t{1}});
+        ctx_->db.exec("UPDATE be_fi SET be4 = 9223372036854775807, sumbe = 7 WHERE item = 2");
+        Messages messages;
+        messages.answer = QMessageBox::Retry;
+        open(c.entry);
+        bool opened = false;
+        screen_->setResults([&](EntryScreen& e) {
+            opened = true;
+            ItemStatsResultsScreen results(c, e);
+            QVERIFY(!results.results().ok);
+            QVERIFY(results.shown("Lbverdict").contains(QStringLiteral("9223372036854775807")));
+            QVERIFY(!results.findChild<QPushButton*>("Cd1")->isEnabled());
+            auto* grid = results.findChild<QTableView*>("Grid1");
+            QCOMPARE(grid->model()->columnCount(), 11);  // the item and its ten counts
+            QCOMPARE(grid->model()->index(1, 2).data().toString(), QStringLiteral("9223372036854775807"));
+        });
+        QTest::keyClick(screen_.get(), Qt::Key_F4);
+        QVERIFY(opened);
+        QCOMPARE(messages.seen.size(), size_t(1));
+        QVERIFY2(messages.seen[0].text.contains(QStringLiteral("be_fi")) &&
+                     messages.seen[0].text.contains(QStringLiteral("แถวที่ 2")),
+                 qPrintable(messages.seen[0].text));
+        QCOMPARE(Table(ctx_->db, "be_fi").integer(2, "sumbe"), std::int64_t{7});
     }
 };
 

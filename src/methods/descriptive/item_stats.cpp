@@ -4,8 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "data/database.h"
+#include "core/checked_scores.h"
 #include "core/format.h"
+#include "data/database.h"
 
 namespace quelt {
 namespace {
@@ -73,14 +74,7 @@ void describe(ItemStatsChain& c, const std::string& prefix, const std::string& c
     c.print.title = "พิมพ์ตารางข้อมูลและค่าสถิติ";
     c.print.footer = chain::footerLine(0);
     c.print.groupsLabel = "ต้องการพิมพ์ตารางของ";
-    const ItemStatsChain* self = &c;
-    for (size_t r = 0; r < c.results.size(); ++r) {
-        const int group = static_cast<int>(r);
-        c.print.groups.push_back(
-            {c.results[r].printOption,
-             [self, group](Database& db, ValueArray& dta) { return itemStatsPages(*self, group, db, dta); },
-             c.results[r].printHeader1});
-    }
+    for (const ResultGroup& r : c.results) c.print.groups.push_back({r.printOption, {}, r.printHeader1});
 }
 
 std::int64_t tallySum(const Tally& t) { return t[0] + t[1] + t[2] + t[3] + t[4]; }
@@ -93,10 +87,6 @@ std::vector<std::string> tallyFields(const ItemStatsChain& chain) {
 }
 
 }  // namespace
-
-std::int64_t tallyCell(std::int64_t typed) {
-    return typed < kTallyLow || typed > kTallyHigh ? kTallyReplacement : typed;
-}
 
 LevelStats computeLevelStats(const Tally& counts) {
     LevelStats s;
@@ -209,19 +199,25 @@ const ItemStatsChain& boysGirlsItemsChain() {
 
 // ---- Tallies -------------------------------------------------------------------------
 
-std::vector<ItemTallies> readItemTallies(Table& table, const ItemStatsChain& chain) {
-    std::vector<std::string> fields{"item"};
-    const std::vector<std::string> counts = tallyFields(chain);
-    fields.insert(fields.end(), counts.begin(), counts.end());
-    const auto cols = table.readIntegers(fields);
-    std::vector<ItemTallies> rows(cols.empty() ? 0 : cols[0].size());
-    for (size_t r = 0; r < rows.size(); ++r) {
-        rows[r].item = cols[0][r];
-        rows[r].groups.resize(chain.tallies.size());
-        for (size_t g = 0; g < chain.tallies.size(); ++g)
-            for (size_t l = 0; l < 5; ++l) rows[r].groups[g][l] = cols[1 + g * 5 + l][r];
+ReadTallies readItemTallies(Table& table, const ItemStatsChain& chain) {
+    ReadTallies out;
+    const CheckedScores counts = readCheckedScores(table, gridRanges(chain.entry.grids.at(0), tallyFields(chain)));
+    if (!counts.ok) {
+        out.why = counts.why;
+        return out;
     }
-    return rows;
+    const auto items = table.readIntegers({"item"});
+    const size_t n =
+        items.empty() ? 0 : std::min(items[0].size(), counts.columns.empty() ? 0 : counts.columns[0].size());
+    out.rows.resize(n);
+    for (size_t r = 0; r < n; ++r) {
+        out.rows[r].item = items[0][r];
+        out.rows[r].groups.resize(chain.tallies.size());
+        for (size_t g = 0; g < chain.tallies.size(); ++g)
+            for (size_t l = 0; l < 5; ++l) out.rows[r].groups[g][l] = counts.columns[g * 5 + l][r];
+    }
+    out.ok = true;
+    return out;
 }
 
 // ---- Results -------------------------------------------------------------------------
@@ -269,7 +265,14 @@ void storeItemStats(Table& table, const ItemStatsChain& chain, const ItemStatsRe
 }
 
 ItemStatsResults openItemStatsResults(Table& table, const ItemStatsChain& chain) {
-    ItemStatsResults r = computeItemStats(chain, readItemTallies(table, chain));
+    const ReadTallies read = readItemTallies(table, chain);
+    if (!read.ok) {
+        ItemStatsResults r;
+        r.ok = false;
+        r.why = read.why;
+        return r;
+    }
+    ItemStatsResults r = computeItemStats(chain, read.rows);
     storeItemStats(table, chain, r);
     return r;
 }
@@ -287,15 +290,19 @@ std::string itemStatsLine(const ItemStatsRow& row, int group) {
     return line;
 }
 
-chain::PagePrinter itemStatsPages(const ItemStatsChain& chain, int group, Database& db, ValueArray& dta) {
-    Table table(db, chain.table);
-    auto results = std::make_shared<ItemStatsResults>(computeItemStats(chain, readItemTallies(table, chain)));
-    dta[item_slot::Items] = static_cast<double>(results->items.size());
-    chain::PagePrinter p;
-    p.pages = itemStatsPageCount(*results);
-    p.fill = [results, group](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& d) {
-        fillItemStatsPage(*results, group, page, texts, buffer, d);
-    };
+chain::PrintScreen itemStatsPrint(const ItemStatsChain& chain, std::shared_ptr<const ItemStatsResults> results) {
+    chain::PrintScreen p = chain.print;
+    for (size_t g = 0; g < p.groups.size(); ++g)
+        p.groups[g].pages = [results, group = static_cast<int>(g)](Database&, ValueArray& dta) {
+            dta[item_slot::Items] = static_cast<double>(results->items.size());
+            chain::PagePrinter printer;
+            printer.pages = itemStatsPageCount(*results);
+            printer.fill = [results, group](int page, bool, const PageTexts& texts, PrintBuffer& buffer,
+                                            ValueArray& d) {
+                fillItemStatsPage(*results, group, page, texts, buffer, d);
+            };
+            return printer;
+        };
     return p;
 }
 

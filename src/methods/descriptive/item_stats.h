@@ -9,6 +9,7 @@
 // in one transaction, and the printed page `rebefi1`, shared by both chains.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@ inline constexpr int kItemLineWidth = 48;
 
 // The column rule of a count cell: outside 0..10000 it becomes 0.
 inline constexpr std::int64_t kTallyLow = 0, kTallyHigh = 10000, kTallyReplacement = 0;
-std::int64_t tallyCell(std::int64_t typed);
 
 // The counts of one item and group at levels 5, 4, 3, 2, 1, in that order.
 using Tally = std::array<std::int64_t, 5>;
@@ -70,7 +70,7 @@ struct ItemStatsChain {
     std::string resultsScreen;
     std::vector<chain::Column> resultColumns;
     std::vector<chain::Button> resultsButtons;  // Cd1 F4, Cd2 Esc
-    chain::PrintScreen print;                   // rebefi1, a group per result group
+    chain::PrintScreen print;                   // rebefi1, a group per result group (pages: itemStatsPrint)
 };
 
 const ItemStatsChain& beforeAfterItemsChain();  // 401, be_fi
@@ -92,7 +92,15 @@ struct ItemTallies {
     std::vector<Tally> groups;
 };
 
-std::vector<ItemTallies> readItemTallies(Table& table, const ItemStatsChain& chain);
+// The visible rows, their counts read through readCheckedScores: a count outside
+// 0..10000, or not a whole number, is failure ValueOutOfRange naming the row and the
+// value, and the answer is not ok (no rows). Within the range no sum can overflow.
+struct ReadTallies {
+    bool ok = false;
+    std::string why;
+    std::vector<ItemTallies> rows;
+};
+ReadTallies readItemTallies(Table& table, const ItemStatsChain& chain);
 
 // ---- Results -------------------------------------------------------------------------
 
@@ -108,6 +116,10 @@ struct ItemStatsRow {
 
 struct ItemStatsResults {
     std::vector<ItemStatsRow> items;  // in item order
+    // False when a count read back was not valid: then no item, and `why` is the sentence
+    // the results screen shows in place of the results.
+    bool ok = true;
+    std::string why;
 };
 
 ItemStatsResults computeItemStats(const ItemStatsChain& chain, const std::vector<ItemTallies>& rows);
@@ -116,7 +128,8 @@ ItemStatsResults computeItemStats(const ItemStatsChain& chain, const std::vector
 // visible row in one transaction: a failure part-way leaves every row as it was.
 void storeItemStats(Table& table, const ItemStatsChain& chain, const ItemStatsResults& results);
 
-// What the results screen does on opening: reads, computes and writes back.
+// What the results screen does on opening: reads, computes and writes back; with a count
+// that is not valid, nothing is computed or written (not ok).
 ItemStatsResults openItemStatsResults(Table& table, const ItemStatsChain& chain);
 
 // ---- The printed page ----------------------------------------------------------------
@@ -128,8 +141,8 @@ std::string itemStatsLine(const ItemStatsRow& row, int group);
 int itemStatsPageCount(const ItemStatsResults& results);
 std::vector<std::string> itemStatsPageLines(const ItemStatsResults& results, int group, int page);
 
-// The pages of result group `group`, from the tallies of the chain's table.
-chain::PagePrinter itemStatsPages(const ItemStatsChain& chain, int group, Database& db, ValueArray& dta);
+// The chain's print screen over the results shown: each option the pages of its group.
+chain::PrintScreen itemStatsPrint(const ItemStatsChain& chain, std::shared_ptr<const ItemStatsResults> results);
 
 // Page `page` of result group `group` into the buffer (cleared first) and slots 5, 7, 8, 9.
 void fillItemStatsPage(const ItemStatsResults& results, int group, int page, const PageTexts& texts,

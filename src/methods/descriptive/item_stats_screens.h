@@ -2,6 +2,8 @@
 #include "methods/layer.h"
 // The results screen of both item-statistics chains: every item computed and written back
 // on opening, shown in a read-only grid; F4 opens the print screen.
+#include <memory>
+
 #include "framework/entry_screen.h"
 #include "framework/results_screen.h"
 #include "methods/descriptive/item_stats.h"
@@ -15,11 +17,11 @@ class ItemStatsResultsScreen : public ResultsScreen {
 public:
     ItemStatsResultsScreen(const ItemStatsChain& chain, EntryScreen& entry);
 
-    const ItemStatsResults& results() const { return results_; }
+    const ItemStatsResults& results() const { return *results_; }
     ResultsCopy resultsCopy() const override;
 
 private:
-    ItemStatsResults results_;
+    std::shared_ptr<const ItemStatsResults> results_;
     ResultsGrid* grid_ = nullptr;
 };
 

@@ -129,6 +129,7 @@ E1E2FilingScreen::E1E2FilingScreen(QWidget* parent) : EntryScreen(e1e2FilingEntr
     namespace s = e1e2_slot;
     const E1E2SummaryTexts& words = e1e2SummaryTexts();
     const ValueArray& dta = context()->dta;
+    unit_ = filedUnitFromSlots(dta);
     auto slot = [&dta](int n) { return q(dta.text(n)); };
 
     // The unit's values, in the results screen's table, and beside it the activities.
@@ -206,9 +207,8 @@ E1E2FilingScreen::E1E2FilingScreen(QWidget* parent) : EntryScreen(e1e2FilingEntr
 
 void E1E2FilingScreen::fileUnit() {
     const E1E2SummaryTexts& words = e1e2SummaryTexts();
-    const FiledUnit unit = filedUnitFromSlots(context()->dta);
-    if (!unit.problem.empty()) {
-        showMessage({QMessageBox::Warning, QStringLiteral(" "), q(unit.problem), QMessageBox::Ok});
+    if (!unit_.problem.empty()) {
+        showMessage({QMessageBox::Warning, QStringLiteral(" "), q(unit_.problem), QMessageBox::Ok});
         return;
     }
     const int record = pickedRecord(0);
@@ -216,7 +216,7 @@ void E1E2FilingScreen::fileUnit() {
         showMessage({QMessageBox::Question, QString(), q(words.fileQuestion) + QString::number(record),
                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel});
     if (answer != QMessageBox::Ok) return;
-    E1E2Summary(db()).file(record, unit);
+    E1E2Summary(db()).file(record, unit_);
     reloadGrids();
     QTableView* grid = shownGrid(0);
     grid->setCurrentIndex(grid->model()->index(record - 1, 0));

@@ -27,7 +27,9 @@ private:
 };
 
 // The filing screen: the unit's values as the results screen handed them (slots 4 to 13,
-// 23, 26, 27), the summary's 36 numbered rows, the advice.
+// 23, 26, 27), the summary's 36 numbered rows, the advice. The unit is taken from the
+// slots once, on opening: its two printouts use some of the same slots for their own
+// lines, and filing after them still files the unit shown.
 class E1E2FilingScreen : public EntryScreen {
     Q_OBJECT
 public:
@@ -37,6 +39,8 @@ private:
     void fileUnit();
     void zeroAll();
     void openPrintout(SummaryPrint which);
+
+    FiledUnit unit_;
 };
 
 // The chain of code 206.

@@ -13,9 +13,6 @@
 namespace quelt {
 namespace {
 
-const std::vector<std::string> kReadFields = {"object", "item", "ioc1", "ioc2", "ioc3", "ioc4",
-                                              "ioc5",   "ioa1", "ioa2", "ioa3", "ioa4", "ioa5"};
-
 std::int64_t asInteger(const Value& v) {
     if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
     if (auto* d = std::get_if<double>(&v)) return static_cast<std::int64_t>(std::llround(*d));
@@ -72,10 +69,6 @@ const std::string kIoaCaption = "IOA ความเห็นผู้เชี�
 
 }  // namespace
 
-std::int64_t iocRating(std::int64_t typed) { return typed < kIocLow || typed > kIocHigh ? kIocReplacement : typed; }
-
-std::int64_t ioaRating(std::int64_t typed) { return typed < kIoaLow || typed > kIoaHigh ? kIoaReplacement : typed; }
-
 int iocExperts(std::int64_t setting) { return setting == 5 ? 5 : 3; }
 
 const IocChain& iocChain() {
@@ -124,7 +117,6 @@ const IocChain& iocChain() {
         p.header1 = {"T5", "ข้อความหัวกระดาษ", "บรรทัดที่ 1", "ตารางแสดง ดัชนีความสอดคล้อง (IOC) และ ดัชนีความเหมาะสม (IOA)",
                      ioc_slot::Header1};
         p.header2 = {"T1", "", "บรรทัดที่ 2", "ระหว่างข้อสอบกับจุดประสงค์ รายวิชา คณิตศาสตร์ รหัสวิชา ค 015", ioc_slot::Header2};
-        p.pages = iocPages;
         x.resultsButtons = {
             {"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"}, {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9"}, {"Cd3", "จบ Esc", "Esc"}};
         x.usable = "ใช้ได้";
@@ -139,10 +131,8 @@ IocItemResult computeIocItem(const IocItem& item, int experts) {
     r.object = item.object;
     r.item = item.item;
     r.experts = experts == 5 ? 5 : 3;
-    for (size_t e = 0; e < 5; ++e) {
-        r.ioc[e] = iocRating(item.ioc[e]);
-        r.ioa[e] = ioaRating(item.ioa[e]);
-    }
+    r.ioc = item.ioc;
+    r.ioa = item.ioa;
     const auto j = static_cast<size_t>(r.experts);
     for (size_t e = 0; e < j; ++e) {
         r.sumIoc += r.ioc[e];
@@ -168,19 +158,33 @@ IocResults computeIoc(const std::vector<IocItem>& items, int experts) {
     return r;
 }
 
-std::vector<IocItem> readIocItems(Table& iocioa) {
-    std::vector<IocItem> out;
-    for (const auto& row : iocioa.readAll(kReadFields)) {
-        if (row.size() != kReadFields.size()) continue;
-        IocItem i;
-        i.object = asText(row[0]);
-        i.item = asInteger(row[1]);
-        for (size_t e = 0; e < 5; ++e) {
-            i.ioc[e] = asInteger(row[2 + e]);
-            i.ioa[e] = asInteger(row[7 + e]);
-        }
-        out.push_back(std::move(i));
+std::vector<ScoreRange> iocRatingRanges(int experts) {
+    std::vector<std::string> fields;
+    for (const char* stem : {"ioc", "ioa"})
+        for (int e = 1; e <= experts; ++e) fields.push_back(stem + std::to_string(e));
+    return gridRanges(iocChain().entry.grids.at(0), fields);
+}
+
+IocItems readIocItems(Table& iocioa, int experts) {
+    const auto j = static_cast<size_t>(experts == 5 ? 5 : 3);
+    IocItems out;
+    const CheckedScores ratings = readCheckedScores(iocioa, iocRatingRanges(static_cast<int>(j)));
+    if (!ratings.ok) {
+        out.why = ratings.why;
+        return out;
     }
+    const auto rows = iocioa.readAll({"object", "item"});
+    for (size_t r = 0; r < rows.size() && r < ratings.columns[0].size(); ++r) {
+        IocItem i;
+        i.object = asText(rows[r][0]);
+        i.item = asInteger(rows[r][1]);
+        for (size_t e = 0; e < j; ++e) {
+            i.ioc[e] = ratings.columns[e][r];
+            i.ioa[e] = ratings.columns[j + e][r];
+        }
+        out.items.push_back(std::move(i));
+    }
+    out.ok = true;
     return out;
 }
 
@@ -197,7 +201,16 @@ void storeIocResults(Table& iocioa, const IocResults& results) {
 }
 
 IocResults openIocResults(Table& iocioa, std::int64_t niocioa, ValueArray& dta) {
-    IocResults r = computeIoc(readIocItems(iocioa), iocExperts(niocioa));
+    const int experts = iocExperts(niocioa);
+    const IocItems read = readIocItems(iocioa, experts);
+    if (!read.ok) {
+        IocResults r;
+        r.experts = experts;
+        r.ok = false;
+        r.why = read.why;
+        return r;
+    }
+    IocResults r = computeIoc(read.items, experts);
     storeIocResults(iocioa, r);
     dta[ioc_slot::Items] = static_cast<double>(r.items.size());
     return r;
@@ -220,15 +233,16 @@ std::string iocLine(const IocItemResult& item, int experts) {
 
 int iocPageCount(const IocResults& results) { return pageCount(static_cast<int>(results.items.size()), kIocPerPage); }
 
-chain::PagePrinter iocPages(Database& db, ValueArray& dta) {
-    Table iocioa(db, "iocioa");
-    auto results =
-        std::make_shared<IocResults>(computeIoc(readIocItems(iocioa), iocExperts(Settings(db).integer("niocioa"))));
-    dta[ioc_slot::Items] = static_cast<double>(results->items.size());
-    chain::PagePrinter p;
-    p.pages = iocPageCount(*results);
-    p.fill = [results](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& d) {
-        fillIocPage(*results, page, texts, buffer, d);
+chain::PrintScreen iocPrint(std::shared_ptr<const IocResults> results) {
+    chain::PrintScreen p = iocChain().print;
+    p.pages = [results](Database&, ValueArray& dta) {
+        dta[ioc_slot::Items] = static_cast<double>(results->items.size());
+        chain::PagePrinter printer;
+        printer.pages = iocPageCount(*results);
+        printer.fill = [results](int page, bool, const PageTexts& texts, PrintBuffer& buffer, ValueArray& d) {
+            fillIocPage(*results, page, texts, buffer, d);
+        };
+        return printer;
     };
     return p;
 }
@@ -246,6 +260,7 @@ void fillIocPage(const IocResults& results, int page, const PageTexts& texts, Pr
     dta[ioc_slot::Header1] = trimmed(texts.header1);
     dta[ioc_slot::Header2] = trimmed(texts.header2);
     dta[ioc_slot::Items] = static_cast<double>(results.items.size());
+    dta[ioc_slot::Experts] = static_cast<double>(results.experts);
 }
 
 }  // namespace quelt

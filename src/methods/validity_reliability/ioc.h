@@ -16,6 +16,7 @@
 
 #include "data/table.h"
 #include "core/chain.h"
+#include "core/checked_scores.h"
 #include "core/pages.h"
 #include "core/value_array.h"
 #include "methods/experimental/two_group.h"
@@ -34,8 +35,6 @@ inline constexpr int kIocPerPage = 25;
 // The column rules of the rating cells: a value off the scale becomes the replacement.
 inline constexpr int kIocLow = -1, kIocHigh = 1, kIocReplacement = 0;
 inline constexpr int kIoaLow = 1, kIoaHigh = 5, kIoaReplacement = 5;
-std::int64_t iocRating(std::int64_t typed);
-std::int64_t ioaRating(std::int64_t typed);
 
 // The number of experts that `niocioa` stands for: 5 for 5, 3 for any other value.
 int iocExperts(std::int64_t setting);
@@ -56,10 +55,11 @@ struct IocChain {
 const IocChain& iocChain();
 
 namespace ioc_slot {
-inline constexpr int Count = 1;    // T1's value when it received the focus
-inline constexpr int Header1 = 4;  // each page, trimmed
-inline constexpr int Header2 = 5;  // each page, trimmed
-inline constexpr int Items = 14;   // the number of items, counted when the results open
+inline constexpr int Count = 1;     // T1's value when it received the focus
+inline constexpr int Header1 = 4;   // each page, trimmed
+inline constexpr int Header2 = 5;   // each page, trimmed
+inline constexpr int Items = 14;    // the number of items, counted when the results open
+inline constexpr int Experts = 15;  // each page: 3 or 5, the experts whose columns print
 }  // namespace ioc_slot
 
 // ---- Results -------------------------------------------------------------------------
@@ -71,9 +71,8 @@ struct IocItem {
     std::array<std::int64_t, 5> ioc{}, ioa{};
 };
 
-// One item computed over experts 1 to `experts`. A rating off its scale (only a row
-// that never had its cells entered can hold one) counts as its column's replacement,
-// and that is what `ioc` and `ioa` hold.
+// One item computed over experts 1 to `experts`, from ratings on their scales (the
+// ratings read back are checked first); `ioc` and `ioa` hold the ratings as read.
 struct IocItemResult {
     std::string object;
     std::int64_t item = 0;
@@ -88,13 +87,27 @@ struct IocItemResult {
 struct IocResults {
     int experts = 3;
     std::vector<IocItemResult> items;  // in item order
+    // False when a rating read back was off its scale: then no item, and `why` is the
+    // sentence the results screen shows in place of the results.
+    bool ok = true;
+    std::string why;
 };
 
 IocItemResult computeIocItem(const IocItem& item, int experts);
 IocResults computeIoc(const std::vector<IocItem>& items, int experts);
 
-// The visible rows of `iocioa`, in order.
-std::vector<IocItem> readIocItems(Table& iocioa);
+// The visible rows of `iocioa`, in order, the ratings of experts 1 to `experts` read
+// through readCheckedScores: a rating off its scale, or not a whole number, is failure
+// ValueOutOfRange naming the row and the value, and the answer is not ok (no items).
+// The ratings of the experts beyond `experts` are not read (0).
+struct IocItems {
+    bool ok = false;
+    std::string why;
+    std::vector<IocItem> items;
+};
+IocItems readIocItems(Table& iocioa, int experts);
+// The ranges of the ratings of experts 1 to `experts`, IOC first, as the entry grid heads them.
+std::vector<ScoreRange> iocRatingRanges(int experts);
 
 // Writes `meanioc`, `meanioa`, `sdioa` (unrounded) and `srup` of every visible
 // row, in one transaction: a failure part-way leaves every row as it was. The results are
@@ -103,7 +116,7 @@ void storeIocResults(Table& iocioa, const IocResults& results);
 
 // What the results screen does on opening: reads every item, computes it over the
 // experts that `niocioa` stands for, writes the results back and puts the item count
-// into slot 14.
+// into slot 14. With a rating off its scale nothing is computed or written (not ok).
 IocResults openIocResults(Table& iocioa, std::int64_t niocioa, ValueArray& dta);
 
 // ---- The printed page ----------------------------------------------------------------
@@ -116,14 +129,14 @@ std::string iocLine(const IocItemResult& item, int experts);
 inline constexpr int kIocLineWidth = kObjectiveWidth + 4 + 5 * 2 + 7 + 5 * 1 + 7 + 7 + kConclusionWidth;
 
 int iocPageCount(const IocResults& results);
-// The pages of the results as last written back: every visible item of `iocioa` computed
-// over the experts `niocioa` stands for.
-chain::PagePrinter iocPages(Database& db, ValueArray& dta);
+// The print screen of the results shown: their pages, and the header lines and slots of
+// the chain's `print`.
+chain::PrintScreen iocPrint(std::shared_ptr<const IocResults> results);
 // Lines of page `page` (1-based): items (page - 1)·25 + 1 to page·25.
 std::vector<std::string> iocPageLines(const IocResults& results, int page);
 
-// Page `page` into the buffer (cleared first) and slots 4, 5 (the header lines, trimmed)
-// and 14 (the item count).
+// Page `page` into the buffer (cleared first) and slots 4, 5 (the header lines, trimmed),
+// 14 (the item count) and 15 (the number of experts, 3 or 5: the columns printed).
 void fillIocPage(const IocResults& results, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 
 }  // namespace quelt

@@ -2,6 +2,8 @@
 #include "methods/layer.h"
 // The results screen of the IOC and IOA chain: every item computed and written back on
 // opening, shown in a read-only grid, printed from the screen itself.
+#include <memory>
+
 #include "framework/entry_screen.h"
 #include "framework/results_screen.h"
 #include "methods/validity_reliability/ioc.h"
@@ -16,12 +18,12 @@ class IocResultsScreen : public ResultsScreen {
 public:
     explicit IocResultsScreen(EntryScreen& entry);
 
-    const IocResults& results() const { return results_; }
+    const IocResults& results() const { return *results_; }
     PrintPanel* printPanel() const { return panel_; }
     ResultsCopy resultsCopy() const override;
 
 private:
-    IocResults results_;
+    std::shared_ptr<const IocResults> results_;
     ResultsGrid* grid_ = nullptr;
     PrintPanel* panel_ = nullptr;
 };

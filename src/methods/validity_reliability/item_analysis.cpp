@@ -93,7 +93,7 @@ TestAnalysis analyseTest(const std::vector<std::vector<std::int64_t>>& answers) 
     a.sumXSq = t.sumSq;
     a.spread = t.spread;
     if (n > 0) a.mean = static_cast<double>(a.sumX) / static_cast<double>(n);
-    if (n > 1) a.variance = static_cast<double>(a.spread) / static_cast<double>(n * (n - 1));
+    if (n > 0) a.variance = static_cast<double>(a.spread) / static_cast<double>(n * n);
 
     a.ranking.resize(static_cast<size_t>(n));
     std::iota(a.ranking.begin(), a.ranking.end(), 0);
@@ -152,10 +152,10 @@ TestAnalysis analyseTest(const std::vector<std::vector<std::int64_t>>& answers) 
     } else if (a.spread == 0) {
         a.why = "หาค่า KR-20 ไม่ได้ เพราะนักเรียนทุกคนได้คะแนนรวมเท่ากัน ความแปรปรวนของคะแนนรวมจึงเป็น 0";
     } else {
-        // Σpq / S² = (n − 1)·ΣR(n − R) / (n·spread).
+        // Σpq and S² both divided by n²: Σpq / S² = ΣR(n − R) / spread.
         const Wide k = a.k;
-        const Wide num = k * (Wide(n) * a.spread - Wide(n - 1) * a.sumRightWrong);
-        const Wide den = (k - 1) * Wide(n) * a.spread;
+        const Wide num = k * (Wide(a.spread) - a.sumRightWrong);
+        const Wide den = (k - 1) * Wide(a.spread);
         a.band = coefficient(num, den, a.kr20);
         a.computed = true;
     }
@@ -227,6 +227,7 @@ ScaleAnalysis analyseScale(const std::vector<std::vector<std::int64_t>>& answers
             const Exact r{Wide(n) * sumXR - Wide(s.sum) * sumR, Wide(s.spread) * spreadR, true};
             s.itemTotal = value(correlation(r));
             s.usable = r.atLeast(1, 5);
+            s.negative = r.negative();
         }
         if (n < 2) {
             s.alphaIfDeleted = notComputed("หาค่าไม่ได้ เพราะมีผู้ตอบไม่ถึง 2 คน");

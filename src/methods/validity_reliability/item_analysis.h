@@ -8,7 +8,9 @@
 // p = (H + L) / (nH + nL) and r = (H − L) / nH; over all students p = R / N and the
 // point-biserial r_pb, the product-moment correlation of the item (0/1) with the total
 // score. Then KR-20 = k / (k − 1) × (1 − Σpq / S²), p = R / N and q = 1 − p for every
-// item, S² the sample variance of the totals as KR-21 takes it.
+// item, S² = (NΣX² − (ΣX)²) / N², the variance of the totals divided by N as p·q is: with
+// one denominator for both, KR-20 is Cronbach's alpha of the 0/1 answers (as statistics
+// packages give it) and never above 1.
 //
 // A rating questionnaire, levels 1 to 5 (code 208): per item the mean, the sample S.D.,
 // the corrected item-total correlation (the item against the total of the other items)
@@ -66,7 +68,7 @@ struct TestAnalysis {
     std::int64_t sumX = 0, sumXSq = 0;
     std::int64_t spread = 0;  // n·ΣX² − (ΣX)²
     double mean = 0;
-    double variance = 0;             // S² = spread / (n(n − 1))
+    double variance = 0;             // S² = spread / n², as Σpq is divided by n²
     std::int64_t sumRightWrong = 0;  // ΣR(n − R); Σpq = it / n²
     double sumPq = 0;
     double kr20 = 0;  // exactly 0.50 or 0.80 when it lies on a bound
@@ -87,6 +89,7 @@ struct ScaleItem {
     ItemValue itemTotal;  // corrected item-total correlation
     ItemValue alphaIfDeleted;
     bool usable = false;       // item-total correlation of .20 or more
+    bool negative = false;     // item-total correlation below 0: often an item to score in reverse
     bool raisesAlpha = false;  // alpha would be higher without the item
 };
 

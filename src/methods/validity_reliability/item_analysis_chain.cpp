@@ -24,6 +24,7 @@ std::string itemList(const std::vector<Item>& items, bool (*pick)(const Item&), 
 bool testUsable(const TestItem& t) { return t.usable; }
 bool scaleUsable(const ScaleItem& i) { return i.usable; }
 bool raises(const ScaleItem& i) { return i.raisesAlpha; }
+bool negative(const ScaleItem& i) { return i.negative; }
 
 std::string withList(const std::string& sentence, const std::string& list) {
     return list.empty() ? sentence : sentence + " " + list;
@@ -76,8 +77,13 @@ const ItemAnalysisChain& testAnalysisChain() {
         .itemHeaders = {"ข้อที่", "H", "L", "p", "r", "p (ทุกคน)", "r (ทุกคน)", "ความยากง่าย", "อำนาจจำแนก", "สรุป"},
         .numberColumns = 7,
         .coefficientLine = "ค่าความเชื่อมั่น โดยใช้วิธีของ คูเดอร์ริชาร์ดสัน สูตร KR-20  มีค่าดังนี้",
-        .coefficientSymbol = "r tt",
+        .coefficientSymbol = "r",
+        .coefficientSubscript = "tt",
         .notComputedNote = "เครื่องหมาย - แทนค่าที่หาไม่ได้ เพราะทุกคนตอบข้อนั้นเหมือนกัน หรือทุกคนได้คะแนนรวมเท่ากัน",
+        .columnsNote =
+            "p และ r มาจากกลุ่มสูงและกลุ่มต่ำ ใช้สรุปว่าข้อนั้นใช้ได้หรือไม่ ส่วน p (ทุกคน) "
+            "คือสัดส่วนผู้ตอบถูกจากนักเรียนทุกคน (ค่า p ในสูตร KR-20) และ r (ทุกคน) "
+            "คือสหสัมพันธ์พอยต์ไบซีเรียลระหว่างคะแนนข้อนั้นกับคะแนนรวม จากนักเรียนทุกคน",
         .printItems = {"Cd1", "พิมพ์ตารางรายข้อ F8", "F8"},
         .printSummary = {"Cd2", "พิมพ์ค่าสถิติและสรุป F9", "F9"},
         .itemsHeader1 = "ตารางแสดง ค่าความยากง่าย (p) และค่าอำนาจจำแนก (r) ของข้อสอบรายข้อ",
@@ -131,6 +137,8 @@ const ItemAnalysisChain& scaleAnalysisChain() {
                      "ค่าสัมประสิทธิ์แอลฟาของครอนบาค มีค่าสูง แสดงว่า แบบสอบถาม มีความเชื่อมั่นสูง"},
         .usable = "ใช้ได้",
         .notUsable = "ปรับปรุง",
+        .reverse = "กลับคะแนน",
+        .reverseNote = "ข้อที่ r ติดลบ มักเป็นข้อเชิงลบที่ต้องกลับคะแนนเป็น 6 − คำตอบ ก่อนวิเคราะห์ (ไม่ใช่ตัดทิ้ง)",
     };
     return c;
 }
@@ -184,7 +192,9 @@ ScaleItemTexts scaleItemTexts(const ScaleItem& i) {
             twoDecimals(i.sd),
             trimmed(itemValueText(i.itemTotal, 7)),
             trimmed(itemValueText(i.alphaIfDeleted, 7)),
-            i.usable ? c.usable : c.notUsable};
+            i.usable     ? c.usable
+            : i.negative ? c.reverse
+                         : c.notUsable};
 }
 
 std::string groupSizeText(const TestAnalysis& a) {
@@ -206,6 +216,11 @@ std::string raisingItemsText(const ScaleAnalysis& a) {
     return withList("ข้อที่ถ้าตัดออกแล้วค่าแอลฟาสูงขึ้น", itemList<ScaleItem>(a.items, raises, ""));
 }
 
+std::string reverseItemsText(const ScaleAnalysis& a) {
+    const std::string list = itemList<ScaleItem>(a.items, negative, "");
+    return list.empty() ? std::string() : scaleAnalysisChain().reverseNote + " " + list;
+}
+
 std::string coefficientShown(const TestAnalysis& a) { return a.computed ? coefficientText(a.kr20) : std::string(); }
 std::string coefficientShown(const ScaleAnalysis& a) { return a.computed ? coefficientText(a.alpha) : std::string(); }
 
@@ -221,7 +236,7 @@ std::string testItemLine(const TestItem& t) {
 std::string scaleItemLine(const ScaleItem& i) {
     const ScaleItemTexts x = scaleItemTexts(i);
     return padLeft(x.item, 4) + formatNumber(i.mean, 7, 2) + formatNumber(i.sd, 7, 2) + itemValueText(i.itemTotal, 7) +
-           itemValueText(i.alphaIfDeleted, 7) + padRight(x.conclusion, 8);
+           itemValueText(i.alphaIfDeleted, 7) + padRight(x.conclusion, 9);
 }
 
 int itemAnalysisPageCount(int items) { return pageCount(items, kItemAnalysisPerPage); }
@@ -236,6 +251,7 @@ void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts,
     bool missing = false;
     buffer.write(pageLines<ScaleItem>(a.items, page, scaleItemLine, missing, scaleMissing));
     pageSlots(texts, a.n, a.k, 0, missing, dta);
+    dta[s::ReverseNote] = reverseItemsText(a);
 }
 
 // ---- The summary ---------------------------------------------------------------------
@@ -271,6 +287,7 @@ void handOverScaleSummary(const ScaleAnalysis& a, ValueArray& dta) {
                  a.computed ? scaleAnalysisChain().verdicts.text(a.band) : std::string(), a.usableItems,
                  itemList<ScaleItem>(a.items, scaleUsable, ""), dta);
     dta[s::RaisingList] = itemList<ScaleItem>(a.items, raises, "ไม่มี");
+    dta[s::ReverseNote] = reverseItemsText(a);
 }
 
 // ---- What the results screen shows ---------------------------------------------------
@@ -286,6 +303,7 @@ AnalysisShown testShown(const TestAnalysis& a) {
         missing = missing || testMissing(t);
     }
     out.notes.push_back(groupSizeText(a));
+    out.notes.push_back(c.columnsNote);
     out.notes.push_back(usableItemsText(a));
     if (missing) out.notes.push_back(c.notComputedNote);
     out.computed = a.computed;
@@ -305,6 +323,7 @@ AnalysisShown scaleShown(const ScaleAnalysis& a) {
     }
     out.notes.push_back(usableItemsText(a));
     if (std::any_of(a.items.begin(), a.items.end(), raises)) out.notes.push_back(raisingItemsText(a));
+    if (const std::string reverse = reverseItemsText(a); !reverse.empty()) out.notes.push_back(reverse);
     if (missing) out.notes.push_back(c.notComputedNote);
     out.computed = a.computed;
     out.coefficient = coefficientShown(a);

@@ -42,8 +42,10 @@ struct ItemAnalysisChain {
     std::vector<std::string> itemHeaders;    // the item table's columns, as the printout's
     int numberColumns;                       // the first ones hold numbers, right-aligned
     std::string coefficientLine;             // over the coefficient
-    std::string coefficientSymbol;           // "r tt", "α"
+    std::string coefficientSymbol;           // "r", "α"
+    std::string coefficientSubscript;        // "tt", ""
     std::string notComputedNote;             // under the table when a value shows "-"
+    std::string columnsNote;                 // under the table: what its columns hold (may be empty)
     chain::Button printItems, printSummary;  // Cd1 F8, Cd2 F9
 
     // Print screens: the item table (prefix + "3") and the summary (prefix + "4").
@@ -51,6 +53,9 @@ struct ItemAnalysisChain {
     std::string summaryHeader1, summaryHeader2, summaryTemplate;
     VerdictTexts verdicts;
     std::string usable, notUsable;  // the conclusion of an item
+    // The questionnaire: the conclusion of an item whose r is below 0, and the note that
+    // names such items (followed by "ได้แก่ ข้อ ..."); empty for the test.
+    std::string reverse, reverseNote;
 };
 
 const ItemAnalysisChain& testAnalysisChain();   // 207, kr20
@@ -69,6 +74,9 @@ inline constexpr int TableStudents = 6, TableItems = 7, GroupSize = 8, NotComput
 // questionnaire: "ได้แก่ ข้อ 3" or "ไม่มี").
 inline constexpr int K = 10, N = 11, SumX = 12, SumXSq = 13, Variance = 14, SumItemVariance = 15;
 inline constexpr int Coefficient = 16, Verdict = 17, UsableCount = 18, UsableList = 19, RaisingList = 20;
+// The questionnaire, item table and summary: the note on the items whose r is below 0
+// (to be scored in reverse, 6 − answer), empty when none is.
+inline constexpr int ReverseNote = 21;
 }  // namespace item_analysis_slot
 
 // The answer columns a1..a`items`, with their headings and range, for readCheckedScores.
@@ -102,6 +110,8 @@ std::string usableItemsText(const TestAnalysis& a);
 std::string usableItemsText(const ScaleAnalysis& a);
 // "ข้อที่ถ้าตัดออกแล้วค่าแอลฟาสูงขึ้น ได้แก่ ข้อ 3"
 std::string raisingItemsText(const ScaleAnalysis& a);
+// The note on the items whose r is below 0, "" when none is.
+std::string reverseItemsText(const ScaleAnalysis& a);
 // The coefficient as shown and printed, 2 decimals; empty when not computed.
 std::string coefficientShown(const TestAnalysis& a);
 std::string coefficientShown(const ScaleAnalysis& a);
@@ -112,14 +122,15 @@ std::string coefficientShown(const ScaleAnalysis& a);
 // difficulty 12, discrimination 6, conclusion 8; numbers right-aligned, texts left.
 inline constexpr int kTestLineWidth = 64;
 std::string testItemLine(const TestItem& item);
-// A questionnaire line, 40 positions: item 4, mean 7, S.D. 7, item-total r 7, alpha if
-// deleted 7, conclusion 8.
-inline constexpr int kScaleLineWidth = 40;
+// A questionnaire line, 41 positions: item 4, mean 7, S.D. 7, item-total r 7, alpha if
+// deleted 7, conclusion 9 ("กลับคะแนน").
+inline constexpr int kScaleLineWidth = 41;
 std::string scaleItemLine(const ScaleItem& item);
 
 int itemAnalysisPageCount(int items);
 
-// Page `page` (1-based) into the buffer (cleared first) and slots 3 to 9.
+// Page `page` (1-based) into the buffer (cleared first) and slots 3 to 9 (the
+// questionnaire also 21).
 void fillTestItemPage(const TestAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 

@@ -5,6 +5,7 @@
 
 #include "framework/context.h"
 #include "framework/results_grid.h"
+#include "methods/validity_reliability/reliability_screens.h"
 
 namespace quelt::ui {
 namespace {
@@ -57,7 +58,7 @@ ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& ch
 
     body()->addWidget(caption(q(chain.coefficientLine)));
     auto* row = new QHBoxLayout;
-    row->addWidget(caption(q(chain.coefficientSymbol) + QStringLiteral("  =")));
+    row->addWidget(richLine(withSubscript(chain.coefficientSymbol + " =", chain.coefficientSubscript)));
     auto* coefficient = value(QStringLiteral("Lbcoef"), q(shown_.coefficient), 8);
     coefficient->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(coefficient);
@@ -87,7 +88,8 @@ ResultsCopy ItemAnalysisResultsScreen::resultsCopy() const {
         c.table.push_back(line);
     }
     for (const std::string& n : shown_.notes) c.lines << q(n);
-    if (shown_.computed) c.lines << q(chain_.coefficientSymbol) + " = " + q(shown_.coefficient);
+    if (shown_.computed)
+        c.lines << q(chain_.coefficientSymbol + chain_.coefficientSubscript) + " = " + q(shown_.coefficient);
     c.lines << QStringLiteral("สรุป ") + q(shown_.verdict);
     return c;
 }

@@ -12,7 +12,8 @@ namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// "( r      )" with its subscript in the gap, and "r             =" likewise.
+}  // namespace
+
 QString withSubscript(const std::string& text, const std::string& subscript) {
     QString html = q(text).toHtmlEscaped();
     const int at = html.indexOf(QStringLiteral("r "));
@@ -27,8 +28,6 @@ lbitem* richLine(const QString& html) {
     l->setText(html);
     return l;
 }
-
-}  // namespace
 
 void ReliabilityResults::addCoefficient(const std::string& line, const std::string& subscript, const QString& value,
                                         const QString& name) {

@@ -11,6 +11,12 @@
 namespace quelt::ui {
 
 class EntryScreen;
+class lbitem;
+
+// `text` as rich text with `subscript` after its first "r " ("( r      )" becomes
+// "( r<sub>tt</sub>      )"), its double blanks kept; a label that shows it.
+QString withSubscript(const std::string& text, const std::string& subscript);
+lbitem* richLine(const QString& html);
 
 // What the reliability results screens share: coefficient lines, the verdict, the buttons.
 class ReliabilityResults : public ResultsScreen {

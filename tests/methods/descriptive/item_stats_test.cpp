@@ -46,9 +46,12 @@ ItemTallies row(std::int64_t item, std::vector<Tally> groups) { return {item, st
 }  // namespace
 
 TEST(ItemStatsRules, CountsOutsideTheirRangeBecomeZero) {
-    for (const auto& [typed, kept] :
-         {std::pair<std::int64_t, std::int64_t>{-1, 0}, {0, 0}, {17, 17}, {10000, 10000}, {10001, 0}})
-        EXPECT_EQ(tallyCell(typed), kept) << typed;
+    for (const ItemStatsChain* chain : {&beforeAfterItemsChain(), &boysGirlsItemsChain()})
+        for (const chain::Column& c : chain->entry.grids.at(0).columns)
+            if (c.field != "item")
+                EXPECT_EQ((std::tuple(c.low, c.high, c.replacement)),
+                          (std::tuple<std::int64_t, std::int64_t, std::int64_t>(0, 10000, 0)))
+                    << c.field;
 }
 
 TEST(ItemStatsCompute, WorkedExamples) {
@@ -265,6 +268,41 @@ TEST_F(ItemTable, OpeningTheResultsWritesEveryItemBack) {
         EXPECT_EQ(t->real(1, "meanbe"), 5.0);
         EXPECT_EQ(t->real(1, "meanfi"), 1.0);
     }
+}
+
+// A count read back outside 0..10000, or not a whole number, is failure 1310 naming the
+// row and the value, and nothing is computed or written; the F4 tally check leaves such a
+// row to it, and no sum overflows on the way.
+TEST_F(ItemTable, ACountOutsideItsRangeIsReportedAndNothingIsComputed) {
+    const struct {
+        const char* literal;  // as SQL writes it
+        const char* shown;
+    } cases[] = {
+        {"9223372036854775807", "9223372036854775807"},
+        {"-1", "-1"},
+        {"10001", "10001"},
+        {"'สิบ'", "\"สิบ\""},
+        {"2.5", "2.5"},
+    };
+    for (const ItemStatsChain* chain : {&beforeAfterItemsChain(), &boysGirlsItemsChain()})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(chain->table + ": " + c.literal);
+            auto t = fill(*chain, {{k30, k30}, {k30, k31}, {k30, k30}});
+            // Item 2's before-learning (boys') level-4 count; its other counts add up to 20.
+            db.exec("UPDATE " + chain->table + " SET be4 = " + c.literal + " WHERE item = 2");
+            EXPECT_EQ(chain::firstOverBound(*t, chain->entry.grids.at(0), {5, 40, 40}), 0);
+            test::LetFailuresThrough failures;
+            const ItemStatsResults r = openItemStatsResults(*t, *chain);
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.items.empty());
+            ASSERT_EQ(failures.seen.size(), 1u);
+            EXPECT_EQ(failures.seen[0].number, failno::ValueOutOfRange);
+            for (const std::string part : {chain->table, std::string("แถวที่ 2"), chain->tallies[0].caption + " 4",
+                                           "มีค่า " + std::string(c.shown), std::string("0 ถึง 10000")})
+                EXPECT_NE(failures.seen[0].text.find(part), std::string::npos)
+                    << part << " in " << failures.seen[0].text;
+            for (int rec = 1; rec <= 3; ++rec) EXPECT_EQ(t->integer(rec, "sumbe"), 9) << rec;
+        }
 }
 
 TEST_F(ItemTable, AFailureWhileWritingBackLeavesEveryItemAsItWas) {

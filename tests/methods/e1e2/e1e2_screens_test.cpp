@@ -2,6 +2,7 @@
 // print screens and the filing screen with its questions, reading the database, the
 // slots and the pages handed to the report engine.
 #include <QApplication>
+#include <map>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -88,6 +89,47 @@ private slots:
         });
         QTest::keyClick(&r, Qt::Key_F8);
         QCOMPARE(Settings(ctx_->db).integer("nsume1e2"), 3);
+    }
+
+    // Either summary printout, previewed and closed on the filing screen (its typed lines
+    // go to slots 4 to 10), leaves the unit to file as the results screen handed it: F12
+    // files the shown values.
+    void filingAfterASummaryPrintoutFilesTheShownUnit_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("printout");
+        QTest::newRow("E1/E2 F8") << int(Qt::Key_F8) << "fe1e2_7";
+        QTest::newRow("C.V. F9") << int(Qt::Key_F9) << "fe1e2_8";
+    }
+    void filingAfterASummaryPrintoutFilesTheShownUnit() {
+        QFETCH(int, key);
+        QFETCH(QString, printout);
+        setScores(30, 8, 40, 16, true);
+        Sink sink;
+        EntryScreen entry(e1e2Entry());
+        E1E2ResultsScreen r(entry);
+        r.show();
+        Messages messages;
+        messages.answer = QMessageBox::Ok;
+        std::map<std::string, double> shown;
+        whenShown("fe1e2_6", [&](QWidget* filing) {
+            for (const char* name : {"Lbe1", "Lbe2", "Lbfull1", "Lbn1", "Lbmean2", "Lbsd1", "Lbt", "Lbcv"})
+                shown[name] = filing->findChild<QLabel*>(name)->text().toDouble();
+            whenShown(printout, [](QWidget* w) { QTest::keyClick(w, Qt::Key_F8); });
+            QTest::keyClick(filing, static_cast<Qt::Key>(key));
+            QVERIFY(filing->isVisible());
+            messages.seen.clear();
+            QTest::keyClick(filing, Qt::Key_F12);
+            QCOMPARE(messages.seen.size(), size_t(1));
+            QVERIFY(messages.seen[0].text.startsWith(QStringLiteral("จัดเก็บข้อมูลและค่าสถิติไว้")));
+        });
+        QTest::keyClick(&r, Qt::Key_F8);
+        QCOMPARE(sink.jobs.size(), size_t(1));
+        QCOMPARE(shown["Lbn1"], 30.0);
+        QVERIFY(shown["Lbe1"] > 0 && shown["Lbe2"] > 0);
+        const std::pair<const char*, const char*> filed[] = {
+            {"Lbe1", "e1"},          {"Lbe2", "e2"},      {"Lbfull1", "n_score"}, {"Lbn1", "n_student"},
+            {"Lbmean2", "mean_pos"}, {"Lbsd1", "sd_pre"}, {"Lbt", "t_test"},      {"Lbcv", "cv"}};
+        for (const auto& [label, field] : filed) QCOMPARE(stored(1, field), shown[label]);
     }
 
     // Zeroing asks, Cancel the default; OK zeroes all 36 rows, hidden ones too, and makes

@@ -43,21 +43,29 @@ std::string shown(double v) { return trimmed(formatNumber(v, 7, 2)); }
 
 }  // namespace
 
-TEST(IocRules, RatingsOffTheScaleBecomeTheReplacement) {
-    const struct {
-        std::int64_t typed, ioc, ioa;
-    } cases[] = {{-2, 0, 5}, {-1, -1, 5}, {0, 0, 5}, {1, 1, 1}, {2, 0, 2}, {5, 0, 5}, {6, 0, 5}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(iocRating(c.typed), c.ioc);
-        EXPECT_EQ(ioaRating(c.typed), c.ioa);
+TEST(IocRules, TheRatingColumnsAndTheirChecks) {
+    // The entry grid's rule and the check of the values read back are the same ranges.
+    for (const chain::Column& c : iocChain().entry.grids.at(0).columns) {
+        if (c.field.starts_with("ioc")) {
+            EXPECT_EQ((std::tuple(c.low, c.high, c.replacement, c.newRow)),
+                      (std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>(-1, 1, 0, 0)))
+                << c.field;
+        } else if (c.field.starts_with("ioa")) {
+            EXPECT_EQ((std::tuple(c.low, c.high, c.replacement, c.newRow)),
+                      (std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>(1, 5, 5, 5)))
+                << c.field;
+        }
     }
-    // A new row rates 0 and 5: values the rules keep.
-    for (const auto& [field, value] : chain::newRowValues(iocChain().entry.grids.at(0)))
-        EXPECT_EQ(field.starts_with("ioc") ? iocRating(std::get<std::int64_t>(value))
-                                           : ioaRating(std::get<std::int64_t>(value)),
-                  std::get<std::int64_t>(value))
-            << field;
+    const std::vector<ScoreRange> three = iocRatingRanges(3);
+    ASSERT_EQ(three.size(), 6u);
+    EXPECT_EQ(three[0].field, "ioc1");
+    EXPECT_EQ(three[0].header, "IOC ความเห็นผู้เชี่ยวชาญคนที่ 1");
+    EXPECT_EQ(three[0].low, -1);
+    EXPECT_EQ(three[0].high, 1);
+    EXPECT_EQ(three[5].field, "ioa3");
+    EXPECT_EQ(three[5].low, 1);
+    EXPECT_EQ(three[5].high, 5);
+    EXPECT_EQ(iocRatingRanges(5).size(), 10u);
     EXPECT_EQ(chain::newRowValues(iocChain().entry.grids.at(0)).size(), 5u);  // the IOA cells; IOC 0 is the blank row's
 }
 
@@ -84,8 +92,6 @@ TEST(IocCompute, WorkedExamples) {
         {"mean IOA 3.60", 5, {1, 1, 1, 1, 1}, {4, 4, 4, 3, 3}, "1.00", "3.60", "0.55", "ใช้ได้"},
         // Three experts chosen after five: the stored ratings of experts 4 and 5 do not count.
         {"experts 4 and 5 ignored", 3, {1, 1, 0, -1, -1}, {3, 4, 5, 1, 1}, "0.67", "4.00", "1.00", "ใช้ได้"},
-        // A row never rated holds 0 where a rating should be: it counts as IOA 5.
-        {"IOA 0 counts as 5", 5, {1, 1, 1, 1, 1}, {5, 5, 5, 0, 0}, "1.00", "5.00", "0.00", "ใช้ได้"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,6 +241,52 @@ TEST_F(IocTable, OpeningTheResultsWritesEveryItemBack) {
     }
 }
 
+// A rating read back off its scale, or not a whole number, is failure 1310 naming the
+// row and the value; nothing is computed or written. Experts not chosen are not read.
+TEST_F(IocTable, ARatingOffItsScaleIsReportedAndNothingIsComputed) {
+    const struct {
+        const char* field;
+        const char* literal;  // as SQL writes it
+        std::int64_t setting;
+        const char* shown;  // "" when the rating is not read
+        const char* header;
+    } cases[] = {
+        {"ioc2", "2", 3, "2", "IOC ความเห็นผู้เชี่ยวชาญคนที่ 2"},
+        {"ioa1", "7", 3, "7", "IOA ความเห็นผู้เชี่ยวชาญคนที่ 1"},
+        {"ioa3", "0", 3, "0", "IOA ความเห็นผู้เชี่ยวชาญคนที่ 3"},
+        {"ioc1", "'หนึ่ง'", 3, "\"หนึ่ง\"", "IOC ความเห็นผู้เชี่ยวชาญคนที่ 1"},
+        {"ioa2", "4.5", 3, "4.5", "IOA ความเห็นผู้เชี่ยวชาญคนที่ 2"},
+        {"ioc5", "-2", 5, "-2", "IOC ความเห็นผู้เชี่ยวชาญคนที่ 5"},
+        {"ioc5", "-2", 3, "", ""},  // three experts: expert 5 does not count
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.literal);
+        rate(5);
+        db.exec(std::string("UPDATE iocioa SET ") + c.field + " = " + c.literal + " WHERE item = 4");
+        test::LetFailuresThrough failures;
+        ValueArray dta;
+        const IocResults r = openIocResults(*table, c.setting, dta);
+        if (*c.shown == 0) {
+            EXPECT_TRUE(r.ok);
+            EXPECT_TRUE(failures.seen.empty());
+            EXPECT_EQ(table->text(4, "srup"), "ใช้ได้");
+            continue;
+        }
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.items.empty());
+        ASSERT_EQ(failures.seen.size(), 1u);
+        EXPECT_EQ(failures.seen[0].number, failno::ValueOutOfRange);
+        for (const std::string part :
+             {std::string("iocioa"), std::string("แถวที่ 4"), std::string(c.header), "มีค่า " + std::string(c.shown)})
+            EXPECT_NE(failures.seen[0].text.find(part), std::string::npos) << part << " in " << failures.seen[0].text;
+        EXPECT_NE(r.why.find(c.shown), std::string::npos) << r.why;
+        for (int rec = 1; rec <= 5; ++rec) {
+            EXPECT_EQ(table->real(rec, "meanioc"), 9.0) << rec;
+            EXPECT_EQ(table->text(rec, "srup"), "เดิม") << rec;
+        }
+    }
+}
+
 TEST_F(IocTable, AFailureWhileWritingBackLeavesEveryItemAsItWas) {
     rate(10);
     // The store refuses the write of item 6, after items 1 to 5 have been written.
@@ -260,8 +312,10 @@ TEST_F(IocTable, APageHandsOverItsLinesHeadersAndCount) {
     for (const int page : {1, 2}) {
         SCOPED_TRACE(page);
         fillIocPage(r, page, {"  " + c.print.header1.text + "  ", c.print.header2.text + " ", "unused"}, buffer, dta);
-        test::expectSlots(
-            dta, {{ioc_slot::Header1, c.print.header1.text}, {ioc_slot::Header2, c.print.header2.text}, {14, "26"}});
+        test::expectSlots(dta, {{ioc_slot::Header1, c.print.header1.text},
+                                {ioc_slot::Header2, c.print.header2.text},
+                                {14, "26"},
+                                {ioc_slot::Experts, "3"}});
         const auto lines = buffer.lines();
         const int count = page == 1 ? 25 : 1;
         for (int k = 0; k < 80; ++k) {

@@ -34,12 +34,13 @@ std::string shown(double v) { return trimmed(formatNumber(v, 8, 2)); }
 namespace ref {
 
 double mean(const std::vector<double>& x) { return std::accumulate(x.begin(), x.end(), 0.0) / double(x.size()); }
-double variance(const std::vector<double>& x) {  // sample
+double squares(const std::vector<double>& x) {  // Σ(x − mean)²
     const double m = mean(x);
     double s = 0;
     for (double v : x) s += (v - m) * (v - m);
-    return s / double(x.size() - 1);
+    return s;
 }
+double variance(const std::vector<double>& x) { return squares(x) / double(x.size() - 1); }  // sample
 double pearson(const std::vector<double>& x, const std::vector<double>& y) {
     const double mx = mean(x), my = mean(y);
     double sxy = 0, sxx = 0, syy = 0;
@@ -72,7 +73,9 @@ double kr20(const Matrix& rows) {
         const double p = mean(column(rows, i));
         spq += p * (1 - p);
     }
-    return k / (k - 1) * (1 - spq / variance(totals(rows)));
+    // p·q divides by n, and so does the variance of the totals.
+    const std::vector<double> t = totals(rows);
+    return k / (k - 1) * (1 - spq / (squares(t) / double(t.size())));
 }
 double alpha(const Matrix& rows, long skip = -1) {
     double k = 0, si = 0;
@@ -131,8 +134,9 @@ TEST(TestAnalysis, TheHelpsWorkedExample) {
     //   3     5  3  0  .50          1.00         .5
     //   4     4  2  0  .33          .67          .4
     //   5     2  2  0  .33          .67          .2
-    // ΣX = 25, ΣX² = 85, S² = (10·85 − 625) / 90 = 2.50; Σpq = .16+.24+.25+.24+.16 = 1.05;
-    // KR-20 = 5/4 · (1 − 1.05/2.50) = 1.25 · 0.58 = 0.725: rather high.
+    // ΣX = 25, ΣX² = 85, S² = (10·85 − 625) / 100 = 2.25; Σpq = .16+.24+.25+.24+.16 = 1.05;
+    // KR-20 = 5/4 · (1 − 1.05/2.25) = 1.25 · 0.5333 = 0.6667: rather high, as the alpha of
+    // the same answers.
     const TestAnalysis a = analyseTest(byItem(kHelpTest));
     ASSERT_TRUE(a.computed);
     EXPECT_EQ(a.groupSize, 3);
@@ -140,10 +144,11 @@ TEST(TestAnalysis, TheHelpsWorkedExample) {
     EXPECT_EQ(a.lower, (std::vector<int>{7, 8, 9}));
     EXPECT_EQ(a.sumX, 25);
     EXPECT_EQ(a.sumXSq, 85);
-    EXPECT_EQ(shown(a.variance), "2.50");
+    EXPECT_EQ(shown(a.variance), "2.25");
     EXPECT_DOUBLE_EQ(a.sumPq, 1.05);
-    EXPECT_DOUBLE_EQ(a.kr20, 0.725);
-    EXPECT_EQ(coefficientShown(a), "0.73");
+    EXPECT_DOUBLE_EQ(a.kr20, 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(a.kr20, ref::alpha(kHelpTest));
+    EXPECT_EQ(coefficientShown(a), "0.67");
     EXPECT_EQ(a.band, Band::RatherHigh);
     EXPECT_EQ(testAnalysisChain().verdicts.text(a.band),
               "ค่าความเชื่อมั่นตามสูตร KR-20 มีค่าค่อนข้างสูง แสดงว่า เครื่องมือ มีความเชื่อมั่นค่อนข้างสูง");
@@ -305,14 +310,41 @@ TEST(TestAnalysis, KrTwentyOnItsBoundsIsTheBoundItself) {
         Band band;
     };
     const Case cases[] = {
-        {{{1, 1, 1, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 1, 0, 0}}, 0.50, Band::RatherHigh},
-        {{{1, 0, 1, 0, 0}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {0, 1, 1, 0, 1}}, 0.80, Band::High},
+        {{{0, 0, 1, 0, 0}, {1, 1, 1, 1, 0}, {0, 0, 0, 0, 1}, {0, 1, 1, 1, 0}, {0, 0, 1, 0, 0}}, 0.50, Band::RatherHigh},
+        {{{1, 1, 0, 1, 1},
+          {1, 1, 1, 1, 1},
+          {0, 0, 0, 0, 0},
+          {1, 1, 0, 0, 0},
+          {1, 1, 0, 0, 0},
+          {1, 0, 0, 0, 0},
+          {1, 1, 1, 0, 1},
+          {0, 1, 0, 0, 0}},
+         0.80,
+         Band::High},
     };
     for (const Case& c : cases) {
         const TestAnalysis a = analyseTest(byItem(c.rows));
         EXPECT_EQ(a.kr20, c.kr20);
         EXPECT_EQ(a.band, c.band);
     }
+}
+
+// Items that all measure the same: ten students answering five identical items give a
+// test as reliable as can be, KR-20 1.00 and not more; two students right on every item
+// and the rest wrong on every item likewise.
+TEST(TestAnalysis, IdenticalItemsGiveOneAndNeverMore) {
+    const std::vector<std::int64_t> answers = {1, 1, 1, 0, 1, 0, 0, 1, 0, 0};
+    const Matrix byStudent = [&] {
+        Matrix m;
+        for (std::int64_t x : answers) m.push_back({x, x, x, x, x});
+        return m;
+    }();
+    const TestAnalysis a = analyseTest(byItem(byStudent));
+    ASSERT_TRUE(a.computed);
+    EXPECT_EQ(a.kr20, 1.0);
+    EXPECT_EQ(coefficientShown(a), "1.00");
+    EXPECT_EQ(a.band, Band::High);
+    EXPECT_DOUBLE_EQ(ref::alpha(byStudent), 1.0);
 }
 
 TEST(TestAnalysis, AgreesWithTheIndependentComputation) {
@@ -322,7 +354,9 @@ TEST(TestAnalysis, AgreesWithTheIndependentComputation) {
         const TestAnalysis a = analyseTest(byItem(rows));
         ASSERT_TRUE(a.computed);
         EXPECT_NEAR(a.kr20, ref::kr20(rows), 1e-12);
-        EXPECT_NEAR(a.variance, ref::variance(ref::totals(rows)), 1e-9);
+        EXPECT_NEAR(a.kr20, ref::alpha(rows), 1e-12);  // what statistics packages give
+        EXPECT_LE(a.kr20, 1.0);
+        EXPECT_NEAR(a.variance, ref::squares(ref::totals(rows)) / double(n), 1e-9);
         const auto [upper, lower] = ref::groups(rows);
         const double g = double(upper.size());
         ASSERT_EQ(a.groupSize, int(upper.size()));
@@ -358,15 +392,16 @@ TEST(ScaleAnalysis, TheHelpsWorkedExample) {
     EXPECT_DOUBLE_EQ(a.alpha, 45.0 / 56.0);
     EXPECT_EQ(coefficientShown(a), "0.80");
     EXPECT_EQ(a.band, Band::High);
+    // Item 5, against the others, reads as one to score in reverse, not one to drop.
     struct Row {
-        const char *mean, *sd, *r, *aid;
+        const char *mean, *sd, *r, *aid, *conclusion;
         bool usable, raises;
     };
-    const Row want[] = {{"3.33", "1.21", "0.85", "0.68", true, false},
-                        {"2.83", "1.17", "0.85", "0.69", true, false},
-                        {"3.33", "1.21", "0.85", "0.68", true, false},
-                        {"3.00", "1.41", "0.78", "0.70", true, false},
-                        {"3.17", "1.17", "-0.16", "0.95", false, true}};
+    const Row want[] = {{"3.33", "1.21", "0.85", "0.68", "ใช้ได้", true, false},
+                        {"2.83", "1.17", "0.85", "0.69", "ใช้ได้", true, false},
+                        {"3.33", "1.21", "0.85", "0.68", "ใช้ได้", true, false},
+                        {"3.00", "1.41", "0.78", "0.70", "ใช้ได้", true, false},
+                        {"3.17", "1.17", "-0.16", "0.95", "กลับคะแนน", false, true}};
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i + 1);
         const ScaleItem& s = a.items[i];
@@ -377,10 +412,17 @@ TEST(ScaleAnalysis, TheHelpsWorkedExample) {
         EXPECT_EQ(x.alphaIfDeleted, want[i].aid);
         EXPECT_EQ(s.usable, want[i].usable);
         EXPECT_EQ(s.raisesAlpha, want[i].raises);
+        EXPECT_EQ(x.conclusion, want[i].conclusion);
     }
+    const AnalysisShown shownAnalysis = scaleShown(a);
+    const std::string reverse = reverseItemsText(a);
+    EXPECT_NE(reverse.find("6 − คำตอบ"), std::string::npos);
+    EXPECT_TRUE(reverse.ends_with("ได้แก่ ข้อ 5")) << reverse;
+    EXPECT_NE(std::find(shownAnalysis.notes.begin(), shownAnalysis.notes.end(), reverse), shownAnalysis.notes.end());
     ValueArray dta;
     handOverScaleSummary(a, dta);
     namespace s = item_analysis_slot;
+    EXPECT_EQ(dta.text(s::ReverseNote), reverse);
     EXPECT_EQ(dta.text(s::K), "5");
     EXPECT_EQ(dta.text(s::N), "6");
     EXPECT_EQ(dta.text(s::SumX), "94");
@@ -511,6 +553,6 @@ TEST(ItemAnalysisChain, PrintedLines) {
     EXPECT_EQ(testItemLine(a.items[0]), want);
     EXPECT_EQ(textWidth(testItemLine(a.items[0])), kTestLineWidth);
     const ScaleAnalysis s = analyseScale(byItem(kHelpScale));
-    EXPECT_EQ(scaleItemLine(s.items[4]), "   5   3.17   1.17  -0.16   0.95" + padRight("ปรับปรุง", 8));
+    EXPECT_EQ(scaleItemLine(s.items[4]), "   5   3.17   1.17  -0.16   0.95" + padRight("กลับคะแนน", 9));
     EXPECT_EQ(textWidth(scaleItemLine(s.items[4])), kScaleLineWidth);
 }
