@@ -526,6 +526,9 @@ void EntryScreen::breakCommandRows(int widest) {
 
 void EntryScreen::standBeside(QWidget* panel) {
     beside_->addWidget(panel);
+    // The grids take the room the panel leaves.
+    for (ResultsGrid* g : shownGrids_)
+        if (g) g->setWidest(contentRoom() - panel->sizeHint().width() - beside_->spacing());
     breakCommandRows(screenSize().width() - 120 - panel->sizeHint().width() - beside_->spacing());
 }
 
