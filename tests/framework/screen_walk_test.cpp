@@ -327,6 +327,34 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
+    // An entry screen whose count is raised while it is open grows to show the new rows
+    // (as far as the screen has room), and stays whole on the screen.
+    void anEntryScreenGivenMoreRowsShowsThem() {
+        Settings(ctx_->db).set("s1nstudent", 5);
+        Table(ctx_->db, "stat1gr").resize(5, "idno");
+        QStringList faults;
+        int before = 0, after = 0;
+        whenShown("fgr1_1", [&](QWidget* entry) {
+            QApplication::setActiveWindow(entry);
+            QVERIFY(QTest::qWaitForWindowActive(entry));
+            before = entry->height();
+            QTest::keyClick(entry, Qt::Key_F7);
+            auto* count = entry->findChild<QLineEdit*>("Txtdata1");
+            count->setFocus();
+            count->selectAll();
+            QTest::keyClicks(count, "30");
+            entry->findChild<QPushButton*>("Cd3")->setFocus();  // the field is left
+            QApplication::processEvents();
+            QCOMPARE(entry->findChild<QTableView*>("Grid1")->model()->rowCount(), 30);
+            after = entry->height();
+            faults << cutTexts(entry) << rowsLeftOut(entry);
+            QTest::keyClick(entry, Qt::Key_Escape);
+        });
+        openChain(301);
+        QVERIFY2(after > before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
     void damagedRow_data() { chain_data(); }
 
     // A score outside its range that reached the file: the results screen says which and
