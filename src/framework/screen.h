@@ -54,13 +54,15 @@ protected:
 private:
     void centre();
     void fitWrappedLines();
-    int roomHeight() const;
-    int rowsLacking() const;
 
     QHash<int, QPointer<QAbstractButton>> keys_;
     bool closable_ = true;
     bool counted_ = false;
     bool centred_ = false;
+
+    // The height the screen may take on the display, and what its grids lack of it.
+    int roomHeight() const;
+    int rowsLacking() const;
 };
 
 // The width a screen's content may take on this display: the display's width less a
