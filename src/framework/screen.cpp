@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
