@@ -105,7 +105,7 @@ std::int64_t EntryScreen::seriesShown(const chain::Grid& g) {
 
 int EntryScreen::minimumColumnWidth(const chain::Grid& g) const {
     // A series of many narrow columns may be narrower than a header of its own.
-    return g.series.count < 0 ? 60 : std::min(60, fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
+    return g.series.count < 0 ? 60 : std::min(60, fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8);
 }
 
 std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
@@ -159,9 +159,14 @@ void EntryScreen::sizeColumns(size_t index) {
         const int positions = c.kind == chain::ColumnKind::Text ? (c.width + 1) / 2 : c.width;
         widths[static_cast<size_t>(at[i])] = each * (positions + 1) + 12;
     }
-    header->fit(widths);
-    // A wide grid widens the screen up to what a 1024 x 768 screen has room for.
-    view->setMinimumWidth(std::min(header->length() + view->verticalScrollBar()->sizeHint().width() + 4, 940));
+    // A wide grid widens the screen up to what the display has room for; its texts give
+    // up width first.
+    std::vector<int> texts;
+    for (size_t i = 0; i < described.size(); ++i)
+        if (described[i].kind == chain::ColumnKind::Text) texts.push_back(at[i]);
+    const int chrome = view->verticalScrollBar()->sizeHint().width() + 2 * view->frameWidth() + 2;
+    header->fitWithin(widths, contentRoom() - chrome, texts, textFloor(view->fontMetrics()));
+    view->setMinimumWidth(std::min(header->length() + chrome, contentRoom()));
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
@@ -354,7 +359,7 @@ void EntryScreen::showColumns() {
             grids_[g]->setColumnHidden(at[c], settings.integer(column.shownBy) != column.shownWhen);
             changed = true;
         }
-        if (changed) static_cast<GroupedHeader*>(grids_[g]->horizontalHeader())->refit();
+        if (changed) sizeColumns(g);  // as wide as the columns shown
     }
     for (size_t i = 0; i < spec_.options.size(); ++i) {
         const chain::OptionField& o = spec_.options[i];
@@ -523,6 +528,9 @@ void EntryScreen::breakCommandRows(int widest) {
 
 void EntryScreen::standBeside(QWidget* panel) {
     beside_->addWidget(panel);
+    // The grids take the room the panel leaves.
+    for (ResultsGrid* g : shownGrids_)
+        if (g) g->setWidest(contentRoom() - panel->sizeHint().width() - beside_->spacing());
     breakCommandRows(screenSize().width() - 120 - panel->sizeHint().width() - beside_->spacing());
 }
 
@@ -576,6 +584,7 @@ void EntryScreen::reloadGrids() {
     for (ResultsGrid* g : shownGrids_)
         if (g) g->reload();
     showColumns();
+    if (isVisible()) growForGrids();  // more rows: as many shown as there is room for
 }
 
 void EntryScreen::showNote(const QString& text) {

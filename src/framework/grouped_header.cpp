@@ -72,6 +72,19 @@ void GroupedHeader::fit(const std::vector<int>& widths) {
         if (!isSectionHidden(c)) resizeSection(c, w[static_cast<size_t>(c)]);
 }
 
+void GroupedHeader::fitWithin(std::vector<int> widths, int room, const std::vector<int>& narrowable, int floor) {
+    fit(widths);
+    const int excess = length() - room;
+    std::vector<int> shown;
+    for (int c : narrowable)
+        if (c >= 0 && c < count() && !isSectionHidden(c) && sectionSize(c) > floor) shown.push_back(c);
+    if (excess <= 0 || shown.empty()) return;
+    widths.resize(static_cast<size_t>(count()), 0);
+    const int each = (excess + static_cast<int>(shown.size()) - 1) / static_cast<int>(shown.size());
+    for (int c : shown) widths[static_cast<size_t>(c)] = std::max(floor, sectionSize(c) - each);
+    fit(widths);
+}
+
 void GroupedHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const {
     const QString g = groupOf(logical);
     if (g.isEmpty()) return QHeaderView::paintSection(painter, rect, logical);

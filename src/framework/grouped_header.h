@@ -20,6 +20,10 @@ public:
     // columns widened evenly until its caption fits. Call again after hiding columns.
     void fit(const std::vector<int>& widths);
     void refit() { fit(widths_); }
+    // As fit(), then, while the columns are wider than `room`, the columns `narrowable`
+    // (texts, which show the rest while edited or as the grid scrolls) give up width
+    // evenly, down to their heading or `floor`.
+    void fitWithin(std::vector<int> widths, int room, const std::vector<int>& narrowable, int floor);
     QSize sizeHint() const override;
 
 protected:

@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPointer>
+#include <QKeyEvent>
 #include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
@@ -39,13 +41,22 @@ public:
         auto* lay = new QHBoxLayout(this);
         list_ = new QListWidget;
         list_->setObjectName("topics");
+        // Each title whole: a long one wraps at its blanks, none is cut.
+        list_->setWordWrap(true);
+        list_->setTextElideMode(Qt::ElideNone);
+        list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list_->setResizeMode(QListView::Adjust);
+        list_->setSpacing(3);
+        list_->setAlternatingRowColors(true);
         text_ = new QTextBrowser;
         text_->setObjectName("text");
         text_->setOpenLinks(false);
-        lay->addWidget(list_, 1);
-        lay->addWidget(text_, 3);
-        resize(900, 600);
-        connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& t) { showTopic(t); });
+        lay->addWidget(list_, 2);
+        lay->addWidget(text_, 5);
+        resize(960, 620);
+        connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+            if (item) showTopic(item->data(Qt::UserRole).toString());
+        });
         connect(text_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
             const QString s = url.toString(QUrl::FullyDecoded);
             const QString key = QStringLiteral("#topic:");
@@ -57,18 +68,33 @@ public:
     bool load(const QString& path) {
         if (!file_.load(path)) return false;
         list_->clear();
-        list_->addItems(file_.topics());
+        for (const QString& topic : file_.topics()) {
+            auto* item = new QListWidgetItem(file_.title(topic), list_);
+            item->setData(Qt::UserRole, topic);
+        }
         return true;
     }
 
     void open(const QString& topic) {
         const QString t = file_.contains(topic) ? topic : kContents;
-        const auto items = list_->findItems(t, Qt::MatchExactly);
-        if (!items.isEmpty()) list_->setCurrentItem(items.first());
+        for (int i = 0; i < list_->count(); ++i)
+            if (list_->item(i)->data(Qt::UserRole).toString() == t) list_->setCurrentRow(i);
         showTopic(t);
     }
 
     QString shownTopic() const { return shown_; }
+
+protected:
+    // Esc closes the help, wherever in it the focus is (the list and the text leave the
+    // key to their window); the screen beside it stays as it was.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            e->accept();
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
 
 private:
     void showTopic(const QString& t) {
@@ -96,13 +122,18 @@ bool HelpFile::load(const QString& path) {
     const QString html = QString::fromUtf8(f.readAll());
     static const QRegularExpression section(QStringLiteral("<section\\s+data-topic=\"([^\"]*)\"\\s*>(.*?)</section>"),
                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression heading(QStringLiteral("<h1[^>]*>(.*?)</h1>"),
+                                            QRegularExpression::DotMatchesEverythingOption);
     sections_.clear();
+    titles_.clear();
     order_.clear();
     for (auto it = section.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         const QString topic = m.captured(1);
         if (!sections_.contains(topic)) order_ << topic;
         sections_.insert(topic, m.captured(2));
+        if (const auto h = heading.match(m.captured(2)); h.hasMatch())
+            titles_.insert(topic, QTextDocumentFragment::fromHtml(h.captured(1)).toPlainText().simplified());
     }
     return !sections_.isEmpty();
 }

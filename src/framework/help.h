@@ -1,7 +1,8 @@
 #pragma once
 #include "framework/layer.h"
 // The help file "quelthelp.hlp": UTF-8 HTML, one <section data-topic="..."> per topic.
-// The viewer opens at a topic and can be read beside an open screen.
+// The viewer opens at a topic and can be read beside an open screen; its list names each
+// topic by its title, and Esc closes it.
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,13 @@ public:
     bool contains(const QString& topic) const { return sections_.contains(topic); }
     QString section(const QString& topic) const { return sections_.value(topic); }
     QStringList topics() const { return order_; }
+    // The topic's title as a reader sees it: its first heading as plain text (the topic
+    // string when it has none).
+    QString title(const QString& topic) const { return titles_.value(topic, topic); }
 
 private:
     QMap<QString, QString> sections_;
+    QMap<QString, QString> titles_;
     QStringList order_;
 };
 

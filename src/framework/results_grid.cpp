@@ -9,6 +9,7 @@
 #include "data/settings.h"
 #include "data/table.h"
 #include "framework/grouped_header.h"
+#include "framework/screen.h"
 
 namespace quelt::ui {
 namespace {
@@ -20,6 +21,15 @@ double number(const Value& v) {
     return 0;
 }
 }  // namespace
+
+std::vector<int> textColumns(const std::vector<chain::Column>& columns) {
+    std::vector<int> out;
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (columns[c].kind == chain::ColumnKind::Text) out.push_back(static_cast<int>(c));
+    return out;
+}
+
+int textFloor(const QFontMetrics& metrics) { return metrics.averageCharWidth() * 12; }
 
 QString resultsCell(const chain::Column& column, const Value& value) {
     // A number given as a text shows as given: a computed value as shown, a dash for one
@@ -137,9 +147,12 @@ void ResultsGrid::reload() {
         if (column.width == 0) width = std::max(width, model_->widestCell(static_cast<int>(c), fontMetrics()) + 12);
         widths.push_back(width);
     }
-    header_->fit(widths);
-    // A wide grid widens its screen up to `widest_`.
-    setMinimumWidth(std::min(header_->length() + verticalScrollBar()->sizeHint().width() + 4, widest_));
+    // A wide grid widens its screen up to what the display has room for (or `widest_`);
+    // its texts give up width first, then it scrolls sideways.
+    const int chrome = verticalScrollBar()->sizeHint().width() + 2 * frameWidth() + 2;
+    const int widest = widest_ >= 0 ? widest_ : contentRoom();
+    header_->fitWithin(widths, widest - chrome, textColumns(columns_), textFloor(fontMetrics()));
+    setMinimumWidth(std::min(header_->length() + chrome, widest));
 }
 
 ResultsCopy ResultsGrid::copy() const {

@@ -47,6 +47,11 @@ private:
     std::vector<QStringList> cells_;  // [row][column], as shown
 };
 
+// The columns of `columns` that hold texts, which give up width first when a grid is
+// wider than its room, down to `textFloor`.
+std::vector<int> textColumns(const std::vector<chain::Column>& columns);
+int textFloor(const QFontMetrics& metrics);
+
 // The text a cell of `column` shows for a stored value.
 QString resultsCell(const chain::Column& column, const Value& value);
 
@@ -63,7 +68,8 @@ public:
     // show columns.
     void reload();
     ResultsGridModel* resultsModel() const { return model_; }
-    // A wide grid asks for no more than this width (a screen with more beside it asks less).
+    // A wide grid asks for no more than this width (a screen with more beside it asks
+    // less); by default what the display has room for.
     void setWidest(int width) {
         widest_ = width;
         reload();
@@ -81,7 +87,7 @@ private:
     std::vector<std::vector<Value>> given_;
     ResultsGridModel* model_;
     GroupedHeader* header_;
-    int widest_ = 940;  // what a 1024 x 768 screen has room for
+    int widest_ = -1;  // the display's room
 };
 
 }  // namespace quelt::ui

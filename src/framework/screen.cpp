@@ -5,13 +5,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
 #include <algorithm>
 
 #include "framework/controls.h"
 #include "framework/guarded.h"
+#include "framework/platform.h"
 
 namespace quelt::ui {
 namespace {
@@ -37,6 +41,8 @@ Screen::Screen(QWidget* parent) : QDialog(parent) {
 Screen::~Screen() {
     if (counted_) changeCount(-1);
 }
+
+int contentRoom() { return std::max(screenSize().width() - 60, 600); }
 
 QWidget* programWindow() { return gProgramWindow; }
 void setProgramWindow(QWidget* window) { gProgramWindow = window; }
@@ -76,12 +82,39 @@ void Screen::showEvent(QShowEvent* e) {
 void Screen::fitWrappedLines() {
     // A window's first size takes its layout's minimum height, which counts a wrapped
     // sentence as one line: it is made as tall as the sentences need at its width, so
-    // that nothing lies over anything else.
+    // that nothing lies over anything else; and taller, up to the screen's room, for the
+    // rows its grids do not show yet.
     QLayout* l = layout();
     QScreen* s = screen();
-    if (!l || !s || !l->hasHeightForWidth()) return;
-    const int need = std::min(l->totalHeightForWidth(width()), s->availableGeometry().height());
+    if (!l || !s) return;
+    int need = height();
+    if (l->hasHeightForWidth()) need = std::max(need, l->totalHeightForWidth(width()));
+    need = std::min(need + rowsLacking(), roomHeight());
     if (need > height()) resize(width(), need);
+}
+
+int Screen::roomHeight() const {
+    QScreen* s = screen();
+    return s ? s->availableGeometry().height() - (frameGeometry().height() - height()) : height();
+}
+
+int Screen::rowsLacking() const {
+    // The height the tallest-wanting grid lacks to show all its rows; the layouts give a
+    // screen's extra height to its grids.
+    int lacking = 0;
+    for (QTableView* t : findChildren<QTableView*>()) {
+        if (!t->isVisibleTo(this)) continue;
+        int want = t->verticalHeader()->length() + t->horizontalHeader()->height() + 2 * t->frameWidth();
+        if (t->horizontalScrollBar()->isVisibleTo(t)) want += t->horizontalScrollBar()->height();
+        lacking = std::max(lacking, want - t->height());
+    }
+    return lacking;
+}
+
+void Screen::growForGrids() {
+    if (QLayout* l = layout()) l->activate();
+    const int tall = std::min(height() + rowsLacking(), roomHeight());
+    if (tall > height()) resize(width(), tall);
 }
 
 void Screen::resizeEvent(QResizeEvent* e) {

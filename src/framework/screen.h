@@ -40,6 +40,9 @@ signals:
     void closing();
 
 protected:
+    // Makes the screen taller, up to the screen's room, until its grids show every row
+    // (a grid shows as many rows as there is room for).
+    void growForGrids();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -58,7 +61,15 @@ private:
     bool closable_ = true;
     bool counted_ = false;
     bool centred_ = false;
+
+    // The height the screen may take on the display, and what its grids lack of it.
+    int roomHeight() const;
+    int rowsLacking() const;
 };
+
+// The width a screen's content may take on this display: the display's width less a
+// screen's frame and margins. A wide grid asks for no more.
+int contentRoom();
 
 // The window a chain's first screen sits over: the main window, once the shell has one.
 QWidget* programWindow();

@@ -22,6 +22,7 @@
 #include "data/settings.h"
 #include "data/table.h"
 #include "framework/controls.h"
+#include "framework/results_grid.h"
 #include "framework/screen.h"
 #include "methods/chains.h"
 #include "support/ui.h"
@@ -47,10 +48,13 @@ struct ChainWalk {
     const char* table;          // a score column, for the damaged row (none: ratings and tallies are
     const char* field;          // judged by the chain itself)
     void (*prepare)(Database&) = nullptr;  // the data the teacher brought in before opening
+    QStringList sideways = {};             // grids that scroll sideways as their Part allows
+    QStringList sidewaysBelow1366 = {};    // grids that may do so only on a smaller display
 };
 
-// 40 students answering 20 items, the size of a class test: the entry grid wider than
-// the screen, 20 lines of the item table and the longest lists of items.
+// 40 students answering 20 items, the size of a class test: the entry grid wider than a
+// 1024-pixel screen (as wide as a 1366-pixel one), 20 lines of the item table and the
+// longest lists of items.
 template <int High>
 void fortyByTwenty(Database& db) {
     const std::string table = High == 1 ? "kr20" : "alpha";
@@ -85,23 +89,36 @@ const std::vector<ChainWalk> kChains = {
      {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}},
      "kr20",
      "a1",
-     fortyByTwenty<1>},
+     fortyByTwenty<1>,
+     {},
+     {"fkr20_1 Grid1"}},
     {"item analysis of a questionnaire, 40 x 20",
      208,
      "falpha_",
      {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}},
      "alpha",
      "a3",
-     fortyByTwenty<5>},
+     fortyByTwenty<5>,
+     {},
+     {"falpha_1 Grid1"}},
     {"IOC and IOA", 201, "fioc1_", {}, nullptr, nullptr},
+    {"IOC and IOA, five experts",
+     201,
+     "fioc1_",
+     {},
+     nullptr,
+     nullptr,
+     [](Database& db) { Settings(db).set("niocioa", 5); }},
     {"item statistics, dependent", 401, "fbefi_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
-    {"item statistics, independent", 402, "fmewu_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
+    {"item statistics, independent", 402, "fmewu_", {{Qt::Key_F4, 3}}, nullptr, nullptr, nullptr, {"fmewu_2 Grid1"}},
     {"E1/E2",
      206,
      "fe1e2_",
      {{Qt::Key_F5, 3}, {Qt::Key_F6, 4}, {Qt::Key_F7, 5}, {Qt::Key_F8, 6, {{Qt::Key_F8, 7}, {Qt::Key_F9, 8}}}},
      "e1e2",
-     "pos"},
+     "pos",
+     nullptr,
+     {"fe1e2_6 Grid1"}},
 };
 
 // The text a label shows, as plain text.
@@ -183,11 +200,51 @@ QStringList cutTexts(QWidget* screen) {
     return out;
 }
 
+// The grids of the screen whose columns are wider than the grid, so that some column is
+// reached only by scrolling sideways: entry grids keep to a vertical scroll bar on every
+// display, and from 1366 pixels on the results grids too, except those `allowed` (a
+// screen's object name and a grid's) and below 1366 those `allowedBelow1366`.
+QStringList scrollsSideways(QWidget* screen, QStringList allowed, const QStringList& allowedBelow1366) {
+    QStringList out;
+    const bool wide = screen->screen()->size().width() >= 1366;
+    if (!wide) allowed << allowedBelow1366;
+    for (QTableView* t : screen->findChildren<QTableView*>()) {
+        if (!t->isVisibleTo(screen)) continue;
+        if (allowed.contains(where(t)) || (!wide && qobject_cast<ResultsGrid*>(t))) continue;
+        const int columns = t->horizontalHeader()->length(), has = t->viewport()->width();
+        if (columns > has)
+            out << QStringLiteral("%1 scrolls sideways: its columns need %2, it shows %3")
+                       .arg(where(t))
+                       .arg(columns)
+                       .arg(has);
+    }
+    return out;
+}
+
+// The grids that leave rows to scroll to while the screen could still grow taller.
+QStringList rowsLeftOut(QWidget* screen) {
+    QStringList out;
+    const int room = screen->screen()->availableGeometry().height();
+    for (QTableView* t : screen->findChildren<QTableView*>()) {
+        if (!t->isVisibleTo(screen)) continue;
+        const int rows = t->verticalHeader()->length(), has = t->viewport()->height();
+        if (rows > has && screen->frameGeometry().height() < room - 2)
+            out << QStringLiteral("%1 shows %2 of %3 pixels of rows in a screen %4 tall of %5")
+                       .arg(where(t))
+                       .arg(has)
+                       .arg(rows)
+                       .arg(screen->frameGeometry().height())
+                       .arg(room);
+    }
+    return out;
+}
+
 // Runs `step` on a screen shown by a nested run(), after its labels have been checked.
-void checkedWhenShown(const QString& name, QStringList& faults, std::function<void(QWidget*)> step = {}) {
-    whenShown(name, [name, &faults, step](QWidget* w) {
+void checkedWhenShown(const QString& name, QStringList& faults, const ChainWalk& c,
+                      std::function<void(QWidget*)> step = {}) {
+    whenShown(name, [name, &faults, &c, step](QWidget* w) {
         QApplication::processEvents();
-        faults << cutTexts(w);
+        faults << cutTexts(w) << scrollsSideways(w, c.sideways, c.sidewaysBelow1366) << rowsLeftOut(w);
         if (step) step(w);
     });
 }
@@ -224,15 +281,15 @@ private slots:
         if (c.prepare) c.prepare(ctx_->db);
         QStringList faults;
         int seen = 0;
-        checkedWhenShown(c.prefix + "1", faults, [&](QWidget* entry) {
+        checkedWhenShown(c.prefix + "1", faults, c, [&](QWidget* entry) {
             ++seen;
-            checkedWhenShown(c.prefix + "2", faults, [&](QWidget* results) {
+            checkedWhenShown(c.prefix + "2", faults, c, [&](QWidget* results) {
                 ++seen;
                 for (const Child& p : c.prints) {
-                    checkedWhenShown(c.prefix + QString::number(p.number), faults, [&](QWidget* child) {
+                    checkedWhenShown(c.prefix + QString::number(p.number), faults, c, [&](QWidget* child) {
                         ++seen;
                         for (const auto& [key, number] : p.further) {
-                            checkedWhenShown(c.prefix + QString::number(number), faults, [&](QWidget*) { ++seen; });
+                            checkedWhenShown(c.prefix + QString::number(number), faults, c, [&](QWidget*) { ++seen; });
                             QTest::keyClick(child, static_cast<Qt::Key>(key));
                         }
                     });
@@ -267,6 +324,34 @@ private slots:
             QTest::keyClick(entry, Qt::Key_Escape);
         });
         openChain(207);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // An entry screen whose count is raised while it is open grows to show the new rows
+    // (as far as the screen has room), and stays whole on the screen.
+    void anEntryScreenGivenMoreRowsShowsThem() {
+        Settings(ctx_->db).set("s1nstudent", 5);
+        Table(ctx_->db, "stat1gr").resize(5, "idno");
+        QStringList faults;
+        int before = 0, after = 0;
+        whenShown("fgr1_1", [&](QWidget* entry) {
+            QApplication::setActiveWindow(entry);
+            QVERIFY(QTest::qWaitForWindowActive(entry));
+            before = entry->height();
+            QTest::keyClick(entry, Qt::Key_F7);
+            auto* count = entry->findChild<QLineEdit*>("Txtdata1");
+            count->setFocus();
+            count->selectAll();
+            QTest::keyClicks(count, "30");
+            entry->findChild<QPushButton*>("Cd3")->setFocus();  // the field is left
+            QApplication::processEvents();
+            QCOMPARE(entry->findChild<QTableView*>("Grid1")->model()->rowCount(), 30);
+            after = entry->height();
+            faults << cutTexts(entry) << rowsLeftOut(entry);
+            QTest::keyClick(entry, Qt::Key_Escape);
+        });
+        openChain(301);
+        QVERIFY2(after > before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(after)));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 
