@@ -69,7 +69,13 @@ QString resultsText(const results::Document& doc) {
 }
 
 QString resultsHtml(const results::Document& doc) {
-    auto esc = [](const std::string& s) { return q(s).toHtmlEscaped(); };
+    // Escaped, with the blanks between the parts of a sentence kept as the screen shows them.
+    auto esc = [](const std::string& s) {
+        QString out;
+        for (const QChar c : q(s).toHtmlEscaped())
+            out += c == ' ' && out.endsWith(' ') ? QStringLiteral("&nbsp;") : QString(c);
+        return out;
+    };
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>");
     for (const results::Block& b : doc.blocks) {
         if (const auto* l = std::get_if<results::Line>(&b)) {
