@@ -6,12 +6,32 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "framework/context.h"
 #include "framework/controls.h"
 #include "framework/entry_screen.h"
 #include "framework/guarded.h"
 #include "framework/print_screens.h"
+#include "framework/results_grid.h"
 
 namespace quelt::ui {
+namespace {
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// A table's heading, centred; the mean's with a bar over the X.
+lbitem* heading(const QString& text) {
+    auto* h = new lbitem;
+    h->setAlignment(Qt::AlignCenter);
+    if (text == QLatin1String("X") || text == q(results::kMean)) {
+        h->setText(QStringLiteral("<span style=\"text-decoration: overline\">X</span>"));
+    } else {
+        h->setTextFormat(Qt::PlainText);
+        h->setText(text);
+    }
+    return h;
+}
+
+}  // namespace
 
 CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const std::vector<std::string>& fields) {
     chain::Grid none;
@@ -22,13 +42,102 @@ CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const 
                              gridRanges(*grid, fields, [&entry](int index) { return entry.fullScore(index); }));
 }
 
+ResultsScreen::ResultsScreen(QWidget* parent) : Screen(parent), body_(new QVBoxLayout(this)) {}
+
 ResultsScreen::ResultsScreen(const std::string& objectName, const std::string& caption, const std::string& helpTopic,
                              const std::string& title, QWidget* parent)
-    : Screen(parent), helpTopic_(QString::fromStdString(helpTopic)) {
-    setObjectName(QString::fromStdString(objectName));
-    setWindowTitle(QString::fromStdString(caption));
-    body_ = new QVBoxLayout(this);
-    body_->addWidget(new lbtitle(QString::fromStdString(title)));
+    : ResultsScreen(parent) {
+    helpTopic_ = q(helpTopic);
+    setObjectName(q(objectName));
+    setWindowTitle(q(caption));
+    body_->addWidget(new lbtitle(q(title)));
+}
+
+ResultsScreen::ResultsScreen(results::Document doc, QWidget* parent) : ResultsScreen(parent) {
+    present(std::move(doc));
+}
+
+const chain::Button& ResultsScreen::copyButton() {
+    static const chain::Button b{"Cdcopy", "คัดลอกผล F3", "F3"};
+    return b;
+}
+
+void ResultsScreen::present(results::Document doc) {
+    document_ = std::move(doc);
+    const results::Document& d = *document_;
+    helpTopic_ = q(d.helpTopic);
+    setObjectName(q(d.objectName));
+    setWindowTitle(q(d.caption));
+    body_->addWidget(new lbtitle(q(d.title)));
+    for (const results::Block& b : d.blocks) {
+        if (const auto* t = std::get_if<results::Table>(&b)) {
+            addTable(*t);
+            continue;
+        }
+        const auto& l = std::get<results::Line>(b);
+        body_->addWidget(l.kind == results::LineKind::Caption ? caption(q(l.text), q(l.name))
+                                                              : sentence(q(l.text), q(l.name)));
+    }
+    std::vector<ResultsButton> buttons;
+    for (const results::Action& a : d.buttons) {
+        std::function<void()> act = [this] { reject(); };
+        if (a.open) act = [this, open = a.open] { openPrint(open(context()->dta)); };
+        buttons.push_back({a.button, act, a.enabled});
+    }
+    addButtons(buttons);
+    copier_->setEnabled(d.copyable);
+}
+
+void ResultsScreen::addTable(const results::Table& t) {
+    if (!t.caption.empty()) body_->addWidget(caption(q(t.caption)));
+    if (t.kind == results::TableKind::Grid) {
+        const results::GridSource& g = t.grid;
+        body_->addWidget(g.table.empty() ? new ResultsGrid(g.columns, g.rows, this, q(g.name))
+                                         : new ResultsGrid(context()->db, g.table, g.columns, {}, this, q(g.name)));
+        return;
+    }
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(18);
+    int row = 0;
+    for (const auto& headings : t.headings) {
+        int column = 0;
+        for (const results::Heading& h : headings) {
+            grid->addWidget(heading(q(h.text)), row, column, 1, std::max(h.span, 1));
+            column += std::max(h.span, 1);
+        }
+        ++row;
+    }
+    for (const results::Row& r : t.rows) {
+        grid->addWidget(caption(q(r.label)), row, 0);
+        int column = 1;
+        for (const results::Cell& c : r.cells) {
+            if (!c.name.empty())
+                grid->addWidget(c.kind == results::CellKind::Marker ? marker(q(c.text), q(c.name))
+                                                                    : value(q(c.name), q(c.text), c.width),
+                                row, column);
+            ++column;
+        }
+        ++row;
+    }
+    body_->addLayout(grid);
+}
+
+results::Document ResultsScreen::copied() const {
+    if (!document_) return resultsDocument(resultsCopy());
+    results::Document d = *document_;
+    for (results::Block& b : d.blocks)
+        if (auto* t = std::get_if<results::Table>(&b); t && t->kind == results::TableKind::Grid)
+            if (const auto* g = findChild<ResultsGrid*>(q(t->grid.name))) {
+                results::Table shown = resultsTable(g->copy());
+                shown.caption = t->caption;
+                *t = std::move(shown);
+            }
+    return d;
+}
+
+void ResultsScreen::copy() {
+    if (copier_ && !copier_->isEnabled()) return;
+    guarded([this] { copyResults(copied()); });
 }
 
 void ResultsScreen::openPrint(const chain::PrintScreen& screen) {
@@ -81,22 +190,13 @@ void ResultsScreen::showNotComputed(const QString& why, const QString& reasonLab
 
 void ResultsScreen::showNothingComputed(const QString& why, const QString& reasonLabel) {
     showNotComputed(why, reasonLabel, computed_, prints_);
+    if (copier_) copier_->setEnabled(false);
 }
 
 QGridLayout* ResultsScreen::table(const QStringList& headings) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(18);
-    for (int c = 0; c < headings.size(); ++c) {
-        auto* h = new lbitem;
-        h->setAlignment(Qt::AlignCenter);
-        if (headings[c] == QLatin1String("X")) {
-            h->setText(QStringLiteral("<span style=\"text-decoration: overline\">X</span>"));
-        } else {
-            h->setTextFormat(Qt::PlainText);
-            h->setText(headings[c]);
-        }
-        grid->addWidget(h, 0, c);
-    }
+    for (int c = 0; c < headings.size(); ++c) grid->addWidget(heading(headings[c]), 0, c);
     body_->addLayout(grid);
     return grid;
 }
@@ -104,6 +204,11 @@ QGridLayout* ResultsScreen::table(const QStringList& headings) {
 std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsButton>& buttons) {
     auto* row = new QHBoxLayout;
     std::vector<QPushButton*> out;
+    copier_ = new cdprint(q(copyButton().caption));
+    copier_->setObjectName(q(copyButton().name));
+    mapKey(keyOf(copyButton().key), copier_);
+    connect(copier_, &QPushButton::clicked, this, [this] { copy(); });
+    row->addWidget(copier_);
     for (const ResultsButton& b : buttons) {
         auto* button = new cdprint(QString::fromStdString(b.button.caption));
         const QString name = QString::fromStdString(b.button.name);
@@ -125,7 +230,7 @@ std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsBut
 
 void ResultsScreen::keyPressEvent(QKeyEvent* e) {
     if (e->matches(QKeySequence::Copy)) {
-        guarded([this] { copyResults(resultsCopy()); });
+        copy();
         e->accept();
         return;
     }

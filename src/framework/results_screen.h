@@ -1,15 +1,19 @@
 #pragma once
 #include "framework/layer.h"
-// The frame every results screen shares: the caption and title, value displays of fixed
-// width, the row of buttons with their keys, the help button, and Ctrl+C copying the
-// results as a table, and opening the chain's print screens. Each method lays out its own
-// statistics in `body()`, from the results its computation answered.
+// The one results screen: it shows a chain's results document (core/results.h): the
+// caption and title, its tables (value displays of fixed width, markers, row captions,
+// headings spanning columns, or a results grid), its captions and sentences, and the row
+// of buttons with their keys, the copy button and the help button. Ctrl+C or the copy
+// button puts the document on the clipboard. A chain not yet described by a document lays
+// out its statistics in `body()` with the helpers below.
 #include <QLabel>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/chain.h"
 #include "core/checked_scores.h"
+#include "core/results.h"
 #include "framework/clipboard.h"
 #include "framework/screen.h"
 
@@ -39,12 +43,25 @@ class ResultsScreen : public Screen {
 public:
     ResultsScreen(const std::string& objectName, const std::string& caption, const std::string& helpTopic,
                   const std::string& title, QWidget* parent);
+    // Shows `doc`.
+    ResultsScreen(results::Document doc, QWidget* parent);
 
     // The text of a value display or label, by object name.
     QString shown(const QString& name) const;
-    virtual ResultsCopy resultsCopy() const = 0;
+    // What Ctrl+C copies: the document shown, its results grids as they show.
+    results::Document copied() const;
+    // A screen laid out without a document copies this.
+    virtual ResultsCopy resultsCopy() const { return {}; }
+    const results::Document* document() const { return document_ ? &*document_ : nullptr; }
+
+    // The copy button, before the chain's buttons on every results screen.
+    static const chain::Button& copyButton();
 
 protected:
+    // The frame only: `present(doc)` fills it (a chain's screen that computes first).
+    explicit ResultsScreen(QWidget* parent);
+    void present(results::Document doc);
+
     QVBoxLayout* body() const { return body_; }
     // A right-aligned value display wide enough for `width` positions.
     lbitem* value(const QString& name, const QString& text, int width);
@@ -63,7 +80,7 @@ protected:
     void showNotComputed(const QString& why, const QString& reasonLabel, const QStringList& cleared,
                          const QStringList& printouts);
     // Nothing could be computed (the scores read back are not valid): every value display
-    // and computed sentence empty, `why` in `reasonLabel`, every print button disabled.
+    // and computed sentence empty, `why` in `reasonLabel`, every print button and the copy button disabled.
     void showNothingComputed(const QString& why, const QString& reasonLabel);
     // A table of labels: headings in row 0.
     QGridLayout* table(const QStringList& headings);
@@ -74,7 +91,12 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void addTable(const results::Table& t);
+    void copy();
+
     QVBoxLayout* body_;
+    QPushButton* copier_ = nullptr;
+    std::optional<results::Document> document_;  // the one shown, if any
     QString helpTopic_;
     QStringList computed_;  // value displays and computed sentences, by name
     QStringList prints_;    // the buttons that print

@@ -168,3 +168,48 @@ chain::PrintScreen singleGroupPrint(const SingleGroupChain& c, chain::PrintKind 
 }
 
 }  // namespace quelt
+
+namespace quelt {
+
+results::Document singleGroupDocument(const SingleGroupChain& c, const SingleGroupResults& r) {
+    using results::marker;
+    using results::value;
+    const SingleGroupTexts s = singleGroupTexts(r);
+    results::Document d;
+    d.objectName = c.prefix + "2";
+    d.caption = c.caption;
+    d.helpTopic = c.helpTopic;
+    results::Table& t = d.table({{"ตัวแปร"}, {"คะแนนเต็ม (n)"}, {"จำนวนนักเรียน (N)"}, {results::kMean}, {"S.D."}, {"t"}});
+    t.rows = {
+        {"ก่อนเรียน",
+         {value("Lbfull1", s.full, 4), value("Lbn1", s.n, 5), value("Lbmean1", s.mean1, 8), value("Lbsd1", s.sd1, 8),
+          value("Lbt", s.t, 8), marker("Lbmarker", s.marker)}},
+        {"หลังเรียน",
+         {value("Lbfull2", s.full, 4), value("Lbn2", s.n, 5), value("Lbmean2", s.mean2, 8), value("Lbsd2", s.sd2, 8)}}};
+    d.captionLine("หมายเหตุ");
+    d.sentence("Lbnote", s.note);
+    d.sentence("Lbcritical", s.criticalLine);
+    d.captionLine("สรุป");
+    d.sentence("Lbconclusion", s.conclusion);
+
+    using chain::PrintKind;
+    const CriticalValues critical = r.critical;
+    d.buttons = {
+        {{"Cd1", "พิมพ์ตาราง F7", "F7"}, [&c](ValueArray&) { return singleGroupPrint(c, PrintKind::DataTable); }},
+        {{"Cd2", "พิมพ์ค่าสถิติ F8", "F8"},
+         [&c, s, critical](ValueArray& dta) {
+             handOverSingleGroupStatistics(s, critical, dta);
+             return singleGroupPrint(c, PrintKind::Formulas);
+         }},
+        {{"Cd3", "พิมพ์สรุป F9", "F9"},
+         [&c, s, critical](ValueArray& dta) {
+             handOverSingleGroupSummary(s, critical, dta);
+             return singleGroupPrint(c, PrintKind::Summary);
+         }},
+        {{"Cd4", "จบ Esc", "Esc"}, {}},
+    };
+    if (!r.t.computed) d.notComputed(s.conclusion, "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"}, {"Cd2", "Cd3"});
+    return d;
+}
+
+}  // namespace quelt

@@ -6,6 +6,7 @@
 
 #include "core/chain.h"
 #include "core/pages.h"
+#include "core/results.h"
 #include "core/value_array.h"
 #include "data/critical_t.h"
 #include "data/table.h"
@@ -91,5 +92,12 @@ const DataTableLayout& singleGroupLayout();
 
 // The print screens prefix + "3" (data table), "4" (formulas), "5" (summary).
 chain::PrintScreen singleGroupPrint(const SingleGroupChain& c, chain::PrintKind kind);
+
+// The results screen prefix + "2": the table of the two tests (cells Lbfull1, Lbn1,
+// Lbmean1, Lbsd1, Lbt, Lbmarker; Lbfull2 .. Lbsd2), the note Lbnote, the critical values
+// Lbcritical, the conclusion Lbconclusion, and the buttons Cd1 to Cd4. A t that was not
+// computed leaves Lbt, Lbmarker and Lbnote empty, says why in Lbconclusion and keeps the
+// formulas and the summary shut.
+results::Document singleGroupDocument(const SingleGroupChain& c, const SingleGroupResults& r);
 
 }  // namespace quelt

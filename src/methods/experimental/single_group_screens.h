@@ -1,7 +1,7 @@
 #pragma once
 #include "methods/layer.h"
 // The results screen of the single-group chain and of the two-variable comparison for
-// dependent samples.
+// dependent samples: the scores checked, the computation, its results document shown.
 #include <vector>
 
 #include "framework/entry_screen.h"
@@ -16,12 +16,9 @@ public:
     SingleGroupResultsScreen(const SingleGroupChain& chain, EntryScreen& entry);
 
     const DependentTResult& result() const { return results_.t; }
-    ResultsCopy resultsCopy() const override;
 
 private:
-    const SingleGroupChain& chain_;
     SingleGroupResults results_;
-    SingleGroupTexts texts_;
 };
 
 // The chains of codes 301 and 403.

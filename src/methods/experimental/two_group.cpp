@@ -65,7 +65,7 @@ const TwoGroupChain& twoGroupChain() {
                       .columns = {chain::scoreColumn("ก่อนเรียน", "pre", 0), chain::scoreColumn("หลังเรียน", "pos", 1)}}},
             },
         .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
-        .columnHeads = {"ตัวแปร", "จำนวนนักเรียน (N)", "คะแนนเต็ม (n)", "X", "S.D.", "t"},
+        .columnHeads = {"ตัวแปร", "จำนวนนักเรียน (N)", "คะแนนเต็ม (n)", results::kMean, "S.D.", "t"},
         .blocks = {"ก่อนเรียน", "หลังเรียน"},
         .groupRows = {"กลุ่มควบคุม", "กลุ่มทดลอง"},
         .noteHeading = "หมายเหตุ",
@@ -260,6 +260,66 @@ chain::PrintScreen twoGroupPrint(chain::PrintKind kind, const ValueArray& dta) {
                                 c.summaryHeader1, 31, 32, c.header2);
     p.lines = chain::summaryLines({28, 29, 30}, {28, 29, 30});
     return p;
+}
+
+results::Document twoGroupDocument(const TwoGroupResults& r) {
+    using results::marker;
+    using results::value;
+    const TwoGroupChain& c = twoGroupChain();
+    const TwoGroupTexts s = twoGroupTexts(r);
+    results::Document d;
+    d.objectName = c.prefix + "2";
+    d.caption = c.entry.caption;
+    d.helpTopic = c.entry.helpTopic;
+    d.title = c.resultsTitle;
+    std::vector<results::Heading> heads;
+    for (const std::string& h : c.columnHeads) heads.push_back({h});
+    results::Table& t = d.table(heads);
+    for (size_t b = 0; b < 2; ++b) {
+        const TwoGroupBlockTexts& x = b == 0 ? s.pre : s.post;
+        const std::string tag = b == 0 ? "Pre" : "Post";
+        t.rows.push_back({c.blocks[b], {}});
+        t.rows.push_back({c.groupRows[0],
+                          {value("Lbn1" + tag, x.nControl, 5), value("Lbfull1" + tag, x.full, 4),
+                           value("Lbmean1" + tag, x.meanControl, 8), value("Lbsd1" + tag, x.sdControl, 8),
+                           value("Lbt" + tag, x.t, 8), marker("Lbmarker" + tag, x.marker)}});
+        t.rows.push_back({c.groupRows[1],
+                          {value("Lbn2" + tag, x.nExperimental, 5), value("Lbfull2" + tag, x.full, 4),
+                           value("Lbmean2" + tag, x.meanExperimental, 8), value("Lbsd2" + tag, x.sdExperimental, 8)}});
+    }
+    d.sentence("Lbcritical", s.criticalLine);
+    d.captionLine(c.noteHeading);
+    d.sentence("Lbnote", s.note);
+    d.captionLine(c.conclusionHeading);
+    for (size_t i = 0; i < 3; ++i) d.sentence("Lbconclusion" + std::to_string(i + 1), s.conclusion[i]);
+
+    using chain::PrintKind;
+    auto formulas = [s](TwoGroupTest test) {
+        return [s, test](ValueArray& dta) {
+            handOverTwoGroupFormulas(s, test, dta);
+            return twoGroupPrint(PrintKind::Formulas, dta);
+        };
+    };
+    d.buttons = {
+        {c.printTable, [](ValueArray& dta) { return twoGroupPrint(PrintKind::DataTable, dta); }},
+        {c.printPre, formulas(TwoGroupTest::Pre)},
+        {c.printPost, formulas(TwoGroupTest::Post)},
+        {c.printSummary,
+         [s](ValueArray& dta) {
+             handOverTwoGroupSummary(s, dta);
+             return twoGroupPrint(PrintKind::Summary, dta);
+         }},
+        {c.end, {}},
+    };
+    // A test whose t could not be computed has no formulas to print; the summary needs
+    // both. Its conclusion line says why; the core words the note and line 3 likewise.
+    if (!r.pre.computed)
+        d.notComputed(s.conclusion[0], "Lbconclusion1", {"LbtPre", "LbmarkerPre"},
+                      {c.printPre.name, c.printSummary.name});
+    if (!r.post.computed)
+        d.notComputed(s.conclusion[1], "Lbconclusion2", {"LbtPost", "LbmarkerPost"},
+                      {c.printPost.name, c.printSummary.name});
+    return d;
 }
 
 }  // namespace quelt

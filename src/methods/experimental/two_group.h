@@ -15,6 +15,7 @@
 #include "data/table.h"
 #include "core/chain.h"
 #include "core/pages.h"
+#include "core/results.h"
 #include "core/value_array.h"
 #include "methods/experimental/independent_t.h"
 
@@ -136,6 +137,14 @@ chain::PrintScreen twoGroupPrint(chain::PrintKind kind, const ValueArray& dta);
 // screen writes the headers to 31 and 32 and the edited lines back to 28 to 30
 // (summarySlots).
 void handOverTwoGroupSummary(const TwoGroupTexts& shown, ValueArray& dta);
+
+// The results screen fgr2_2: per test (tag "Pre", "Post") a caption row and the rows of
+// the control group (cells Lbn1, Lbfull1, Lbmean1, Lbsd1, Lbt, Lbmarker + tag) and the
+// experimental group (Lbn2 .. Lbsd2 + tag); the critical values Lbcritical, the note
+// Lbnote, the conclusions Lbconclusion1 to 3; the buttons Cd1, cd2 to cd5. A test whose t
+// was not computed leaves its t and marker empty, says why in its conclusion line and
+// keeps its formulas and the summary shut.
+results::Document twoGroupDocument(const TwoGroupResults& r);
 
 // The data-table line of one student: idno, pre, pre², pos, pos² in 5, 4, 7, 4, 7
 // positions (27); the fields "idno", "pre", "pos". Slots: 6 last page, 7 to 9 the header

@@ -1,0 +1,133 @@
+#pragma once
+// What a chain's results screen shows, as data: named cells (the text as shown, in its
+// width, and the reason when it cannot be computed) in tables with a caption, headings
+// (any of them spanning columns) and row labels; caption lines and the sentences the
+// computation words (notes, the critical-values line, the conclusions); and the buttons
+// with their keys and the print screens they open. The chain's Qt-free code makes it from
+// its computation; one results screen shows any document, the clipboard copies it and the
+// print screens take their slots from its cells by name. Texts are UTF-8.
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/chain.h"
+#include "core/value_array.h"
+
+namespace quelt::results {
+
+// The heading of a mean: shown as X with a bar over it, copied as "X̄".
+inline const std::string kMean = "X̄";
+
+enum class CellKind {
+    Value,   // a number, right-aligned in `width` positions
+    Marker,  // the marker beside a t value ("**", "* ", "NS"), on one line
+};
+
+struct Cell {
+    std::string name;  // empty: an empty place in its row
+    std::string text;  // as shown, in its width
+    int width = 0;
+    CellKind kind = CellKind::Value;
+    std::string why;  // not empty: the value cannot be computed, and this says why
+};
+
+inline Cell value(std::string name, std::string text, int width) {
+    return {std::move(name), std::move(text), width, CellKind::Value, {}};
+}
+inline Cell marker(std::string name, std::string text) {
+    return {std::move(name), std::move(text), 0, CellKind::Marker, {}};
+}
+
+struct Heading {
+    std::string text;
+    int span = 1;  // columns it stands over
+};
+
+// A row: its label, then its cells in the columns after the label's. A row without cells
+// is a caption over the rows that follow it ("ก่อนเรียน").
+struct Row {
+    std::string label;
+    std::vector<Cell> cells;
+};
+
+enum class TableKind {
+    Values,  // the rows below
+    Grid,    // a read-only results grid of a table's rows or of rows given
+};
+
+// A results grid: the rows of `table` (or `rows`, when it is empty) in `columns`.
+struct GridSource {
+    std::string name = "Grid1";
+    std::string table;
+    std::vector<chain::Column> columns;
+    std::vector<std::vector<Value>> rows;
+};
+
+struct Table {
+    std::string caption;                         // above the table; may be empty
+    std::vector<std::vector<Heading>> headings;  // rows of headings, the label column's first
+    std::vector<Row> rows;
+    TableKind kind = TableKind::Values;
+    GridSource grid;  // TableKind::Grid
+};
+
+enum class LineKind {
+    Caption,   // a fixed caption ("หมายเหตุ", "สรุป")
+    Sentence,  // worded from the results, wrapped at the screen's width
+};
+
+struct Line {
+    std::string name;  // may be empty for a caption
+    std::string text;
+    LineKind kind = LineKind::Sentence;
+};
+
+using Block = std::variant<Table, Line>;
+
+// A button of the results screen. `open` hands the print screen what it prints and
+// describes it; a button without `open` closes the results screen.
+struct Action {
+    chain::Button button;
+    std::function<chain::PrintScreen(ValueArray& dta)> open;
+    bool enabled = true;
+};
+
+class Document {
+public:
+    std::string objectName, caption, helpTopic;
+    std::string title = chain::kResultsTitle;
+    std::vector<Block> blocks;
+    std::vector<Action> buttons;
+    bool copyable = true;  // false once nothing could be computed: there is nothing to copy
+
+    // Appends a table of these headings (one row of them) and answers it to add rows to.
+    Table& table(std::vector<Heading> headings, std::string caption = {});
+    void captionLine(std::string text, std::string name = {});
+    void sentence(std::string name, std::string text);
+
+    // Every cell, line or button of that name; a name nothing has is a fault of the
+    // chain's description (std::logic_error), never silently skipped.
+    const Cell& cell(const std::string& name) const;
+    const Line& line(const std::string& name) const;
+    const Action& button(const std::string& name) const;
+    // The text of a cell or a line, as shown.
+    const std::string& text(const std::string& name) const;
+    bool has(const std::string& name) const;
+
+    // The one rule for a value that cannot be computed: the cells and sentences named in
+    // `cleared` show nothing (so no verdict) and keep `why`; the sentence `reason` says
+    // `why`; the buttons named in `printouts` are off, so nothing of it is printed.
+    void notComputed(const std::string& why, const std::string& reason, const std::vector<std::string>& cleared,
+                     const std::vector<std::string>& printouts);
+    // Nothing could be computed: every cell and sentence cleared, `why` in `reason`,
+    // every button that opens a print screen off, nothing to copy.
+    void nothingComputed(const std::string& why, const std::string& reason);
+
+private:
+    Cell* findCell(const std::string& name);
+    Line* findLine(const std::string& name);
+    Action* findButton(const std::string& name);
+};
+
+}  // namespace quelt::results
