@@ -309,8 +309,8 @@ void Database::open(const std::filesystem::path& file) {
         return fail(failno::NoSuchTable, "ขาดแฟ้มฐานข้อมูลบางแฟ้มใน " + name + " กรุณาเรียกใช้ข้อมูลสำรองแล้วเริ่มโปรแกรมใหม่");
     case OpenStatus::Unreadable: return fail(failno::CannotOpen, "เปิดแฟ้มฐานข้อมูล " + name + " ไม่ได้");
     case OpenStatus::DiskFull:
-        return fail(failno::InputOutput, "เปิดแฟ้มฐานข้อมูล " + name +
-                                             " ไม่ได้ เพราะดิสก์เต็ม แฟ้มยังอยู่ครบ กรุณาลบแฟ้มที่ไม่ใช้ออกให้มีที่ว่างแล้วลองใหม่");
+        return fail(failno::InputOutput,
+                    "เปิดแฟ้มฐานข้อมูล " + name + " ไม่ได้ เพราะดิสก์เต็ม แฟ้มยังอยู่ครบ กรุณาลบแฟ้มที่ไม่ใช้ออกให้มีที่ว่างแล้วลองใหม่");
     }
 }
 

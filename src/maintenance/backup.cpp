@@ -90,8 +90,7 @@ void copyRows(Database& db, const TableDef& t, std::string_view from, std::strin
     const std::string source(fromTable.empty() ? std::string_view(t.name) : fromTable);
     const std::string cols = copiedColumns(db, t, from, source);
     if (cols.empty()) return;
-    const std::string order =
-        cols.rfind(sqlName(kOrderColumn), 0) == 0 ? " ORDER BY " + sqlName(kOrderColumn) : "";
+    const std::string order = cols.rfind(sqlName(kOrderColumn), 0) == 0 ? " ORDER BY " + sqlName(kOrderColumn) : "";
     db.exec("INSERT INTO " + sqlName(to) + "." + sqlName(t.name) + " (" + cols + ") SELECT " + cols + " FROM " +
             sqlName(from) + "." + sqlName(source) + order);
 }
@@ -188,7 +187,8 @@ void removeTemporary(const fs::path& file) {
 class StagedBackup {
 public:
     StagedBackup(Database& db, const fs::path& folder)
-        : target_(backupFile(folder)), folder_(folder),
+        : target_(backupFile(folder)),
+          folder_(folder),
           temp_{fs::path(target_) += ".tmp", leftoversRecord(db.file().parent_path())} {
         removeTemporary(temp_.file);  // left by a backup that was interrupted
         {
@@ -313,8 +313,7 @@ std::string backupProblem(const fs::path& file) {
         sqlite3_finalize(st);
         if (columns.empty()) {
             // Restored without it only where the restore lets the present table stay.
-            if (t->name == "statistic" || t->name == "open_quelt")
-                problem = "แฟ้มข้อมูลสำรองไม่มีตาราง " + t->name;
+            if (t->name == "statistic" || t->name == "open_quelt") problem = "แฟ้มข้อมูลสำรองไม่มีตาราง " + t->name;
             continue;
         }
         for (const FieldDef& f : t->fields)
@@ -330,8 +329,9 @@ std::string backupProblem(const fs::path& file) {
     }
     sqlite3_close(h);
     if (problem.empty()) return problem;
-    return problem + " จึงไม่ได้เรียกใช้ข้อมูลสำรองนี้ ข้อมูลที่ใช้อยู่ยังอยู่ครบ ไม่มีตารางใดถูกเปลี่ยน "
-                     "กรุณาเลือกข้อมูลสำรองชุดอื่น";
+    return problem +
+           " จึงไม่ได้เรียกใช้ข้อมูลสำรองนี้ ข้อมูลที่ใช้อยู่ยังอยู่ครบ ไม่มีตารางใดถูกเปลี่ยน "
+           "กรุณาเลือกข้อมูลสำรองชุดอื่น";
 }
 
 // The restore proper, on a database just opened again: checks which tables the backup

@@ -57,8 +57,8 @@ struct RestoreOutcome {
     // The data set now holds the backup's rows in every table the backup holds, decided
     // from the data set itself (also after a failure on the way).
     bool restored = false;
-    bool already = false;      // they were the backup's before: nothing was copied
-    bool safetySaved = false;  // the data in use before are in the safety folder
+    bool already = false;           // they were the backup's before: nothing was copied
+    bool safetySaved = false;       // the data in use before are in the safety folder
     std::vector<std::string> kept;  // tables missing from the backup, kept as they were
     bool open = true;               // the database is open at the end
 };
