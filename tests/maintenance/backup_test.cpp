@@ -624,3 +624,28 @@ TEST_F(Program, ABackupMadeBeforeTheAnswerTablesKeepsThePresentOnesWithoutAWord)
     EXPECT_EQ(Settings(db).integer("nkr20"), 40);  // kept with the table it counts
     EXPECT_NE(Settings(db).integer("nkr21"), 99);  // the rest is the backup's
 }
+
+// A backup killed on the way leaves its temporary file in the backup folder; the next
+// start removes it (and its journal), wherever the folder was.
+TEST_F(Program, TheNextStartRemovesWhatAKilledBackupLeft) {
+    grow(db, 20000, "big");
+    db.close();
+    const fs::path temp = fs::path(backupFile(backups)) += ".tmp";
+    const pid_t pid = startChild([&] {
+        Database child;
+        if (child.tryOpen(file) != Database::OpenStatus::Ok) _exit(3);
+        writeBackup(child, backups);
+    });
+    // Killed as soon as the temporary file is there.
+    for (int i = 0; i < 20000 && !fs::exists(temp); ++i) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(fs::exists(temp)) << "the backup ended before it was killed";
+    std::ofstream(fs::path(temp) += "-journal") << "x";  // as a kill in the middle of a write leaves it
+    removeBackupLeftovers(dir.path());
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_FALSE(fs::exists(fs::path(temp) += "-journal"));
+    EXPECT_TRUE(fs::is_empty(backups));
+    EXPECT_FALSE(fs::exists(dir / "quelt_backup.pending"));
+}
