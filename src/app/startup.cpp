@@ -174,7 +174,7 @@ bool startup(MainWindow& w, Context& c) {
     // 5. The database, exclusively; the file is checked before anything is written.
     Database::OpenStatus opened = Database::OpenStatus::Ok;
     if (!openDatabase(c, opened)) return false;
-    maintenance::removeBackupLeftovers(c.folder);  // of a backup killed on the way
+    maintenance::removeBackupLeftovers(c.db, c.folder);  // of a backup killed on the way
     // 6. The help file.
     const QString help = locateHelpFile(c.folder);
     setHelpFilePath(help);

@@ -175,6 +175,9 @@ bool sameRows(Database& db, const std::vector<const TableDef*>& tables) {
 
 fs::path leftoversRecord(const fs::path& programFolder) { return programFolder / "quelt_backup.pending"; }
 
+// The safety copy of a restore under way: whole, waiting for the restore's commit.
+fs::path waitingFile(const fs::path& folder) { return fs::path(backupFile(folder)) += ".new"; }
+
 void removeTemporary(const fs::path& file) {
     removeFile(file);
     removeFile(fs::path(file) += "-journal");
@@ -200,6 +203,18 @@ public:
     StagedBackup(const StagedBackup&) = delete;
     StagedBackup& operator=(const StagedBackup&) = delete;
     bool ok() const { return ok_; }
+    // Puts the complete file under the name of a copy waiting for its place
+    // (waitingFile), where a kill cannot lose it. Answers whether it is there.
+    bool stage() {
+        if (!ok_) return false;
+        const fs::path waiting = waitingFile(folder_);
+        std::error_code ec;
+        fs::rename(temp_.file, waiting, ec);
+        if (ec) return false;
+        temp_.file = waiting;
+        syncPath(folder_, true);
+        return true;
+    }
     bool place() {
         if (!ok_) return false;
         std::error_code ec;
@@ -370,7 +385,7 @@ void replaceTables(Database& db, const fs::path& source, const fs::path& safety,
     // Saved after the backup is attached: restoring the safety folder's own backup reads
     // the file it had, while the present data set takes its place.
     StagedBackup saved(db, safety);
-    if (!saved.ok()) return;
+    if (!saved.stage()) return;
     struct Decide {
         // Decided from the data set itself, however the copying ended; while unwinding
         // nothing more may be abandoned, so failures here only count.
@@ -443,16 +458,33 @@ bool writeBackup(Database& db, const fs::path& folder) {
     return staged.place();
 }
 
-void removeBackupLeftovers(const fs::path& programFolder) {
+void removeBackupLeftovers(Database& db, const fs::path& programFolder) {
     const fs::path record = leftoversRecord(programFolder);
-    std::ifstream note(record, std::ios::binary);
-    if (!note) return;
-    std::string temp((std::istreambuf_iterator<char>(note)), std::istreambuf_iterator<char>());
-    note.close();
-    const fs::path file = toPath(temp);
-    // Only a file of the name a backup writes under is ever removed.
-    if (file.filename() == fs::path(std::string(kBackupFileName) + ".tmp")) removeTemporary(file);
-    removeFile(record);
+    if (std::ifstream note{record, std::ios::binary}) {
+        const std::string temp((std::istreambuf_iterator<char>(note)), std::istreambuf_iterator<char>());
+        note.close();
+        const fs::path file = toPath(temp);
+        // Only a file of the name a backup writes under is ever removed.
+        if (file.filename() == fs::path(std::string(kBackupFileName) + ".tmp")) removeTemporary(file);
+        removeFile(record);
+    }
+    // A restore killed with the safety copy waiting: decided from the data set. Still
+    // the data in use: the restore never happened; else it is the way back.
+    const fs::path safety = safetyFolder(programFolder);
+    const fs::path waiting = waitingFile(safety);
+    std::error_code ec;
+    if (!fs::exists(waiting, ec) || !db.isOpen()) return;
+    bool restored = false;
+    {
+        Attached src(db, waiting, "src");
+        std::vector<const TableDef*> tables;
+        for (const TableDef* t : restoreTables())
+            if (src.holds(t->name)) tables.push_back(t);
+        restored = !sameRows(db, tables);
+    }
+    if (!restored) return removeTemporary(waiting);
+    fs::rename(waiting, backupFile(safety), ec);
+    syncPath(safety, true);
 }
 
 Verdict judgeVersion(double version) {

@@ -36,8 +36,10 @@ std::vector<const TableDef*> restoreTables();
 bool holdsBackup(const std::filesystem::path& folder);
 
 // Removes the temporary files of a backup that was killed on the way (the program
-// folder's note names them). Start-up runs it.
-void removeBackupLeftovers(const std::filesystem::path& programFolder);
+// folder's note names them) and settles the safety copy of a restore that was killed
+// on the way: put in place when the data set holds the restored rows, else removed.
+// Start-up runs it on the database just opened.
+void removeBackupLeftovers(Database& db, const std::filesystem::path& programFolder);
 
 // Writes a backup of the open database into the folder. Answers true when the new backup
 // is in place; on any failure (reported through `fail`) the previous backup stays as it

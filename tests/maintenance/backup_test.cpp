@@ -26,6 +26,7 @@
 #include "maintenance/pack.h"
 #include "support/failures.h"
 #include "data/test_db.h"
+#include "maintenance/fault_support.h"
 #include "maintenance/small_disk.h"
 
 using namespace quelt;
@@ -35,26 +36,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Rows in every table a backup holds: the data set's fingerprint.
-using Counts = std::map<std::string, std::int64_t>;
-
-Counts countsOf(Database& db, const std::string& schema = "main") {
-    Counts out;
-    for (const TableDef* t : backupTables()) {
-        Statement st(db, "SELECT count(*) FROM " + sqlName(schema) + "." + sqlName(t->name));
-        out[t->name] = st.step() ? st.integer(0) : -1;
-    }
-    return out;
-}
-
-// Every method table brought to `n` rows, and a marker in the settings.
-void grow(Database& db, int n, const std::string& mark) {
-    for (const TableDef* t : restoreTables()) {
-        const char* number = t->field("idno") ? "idno" : t->field("item") ? "item" : nullptr;
-        if (number && t->name != "sume1e2") Table(db, t->name).resize(n, number);
-    }
-    Settings(db).set("picture2", mark);
-}
+using test::Counts;
+using test::countsOf;
+using test::grow;
+using test::killAfter;
+using test::startChild;
 
 // A backup file opened on its own, as someone who carries it elsewhere would.
 struct BackupFile {
@@ -86,35 +72,11 @@ struct Program : ::testing::Test {
     Database db;
 };
 
-pid_t startChild(const std::function<void()>& work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        try {
-            work();
-        } catch (...) {
-            _exit(2);
-        }
-        _exit(0);
-    }
-    return pid;
-}
-
 // How long `work` takes in a child process that runs to its end.
 std::chrono::microseconds timeInChild(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    int status = 0;
-    waitpid(startChild(work), &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-}
-
-// Runs `work` in a child process and kills it with SIGKILL after `delay`.
-void killAfter(std::chrono::microseconds delay, const std::function<void()>& work) {
-    const pid_t pid = startChild(work);
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const auto took = test::timeInChild(work);
+    EXPECT_GT(took.count(), 0) << "the work failed";
+    return took < took.zero() ? -took : took;
 }
 
 }  // namespace
@@ -236,6 +198,7 @@ TEST_F(Program, AKilledRestoreLeavesTheOldOrTheRestoredRowsNeverAMix) {
     for (int i = 0; i < kTries; ++i) {
         fs::remove(fs::path(file) += "-wal");
         fs::copy_file(presentCopy, file, fs::copy_options::overwrite_existing);
+        fs::remove_all(safety);
         const auto delay = whole * i / kTries;
         killAfter(delay, restore);
         Database program;
@@ -245,6 +208,11 @@ TEST_F(Program, AKilledRestoreLeavesTheOldOrTheRestoredRowsNeverAMix) {
         EXPECT_TRUE(now == present || now == restored) << "kill after " << delay.count() << " us";
         const std::string mark = Settings(program).text("picture2");
         EXPECT_EQ(mark == "present", now == present);
+        // The next start settles the safety copy: after a restore it holds the data
+        // from before, whenever the kill came.
+        removeBackupLeftovers(program, dir.path());
+        if (now == restored) EXPECT_EQ(backupCounts(safety), present) << "kill after " << delay.count() << " us";
+        EXPECT_FALSE(fs::exists(fs::path(backupFile(safety)) += ".new"));
     }
 }
 
@@ -643,7 +611,7 @@ TEST_F(Program, TheNextStartRemovesWhatAKilledBackupLeft) {
     waitpid(pid, &status, 0);
     ASSERT_TRUE(fs::exists(temp)) << "the backup ended before it was killed";
     std::ofstream(fs::path(temp) += "-journal") << "x";  // as a kill in the middle of a write leaves it
-    removeBackupLeftovers(dir.path());
+    removeBackupLeftovers(db, dir.path());
     EXPECT_FALSE(fs::exists(temp));
     EXPECT_FALSE(fs::exists(fs::path(temp) += "-journal"));
     EXPECT_TRUE(fs::is_empty(backups));
