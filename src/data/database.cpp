@@ -272,12 +272,12 @@ Database::OpenStatus Database::openConnection(const std::filesystem::path& file,
     return OpenStatus::Ok;
 }
 
-Database::OpenStatus Database::reopen() {
+Database::OpenStatus Database::reopen(int attempts) {
     if (file_.empty()) return OpenStatus::Missing;
     if (db_ && !fileWritable(file_)) return OpenStatus::Ok;  // kept as it was
     closeConnection();
     OpenStatus s = OpenStatus::Unreadable;
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
         if (fileStatus(file_) == OpenStatus::Missing) {
             s = OpenStatus::Missing;
@@ -291,7 +291,7 @@ Database::OpenStatus Database::reopen() {
 }
 
 bool Database::comeBack() {
-    if (!db_ && lost_) reopen();
+    if (!db_ && lost_) reopen(1);
     return db_ != nullptr;
 }
 

@@ -85,8 +85,8 @@ public:
     // not closed at all: the connection stays as it was. An open that fails is tried
     // again a few times; when it still fails the database stays closed, and the next
     // statement made on it tries once more (so the data set comes back once the cause is
-    // gone).
-    OpenStatus reopen();
+    // gone; that is tried once).
+    OpenStatus reopen(int attempts = 4);
     bool isOpen() const { return db_ != nullptr; }
     const std::filesystem::path& file() const { return file_; }
 
