@@ -161,13 +161,36 @@ std::int64_t rowsOf(Database& db, std::string_view schema, std::string_view tabl
 
 // Whether every one of the tables holds in the program's data set the rows that the
 // attached backup `src` holds (the columns the restore copies, hidden ones included).
+// The smallest tables first, each row looked up by its append order, so that a
+// difference is found early and sameness costs no sorting.
 bool sameRows(Database& db, const std::vector<const TableDef*>& tables) {
-    for (const TableDef* t : tables)
-        if (rowsOf(db, "main", t->name) != rowsOf(db, "src", t->name)) return false;
+    std::vector<std::pair<std::int64_t, const TableDef*>> bySize;
     for (const TableDef* t : tables) {
+        const std::int64_t n = rowsOf(db, "main", t->name);
+        if (n != rowsOf(db, "src", t->name)) return false;
+        bySize.emplace_back(n, t);
+    }
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::string order = sqlName(kOrderColumn);
+    for (const auto& [n, t] : bySize) {
         const std::string cols = copiedColumns(db, *t, "src", t->name);
-        Statement st(db, "SELECT 1 FROM (SELECT " + cols + " FROM main." + sqlName(t->name) + " EXCEPT SELECT " + cols +
-                             " FROM src." + sqlName(t->name) + ") LIMIT 1");
+        const std::string main = "main." + sqlName(t->name), src = "src." + sqlName(t->name);
+        std::string sql;
+        if (cols.rfind(order, 0) == 0) {
+            std::string differs = "b." + order + " IS NULL";
+            for (size_t at = 0; at < cols.size();) {
+                const size_t end = std::min(cols.find(',', at), cols.size());
+                const std::string c = cols.substr(at, end - at);
+                differs += " OR a." + c + " IS NOT b." + c;
+                at = end + 1;
+            }
+            sql = "SELECT 1 FROM " + main + " a LEFT JOIN " + src + " b ON b." + order + "=a." + order + " WHERE " +
+                  differs + " LIMIT 1";
+        } else {
+            sql = "SELECT 1 FROM (SELECT " + cols + " FROM " + main + " EXCEPT SELECT " + cols + " FROM " + src +
+                  ") LIMIT 1";
+        }
+        Statement st(db, sql);
         if (st.step() || !st.ok()) return false;
     }
     return true;
