@@ -388,6 +388,14 @@ TEST_F(Program, TheSafetyCopyIsReplacedOnlyByARestoreThatGoesAhead) {
     EXPECT_FALSE(r.safetySaved);
     EXPECT_EQ(backupCounts(safety), present);
     EXPECT_EQ(Settings(db).text("picture2"), "backup");
+    // One score typed since, the rows as many as before: that is other data.
+    Table(db, "stat1gr").set(3, "pos", Value{std::int64_t{17}});
+    r = restoreBackup(db, backups, safety);
+    EXPECT_TRUE(r.restored);
+    EXPECT_FALSE(r.already);
+    EXPECT_NE(Table(db, "stat1gr").integer(3, "pos"), 17);
+    BackupFile saved(safety);
+    EXPECT_EQ(Table(saved.db, "stat1gr").integer(3, "pos"), 17);
 }
 
 // A data set that became read-only is refused before anything changes and stays open;
