@@ -4,6 +4,7 @@
 #include "app/errhnd.h"
 #include "app/mainwindow.h"
 #include "app/menu.h"
+#include "app/screens.h"
 #include "framework/platform.h"
 #include "maintenance/backup_screens.h"
 #include "maintenance/pictures_screen.h"
@@ -35,6 +36,7 @@ const MaintenanceHost& maintenanceHost() {
         [](QMessageBox::Icon icon, const QString& title, const QString& text, QMessageBox::StandardButtons buttons) {
             return showMessage({icon, title, text, buttons});
         },
+        [] { end1(); },
     };
     return host;
 }

@@ -19,6 +19,7 @@
 #include "data/later_tables.h"
 #include "data/settings.h"
 #include "framework/controls.h"
+#include "maintenance/backup.h"
 #include "methods/chains.h"
 
 namespace quelt::ui {
@@ -59,6 +60,20 @@ bool folderWritable(const std::filesystem::path& folder) {
 
 const QString kMissingFiles = QStringLiteral("ไม่สามารถทำงานได้ ขาดแฟ้มฐานข้อมูลบางแฟ้ม");
 
+// Held for the whole run, across every close and reopen of the database, so that a
+// second copy of the program started meanwhile is refused before it opens anything.
+ProgramLock& programLock() {
+    static ProgramLock lock;
+    return lock;
+}
+
+void stopForFullDisk(const std::filesystem::path& folder) {
+    stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ เพราะดิสก์ที่เก็บโฟลเดอร์ของโปรแกรม %1 เต็ม "
+                                    "แฟ้มฐานข้อมูลยังอยู่ครบ ไม่ได้ถูกเปลี่ยนแปลง "
+                                    "กรุณาลบแฟ้มที่ไม่ใช้ออกจากดิสก์นี้ให้มีที่ว่าง แล้วเริ่มโปรแกรมใหม่")
+                         .arg(toQ(folder)));
+}
+
 // `opendata` at start-up, before err_hnd exists: every outcome but Ok is told here, and
 // a missing required table later, where the data files are tested. Answers whether
 // start-up goes on.
@@ -68,6 +83,12 @@ bool openDatabase(Context& c, Database::OpenStatus& status) {
     const QString restore = QStringLiteral(
         " กรุณานำแฟ้มข้อมูลสำรอง (จากเมนู สำรองข้อมูล) มาวางแทนแฟ้มนี้ หรือคัดลอกแฟ้มนี้จากชุดติดตั้ง"
         "มาไว้ในโฟลเดอร์ของโปรแกรม แล้วเริ่มโปรแกรมใหม่");
+    switch (programLock().take(c.folder / "quelt.lock")) {
+    case ProgramLock::Result::Held: break;
+    case ProgramLock::Result::InUse: stop(QStringLiteral(" "), errorRow({1705, {}}).text); return false;
+    case ProgramLock::Result::DiskFull: stopForFullDisk(c.folder); return false;
+    case ProgramLock::Result::Failed: break;  // a folder that cannot be written: told below
+    }
     status = c.db.tryOpen(file);
     switch (status) {
     case Database::OpenStatus::Ok:
@@ -86,6 +107,7 @@ bool openDatabase(Context& c, Database::OpenStatus& status) {
     case Database::OpenStatus::Corrupt:
         stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ แฟ้มฐานข้อมูล %1 เสียหาย").arg(name) + restore);
         return false;
+    case Database::OpenStatus::DiskFull: stopForFullDisk(c.folder); return false;
     case Database::OpenStatus::Unreadable:
         if (!folderWritable(c.folder)) {
             stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ เพราะเขียนข้อมูลลงในโฟลเดอร์ของโปรแกรม %1 ไม่ได้ "
@@ -93,10 +115,10 @@ bool openDatabase(Context& c, Database::OpenStatus& status) {
                                             "เช่น ในโฟลเดอร์ของผู้ใช้ แล้วเริ่มโปรแกรมจากที่นั่น")
                                  .arg(toQ(c.folder)));
         } else {
+            // The file may well be sound: no advice to put anything in its place.
             stop(kOpenTitle, QStringLiteral("ไม่สามารถทำงานได้ เปิดแฟ้มฐานข้อมูล %1 ไม่ได้ "
-                                            "กรุณาตรวจสอบว่าผู้ใช้มีสิทธิ์อ่านและเขียนแฟ้มนี้")
-                                     .arg(name) +
-                                 restore);
+                                            "กรุณาตรวจสอบว่าผู้ใช้มีสิทธิ์อ่านและเขียนแฟ้มนี้ แล้วเริ่มโปรแกรมใหม่")
+                                 .arg(name));
         }
         return false;
     }
@@ -152,6 +174,7 @@ bool startup(MainWindow& w, Context& c) {
     // 5. The database, exclusively; the file is checked before anything is written.
     Database::OpenStatus opened = Database::OpenStatus::Ok;
     if (!openDatabase(c, opened)) return false;
+    maintenance::removeBackupLeftovers(c.db, c.folder);  // of a backup killed on the way
     // 6. The help file.
     const QString help = locateHelpFile(c.folder);
     setHelpFilePath(help);

@@ -3,8 +3,18 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <thread>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 #include "data/failure.h"
 #include "data/schema.h"
@@ -27,6 +37,7 @@ OpenStatus classify(int code, OpenStatus otherwise) {
     case SQLITE_LOCKED: return OpenStatus::InUse;
     case SQLITE_NOTADB: return OpenStatus::NotADatabase;
     case SQLITE_CORRUPT: return OpenStatus::Corrupt;
+    case SQLITE_FULL: return OpenStatus::DiskFull;
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
     case SQLITE_PERM:
@@ -56,6 +67,42 @@ OpenStatus fileStatus(const std::filesystem::path& file) {
     in.read(header, sizeof header);
     if (size < 100 || !in || std::memcmp(header, kMagic, sizeof kMagic) != 0) return OpenStatus::NotADatabase;
     return OpenStatus::Ok;
+}
+
+bool present(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+
+std::filesystem::path beside(const std::filesystem::path& file, const char* suffix) {
+    return std::filesystem::path(file) += suffix;
+}
+
+// The file for a reading connection. With no journal of any kind beside it the whole
+// data set is in the file, which is then read as unchangeable: no lock and no shared
+// memory file is made, so a check needs no room on the disk.
+std::string readingName(const std::filesystem::path& file, int& flags) {
+    flags = SQLITE_OPEN_READONLY;
+    if (present(beside(file, "-wal")) || present(beside(file, "-journal"))) return utf8(file);
+    flags |= SQLITE_OPEN_URI;
+    std::string uri = "file:";
+    static const char* hex = "0123456789ABCDEF";
+    for (const unsigned char c : utf8(std::filesystem::absolute(file))) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// What a refusal says when the disk has no room: the disk, not the file, is the cause.
+OpenStatus withDiskCause(OpenStatus s, const std::filesystem::path& file) {
+    if (s == OpenStatus::Unreadable && diskNearlyFull(file)) return OpenStatus::DiskFull;
+    return s;
 }
 
 // Soundness, then every table and index that start-up requires; reads only. `recover`
@@ -95,7 +142,7 @@ OpenStatus contentStatus(sqlite3* h, bool& recover) {
 // ---- Statement ----------------------------------------------------------------------
 
 Statement::Statement(Database& db, std::string_view sql) : db_(db) {
-    if (!db.isOpen()) {
+    if (!db.comeBack()) {
         fail(failno::CannotOpen, "ฐานข้อมูลยังไม่ได้เปิด กรุณาเริ่มโปรแกรมใหม่");
         return;
     }
@@ -188,13 +235,18 @@ Database::OpenStatus Database::tryOpen(const std::filesystem::path& file) {
     if (const OpenStatus s = fileStatus(file); s != OpenStatus::Ok) return s;
     sqlite3* h = nullptr;
     bool recover = false;
-    int rc = sqlite3_open_v2(utf8(file).c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+    int flags = 0;
+    const std::string name = readingName(file, flags);
+    const int rc = sqlite3_open_v2(name.c_str(), &h, flags, nullptr);
     const OpenStatus checked = rc == SQLITE_OK ? contentStatus(h, recover) : classify(rc, OpenStatus::Unreadable);
     sqlite3_close(h);
-    h = nullptr;
-    if (checked != OpenStatus::Ok) return checked;
+    if (checked != OpenStatus::Ok) return withDiskCause(checked, file);
+    return withDiskCause(openConnection(file, recover), file);
+}
 
-    rc = sqlite3_open_v2(utf8(file).c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
+Database::OpenStatus Database::openConnection(const std::filesystem::path& file, bool recover) {
+    sqlite3* h = nullptr;
+    int rc = sqlite3_open_v2(utf8(file).c_str(), &h, SQLITE_OPEN_READWRITE, nullptr);
     auto refuse = [&](OpenStatus s) {
         sqlite3_close(h);
         return s;
@@ -216,7 +268,31 @@ Database::OpenStatus Database::tryOpen(const std::filesystem::path& file) {
     if (sqlite3_db_readonly(h, "main") == 1) return refuse(OpenStatus::Unreadable);
     db_ = h;
     file_ = file;
+    lost_ = false;
     return OpenStatus::Ok;
+}
+
+Database::OpenStatus Database::reopen(int attempts) {
+    if (file_.empty()) return OpenStatus::Missing;
+    if (db_ && !fileWritable(file_)) return OpenStatus::Ok;  // kept as it was
+    closeConnection();
+    OpenStatus s = OpenStatus::Unreadable;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100 * attempt));
+        if (fileStatus(file_) == OpenStatus::Missing) {
+            s = OpenStatus::Missing;
+            continue;
+        }
+        s = withDiskCause(openConnection(file_, false), file_);
+        if (s == OpenStatus::Ok) return s;
+    }
+    lost_ = true;
+    return s;
+}
+
+bool Database::comeBack() {
+    if (!db_ && lost_) reopen(1);
+    return db_ != nullptr;
 }
 
 void Database::open(const std::filesystem::path& file) {
@@ -232,6 +308,9 @@ void Database::open(const std::filesystem::path& file) {
     case OpenStatus::MissingTables:
         return fail(failno::NoSuchTable, "ขาดแฟ้มฐานข้อมูลบางแฟ้มใน " + name + " กรุณาเรียกใช้ข้อมูลสำรองแล้วเริ่มโปรแกรมใหม่");
     case OpenStatus::Unreadable: return fail(failno::CannotOpen, "เปิดแฟ้มฐานข้อมูล " + name + " ไม่ได้");
+    case OpenStatus::DiskFull:
+        return fail(failno::InputOutput,
+                    "เปิดแฟ้มฐานข้อมูล " + name + " ไม่ได้ เพราะดิสก์เต็ม แฟ้มยังอยู่ครบ กรุณาลบแฟ้มที่ไม่ใช้ออกให้มีที่ว่างแล้วลองใหม่");
     }
 }
 
@@ -255,6 +334,11 @@ void Database::create(const std::filesystem::path& file) {
 }
 
 void Database::close() {
+    lost_ = false;
+    closeConnection();
+}
+
+void Database::closeConnection() {
     if (!db_) return;
     prepared_.clear();  // a statement left open would keep the file locked
     unprepared_.reset();
@@ -263,7 +347,7 @@ void Database::close() {
 }
 
 void Database::exec(std::string_view sql) {
-    if (!db_) {
+    if (!comeBack()) {
         fail(failno::CannotOpen, "ฐานข้อมูลยังไม่ได้เปิด กรุณาเริ่มโปรแกรมใหม่");
         return;
     }
@@ -306,6 +390,56 @@ Database::ScratchWrites::ScratchWrites(Database& db) : db_(db) { db_.exec("PRAGM
 
 Database::ScratchWrites::~ScratchWrites() {
     if (db_.isOpen()) sqlite3_exec(db_.handle(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+}
+
+bool fileWritable(const std::filesystem::path& file) {
+#ifdef _WIN32
+    (void)file;
+    return true;
+#else
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0;
+#endif
+}
+
+bool diskNearlyFull(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path p = path;
+    if (!std::filesystem::is_directory(p, ec)) p = p.has_parent_path() ? p.parent_path() : ".";
+    const auto room = std::filesystem::space(p, ec);
+    return !ec && room.available < 1024 * 1024;
+}
+
+// ---- ProgramLock --------------------------------------------------------------------
+
+ProgramLock::Result ProgramLock::take(const std::filesystem::path& file) {
+    if (fd_ >= 0 && file == file_) return Result::Held;
+    release();
+#ifdef _WIN32
+    file_ = file;
+    return Result::Held;
+#else
+    // A lock of the open file itself, which every open of the file in any process
+    // (this one too) meets, and which a child made by fork shares with its parent.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return errno == ENOSPC || diskNearlyFull(file) ? Result::DiskFull : Result::Failed;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return e == EWOULDBLOCK ? Result::InUse : Result::Failed;
+    }
+    fd_ = fd;
+    file_ = file;
+    return Result::Held;
+#endif
+}
+
+void ProgramLock::release() {
+#ifndef _WIN32
+    if (fd_ >= 0) ::close(fd_);
+#endif
+    fd_ = -1;
+    file_.clear();
 }
 
 // ---- Transaction --------------------------------------------------------------------

@@ -61,8 +61,9 @@ class Database {
 public:
     // How an open went, for start-up, which reports before the error handler exists.
     // Empty: a file of zero bytes; MissingTables: a table (or index) that start-up
-    // requires is not there.
-    enum class OpenStatus { Ok, Missing, InUse, NotADatabase, Corrupt, Unreadable, Empty, MissingTables };
+    // requires is not there; DiskFull: the file could not be opened because its disk has
+    // no room left (the file itself is not the cause).
+    enum class OpenStatus { Ok, Missing, InUse, NotADatabase, Corrupt, Unreadable, Empty, MissingTables, DiskFull };
 
     Database() = default;
     ~Database();
@@ -78,6 +79,14 @@ public:
     // Creates a new, empty database (fails if the file exists).
     void create(const std::filesystem::path& file);
     void close();
+    // Closes the connection and opens the same file again exclusively, so that every
+    // change so far is in the file itself. The file was this connection's a moment ago,
+    // so it is not checked again. A file that cannot be written now (made read-only) is
+    // not closed at all: the connection stays as it was. An open that fails is tried
+    // again a few times; when it still fails the database stays closed, and the next
+    // statement made on it tries once more (so the data set comes back once the cause is
+    // gone; that is tried once).
+    OpenStatus reopen(int attempts = 4);
     bool isOpen() const { return db_ != nullptr; }
     const std::filesystem::path& file() const { return file_; }
 
@@ -111,11 +120,44 @@ public:
     std::uint64_t failuresPassed() const { return passed_; }
 
 private:
-    void configure();
+    friend class Statement;
+    OpenStatus openConnection(const std::filesystem::path& file, bool recover);
+    void closeConnection();
+    // A database left closed by a reopen that failed is opened again; answers isOpen().
+    bool comeBack();
     sqlite3* db_ = nullptr;
+    bool lost_ = false;  // closed by a reopen that failed, not by close()
     std::uint64_t passed_ = 0;
     std::unordered_map<std::string, std::unique_ptr<Statement>> prepared_;
     std::unique_ptr<Statement> unprepared_;  // the last one that failed, never kept
+    std::filesystem::path file_;
+};
+
+// Whether the file and its folder may be written now (not made read-only, nor lying on
+// a disk that is).
+bool fileWritable(const std::filesystem::path& file);
+
+// Whether the disk that holds `path` (a file or a folder) has almost no room left.
+bool diskNearlyFull(const std::filesystem::path& path);
+
+// A lock on a file beside the data set, held by the program for its whole run, across
+// every close and reopen of the database: a second copy of the program checks it before
+// it opens anything and is refused while the first runs. Released by release(), by the
+// destructor or when the process ends (also when it is killed).
+class ProgramLock {
+public:
+    enum class Result { Held, InUse, DiskFull, Failed };
+    ProgramLock() = default;
+    ~ProgramLock() { release(); }
+    ProgramLock(const ProgramLock&) = delete;
+    ProgramLock& operator=(const ProgramLock&) = delete;
+    // Takes the lock on `file` (made when missing), releasing one held on another file.
+    Result take(const std::filesystem::path& file);
+    void release();
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
     std::filesystem::path file_;
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #ifndef _WIN32
@@ -81,22 +83,14 @@ std::vector<std::string> columnsOf(Database& db, std::string_view schema, std::s
 // Copies the rows of a table in append order, hidden columns included, from the table
 // `fromTable` of schema `from` (the same name unless given). A column the source lacks
 // (a backup of an earlier 2.x data set) keeps its default.
+std::string copiedColumns(Database& db, const TableDef& t, std::string_view from, const std::string& source);
+
 void copyRows(Database& db, const TableDef& t, std::string_view from, std::string_view to,
               std::string_view fromTable = {}) {
     const std::string source(fromTable.empty() ? std::string_view(t.name) : fromTable);
-    const std::vector<std::string> present = columnsOf(db, from, source);
-    auto has = [&](std::string_view c) {
-        for (const auto& p : present)
-            if (p == c) return true;
-        return false;
-    };
-    std::vector<std::string> wanted{std::string(kOrderColumn), std::string(kDeletedColumn)};
-    for (const auto& f : t.fields) wanted.push_back(f.name);
-    std::string cols;
-    for (const auto& c : wanted)
-        if (has(c)) cols += (cols.empty() ? "" : ",") + sqlName(c);
+    const std::string cols = copiedColumns(db, t, from, source);
     if (cols.empty()) return;
-    const std::string order = has(kOrderColumn) ? " ORDER BY " + sqlName(kOrderColumn) : "";
+    const std::string order = cols.rfind(sqlName(kOrderColumn), 0) == 0 ? " ORDER BY " + sqlName(kOrderColumn) : "";
     db.exec("INSERT INTO " + sqlName(to) + "." + sqlName(t.name) + " (" + cols + ") SELECT " + cols + " FROM " +
             sqlName(from) + "." + sqlName(source) + order);
 }
@@ -148,17 +142,302 @@ void removeFile(const fs::path& p) {
     fs::remove(p, ec);
 }
 
-// The temporary file of a backup under way; removed unless the backup got into place.
-struct TemporaryBackup {
-    fs::path file;
-    bool placed = false;
-    ~TemporaryBackup() {
-        if (placed) return;
-        removeFile(file);
-        removeFile(fs::path(file) += "-journal");
-        removeFile(fs::path(file) += "-wal");
+// The columns `copyRows` copies from the table `source` of schema `from`.
+std::string copiedColumns(Database& db, const TableDef& t, std::string_view from, const std::string& source) {
+    const std::vector<std::string> present = columnsOf(db, from, source);
+    auto has = [&](std::string_view c) { return std::find(present.begin(), present.end(), c) != present.end(); };
+    std::vector<std::string> wanted{std::string(kOrderColumn), std::string(kDeletedColumn)};
+    for (const auto& f : t.fields) wanted.push_back(f.name);
+    std::string cols;
+    for (const auto& c : wanted)
+        if (has(c)) cols += (cols.empty() ? "" : ",") + sqlName(c);
+    return cols;
+}
+
+std::int64_t rowsOf(Database& db, std::string_view schema, std::string_view table) {
+    Statement st(db, "SELECT count(*) FROM " + sqlName(schema) + "." + sqlName(table));
+    return st.step() ? st.integer(0) : -1;
+}
+
+// Whether every one of the tables holds in the program's data set the rows that the
+// attached backup `src` holds (the columns the restore copies, hidden ones included).
+// The smallest tables first, each row looked up by its append order, so that a
+// difference is found early and sameness costs no sorting.
+bool sameRows(Database& db, const std::vector<const TableDef*>& tables) {
+    std::vector<std::pair<std::int64_t, const TableDef*>> bySize;
+    for (const TableDef* t : tables) {
+        const std::int64_t n = rowsOf(db, "main", t->name);
+        if (n != rowsOf(db, "src", t->name)) return false;
+        bySize.emplace_back(n, t);
     }
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::string order = sqlName(kOrderColumn);
+    for (const auto& [n, t] : bySize) {
+        const std::string cols = copiedColumns(db, *t, "src", t->name);
+        const std::string main = "main." + sqlName(t->name), src = "src." + sqlName(t->name);
+        std::string sql;
+        if (cols.rfind(order, 0) == 0) {
+            std::string differs = "b." + order + " IS NULL";
+            for (size_t at = 0; at < cols.size();) {
+                const size_t end = std::min(cols.find(',', at), cols.size());
+                const std::string c = cols.substr(at, end - at);
+                differs += " OR a." + c + " IS NOT b." + c;
+                at = end + 1;
+            }
+            sql = "SELECT 1 FROM " + main + " a LEFT JOIN " + src + " b ON b." + order + "=a." + order + " WHERE " +
+                  differs + " LIMIT 1";
+        } else {
+            sql = "SELECT 1 FROM (SELECT " + cols + " FROM " + main + " EXCEPT SELECT " + cols + " FROM " + src +
+                  ") LIMIT 1";
+        }
+        Statement st(db, sql);
+        if (st.step() || !st.ok()) return false;
+    }
+    return true;
+}
+
+fs::path leftoversRecord(const fs::path& programFolder) { return programFolder / "quelt_backup.pending"; }
+
+// The safety copy of a restore under way: whole, waiting for the restore's commit.
+fs::path waitingFile(const fs::path& folder) { return fs::path(backupFile(folder)) += ".new"; }
+
+void removeTemporary(const fs::path& file) {
+    removeFile(file);
+    removeFile(fs::path(file) += "-journal");
+    removeFile(fs::path(file) += "-wal");
+}
+
+// A backup written under a temporary name beside its place, moved into place by
+// place(). Until then a note in the program folder names the temporary file, so that
+// a backup killed on the way leaves nothing behind for long (removeBackupLeftovers).
+class StagedBackup {
+public:
+    StagedBackup(Database& db, const fs::path& folder)
+        : target_(backupFile(folder)),
+          folder_(folder),
+          temp_{fs::path(target_) += ".tmp", leftoversRecord(db.file().parent_path())} {
+        removeTemporary(temp_.file);  // left by a backup that was interrupted
+        {
+            std::ofstream note(temp_.record, std::ios::binary | std::ios::trunc);
+            note << toText(temp_.file);
+        }
+        ok_ = write(db);
+    }
+    StagedBackup(const StagedBackup&) = delete;
+    StagedBackup& operator=(const StagedBackup&) = delete;
+    bool ok() const { return ok_; }
+    // Puts the complete file under the name of a copy waiting for its place
+    // (waitingFile), where a kill cannot lose it. Answers whether it is there.
+    bool stage() {
+        if (!ok_) return false;
+        const fs::path waiting = waitingFile(folder_);
+        std::error_code ec;
+        fs::rename(temp_.file, waiting, ec);
+        if (ec) return false;
+        temp_.file = waiting;
+        syncPath(folder_, true);
+        return true;
+    }
+    bool place() {
+        if (!ok_) return false;
+        std::error_code ec;
+        fs::rename(temp_.file, target_, ec);
+        if (ec) {
+            fail(failno::InputOutput, "บันทึกแฟ้มข้อมูลสำรองไม่สำเร็จ ข้อมูลสำรองเดิมยังอยู่ครบ");
+            return false;
+        }
+        temp_.placed = true;
+        syncPath(folder_, true);
+        return true;
+    }
+
+private:
+    bool write(Database& db);
+
+    // Removed unless placed, also when writing is abandoned half way.
+    struct Temporary {
+        fs::path file, record;
+        bool placed = false;
+        ~Temporary() {
+            if (!placed) removeTemporary(file);
+            removeFile(record);
+        }
+    };
+    fs::path target_, folder_;
+    Temporary temp_;
+    bool ok_ = false;
 };
+
+bool StagedBackup::write(Database& db) {
+    FailureWatch watch;
+    if (!db.tableExists("open_quelt")) {
+        fail(failno::NoSuchTable, "ไม่พบตาราง open_quelt ในฐานข้อมูลของโปรแกรม จึงสำรองข้อมูลไม่ได้");
+        return false;
+    }
+    {
+        Database out;
+        out.create(temp_.file);
+        if (!out.isOpen()) return false;
+        // One self-contained file, which can be carried anywhere; its tables made in one
+        // transaction.
+        out.exec("PRAGMA journal_mode=DELETE");
+        Transaction tx(out);
+        for (const TableDef* t : backupTables())
+            for (const std::string& sql : createStatements(*t)) out.exec(sql);
+        if (watch.count()) return false;
+        tx.commit();
+        out.close();
+    }
+    if (watch.count()) return false;
+    {
+        Attached bak(db, temp_.file, "bak");
+        // The file is thrown away unless complete, and synced as a whole below.
+        db.exec("PRAGMA bak.journal_mode=OFF; PRAGMA bak.synchronous=OFF");
+        Transaction tx(db);
+        for (const TableDef* t : backupTables()) {
+            if (!db.tableExists(t->name)) {
+                fail(failno::NoSuchTable, "ไม่พบตาราง " + t->name + " ในฐานข้อมูลของโปรแกรม จึงสำรองข้อมูลไม่ได้");
+                return false;
+            }
+            copyRows(db, *t, "main", "bak");
+            if (watch.count()) return false;
+        }
+        tx.commit();
+        if (watch.count()) return false;
+    }
+    if (!syncPath(temp_.file, false)) {
+        fail(failno::InputOutput, "เขียนแฟ้มข้อมูลสำรองลงดิสก์ไม่สำเร็จ ข้อมูลสำรองเดิมยังอยู่ครบ");
+        return false;
+    }
+    return true;
+}
+
+// Why the backup file cannot be restored, in words about the backup; empty when it
+// can. Checked on a connection of its own that only reads, before anything changes.
+std::string backupProblem(const fs::path& file) {
+    const std::string name = toText(file);
+    sqlite3* h = nullptr;
+    std::string problem;
+    auto one = [&](const std::string& sql, std::string* text) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (text && rc == SQLITE_ROW) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            *text = t ? t : "";
+        }
+        sqlite3_finalize(st);
+        return rc;
+    };
+    const int opened = sqlite3_open_v2(name.c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+    std::string check;
+    const int rc = opened == SQLITE_OK ? one("PRAGMA quick_check", &check) : opened;
+    if (rc != SQLITE_ROW || check != "ok") {
+        const int code = (rc == SQLITE_ROW ? SQLITE_CORRUPT : rc) & 0xff;
+        problem = code == SQLITE_CORRUPT || code == SQLITE_NOTADB
+                      ? "แฟ้มข้อมูลสำรอง " + name + " เสียหาย (บางส่วนของแฟ้มอ่านไม่ได้หรือไม่ถูกต้อง)"
+                      : "อ่านแฟ้มข้อมูลสำรอง " + name + " ไม่ได้";
+    }
+    for (const TableDef* t : backupTables()) {
+        if (!problem.empty()) break;
+        std::string there;
+        sqlite3_stmt* st = nullptr;
+        std::vector<std::string> columns;
+        if (sqlite3_prepare_v2(h, "SELECT name FROM pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, t->name.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+        if (columns.empty()) {
+            // Restored without it only where the restore lets the present table stay.
+            if (t->name == "statistic" || t->name == "open_quelt") problem = "แฟ้มข้อมูลสำรองไม่มีตาราง " + t->name;
+            continue;
+        }
+        for (const FieldDef& f : t->fields)
+            if (!f.addedLater && std::find(columns.begin(), columns.end(), f.name) == columns.end()) {
+                problem = "ตาราง " + t->name + " ในแฟ้มข้อมูลสำรองขาดช่อง " + f.name;
+                break;
+            }
+    }
+    if (problem.empty()) {
+        std::string rows;
+        one("SELECT count(*) FROM statistic", &rows);
+        if (rows.empty() || rows == "0") problem = "ตาราง statistic ในแฟ้มข้อมูลสำรองไม่มีระเบียนค่าตั้งของโปรแกรม";
+    }
+    sqlite3_close(h);
+    if (problem.empty()) return problem;
+    return problem +
+           " จึงไม่ได้เรียกใช้ข้อมูลสำรองนี้ ข้อมูลที่ใช้อยู่ยังอยู่ครบ ไม่มีตารางใดถูกเปลี่ยน "
+           "กรุณาเลือกข้อมูลสำรองชุดอื่น";
+}
+
+// The restore proper, on a database just opened again: checks which tables the backup
+// holds (asking about each one missing) before anything changes, then saves the data in
+// use under a temporary name in `safety`, replaces the tables in one transaction and,
+// only when the data set now holds the backup's rows, moves the saved copy into place.
+// When the data in use are the backup's already nothing is copied and the safety copy,
+// which holds the data before them, stays.
+void replaceTables(Database& db, const fs::path& source, const fs::path& safety, RestoreOutcome& out) {
+    FailureWatch watch;
+    Attached src(db, source, "src");
+    std::vector<const TableDef*> copied;
+    int missing = 0;
+    for (const TableDef* t : restoreTables()) {
+        if (src.holds(t->name)) {
+            copied.push_back(t);
+            continue;
+        }
+        if (!t->addedLater) {  // else a backup made before the table existed: no word
+            ++missing;
+            fail(failno::NoSuchTable, "ไม่พบตาราง " + t->name + " ในแฟ้มข้อมูลสำรอง");
+        }
+        out.kept.push_back(t->name);
+    }
+    if (watch.count() != missing) return;
+    if (sameRows(db, copied)) {
+        out.restored = out.already = true;
+        return;
+    }
+    std::error_code ec;
+    fs::create_directories(safety, ec);
+    if (ec) {
+        fail(failno::BadName, "สร้างโฟลเดอร์ " + toText(safety) + " ไม่ได้ จึงยังไม่ได้เรียกใช้ข้อมูลสำรอง");
+        return;
+    }
+    // Saved after the backup is attached: restoring the safety folder's own backup reads
+    // the file it had, while the present data set takes its place.
+    StagedBackup saved(db, safety);
+    if (!saved.stage()) return;
+    struct Decide {
+        // Decided from the data set itself, however the copying ended; while unwinding
+        // nothing more may be abandoned, so failures here only count.
+        ~Decide() {
+            FailureHandler previous = setFailureHandler([](const Failure&) { return FailureReply::Continue; });
+            if (!out.restored && db.isOpen()) out.restored = sameRows(db, copied);
+            if (out.restored) {
+                src.detach();
+                out.safetySaved = saved.place();
+            }
+            setFailureHandler(std::move(previous));
+        }
+        Database& db;
+        RestoreOutcome& out;
+        const std::vector<const TableDef*>& copied;
+        Attached& src;
+        StagedBackup& saved;
+    } decide{db, out, copied, src, saved};
+    Transaction tx(db);
+    for (const TableDef* t : copied) {
+        const auto later = laterFieldsToKeep(db, *t);
+        db.exec("DELETE FROM " + sqlName(t->name));
+        copyRows(db, *t, "src", "main");
+        putBack(db, *t, later);
+        if (watch.count() != missing) return;
+    }
+    tx.commit();
+    out.restored = watch.count() == missing;
+}
 
 }  // namespace
 
@@ -198,54 +477,37 @@ bool holdsBackup(const fs::path& folder) {
 }
 
 bool writeBackup(Database& db, const fs::path& folder) {
-    const fs::path target = backupFile(folder);
-    TemporaryBackup temp{fs::path(target) += ".tmp"};
-    removeFile(temp.file);  // left by a backup that was interrupted
-    FailureWatch watch;
-    if (!db.tableExists("open_quelt")) {
-        fail(failno::NoSuchTable, "ไม่พบตาราง open_quelt ในฐานข้อมูลของโปรแกรม จึงสำรองข้อมูลไม่ได้");
-        return false;
+    StagedBackup staged(db, folder);
+    return staged.place();
+}
+
+void removeBackupLeftovers(Database& db, const fs::path& programFolder) {
+    const fs::path record = leftoversRecord(programFolder);
+    if (std::ifstream note{record, std::ios::binary}) {
+        const std::string temp((std::istreambuf_iterator<char>(note)), std::istreambuf_iterator<char>());
+        note.close();
+        const fs::path file = toPath(temp);
+        // Only a file of the name a backup writes under is ever removed.
+        if (file.filename() == fs::path(std::string(kBackupFileName) + ".tmp")) removeTemporary(file);
+        removeFile(record);
     }
-    {
-        Database out;
-        out.create(temp.file);
-        if (!out.isOpen()) return false;
-        // One self-contained file, which can be carried anywhere.
-        out.exec("PRAGMA journal_mode=DELETE");
-        for (const TableDef* t : backupTables())
-            for (const std::string& sql : createStatements(*t)) out.exec(sql);
-        out.close();
-    }
-    if (watch.count()) return false;
-    {
-        Attached bak(db, temp.file, "bak");
-        // The file is thrown away unless complete, and synced as a whole below.
-        db.exec("PRAGMA bak.journal_mode=OFF; PRAGMA bak.synchronous=OFF");
-        Transaction tx(db);
-        for (const TableDef* t : backupTables()) {
-            if (!db.tableExists(t->name)) {
-                fail(failno::NoSuchTable, "ไม่พบตาราง " + t->name + " ในฐานข้อมูลของโปรแกรม จึงสำรองข้อมูลไม่ได้");
-                return false;
-            }
-            copyRows(db, *t, "main", "bak");
-            if (watch.count()) return false;
-        }
-        tx.commit();
-        if (watch.count()) return false;
-    }
-    if (!syncPath(temp.file, false)) {
-        fail(failno::InputOutput, "เขียนแฟ้มข้อมูลสำรองลงดิสก์ไม่สำเร็จ ข้อมูลสำรองเดิมยังอยู่ครบ");
-        return false;
-    }
+    // A restore killed with the safety copy waiting: decided from the data set. Still
+    // the data in use: the restore never happened; else it is the way back.
+    const fs::path safety = safetyFolder(programFolder);
+    const fs::path waiting = waitingFile(safety);
     std::error_code ec;
-    fs::rename(temp.file, target, ec);
-    if (ec) {
-        fail(failno::InputOutput, "บันทึกแฟ้มข้อมูลสำรองไม่สำเร็จ ข้อมูลสำรองเดิมยังอยู่ครบ");
-        return false;
+    if (!fs::exists(waiting, ec) || !db.isOpen()) return;
+    bool restored = false;
+    {
+        Attached src(db, waiting, "src");
+        std::vector<const TableDef*> tables;
+        for (const TableDef* t : restoreTables())
+            if (src.holds(t->name)) tables.push_back(t);
+        restored = !sameRows(db, tables);
     }
-    temp.placed = true;
-    syncPath(folder, true);
-    return true;
+    if (!restored) return removeTemporary(waiting);
+    fs::rename(waiting, backupFile(safety), ec);
+    syncPath(safety, true);
 }
 
 Verdict judgeVersion(double version) {
@@ -259,54 +521,38 @@ Verdict judgeVersion(double version) {
 RestoreOutcome restoreBackup(Database& db, const fs::path& folder, const fs::path& safety) {
     RestoreOutcome out;
     const fs::path source = backupFile(folder);
-    {
-        Attached src(db, source, "src");
-        Transaction tx(db);
-        db.exec("DELETE FROM back_quelt");
-        copyRows(db, *findTable("back_quelt"), "src", "main", "open_quelt");
-        tx.commit();
-    }
-    {
-        Statement st(db, "SELECT version FROM back_quelt ORDER BY " + sqlName(kOrderColumn) + " LIMIT 1");
-        out.version = st.step() ? st.real(0) : 0.0;
-    }
-    out.verdict = judgeVersion(out.version);
-    if (out.verdict != Verdict::Restore) return out;
-
-    opendata(db);
-    FailureWatch watch;
-    Attached src(db, source, "src");
-    // Saved after the backup is attached: restoring the safety folder's own backup reads
-    // the file it had, while the present data set takes its place.
-    std::error_code ec;
-    fs::create_directories(safety, ec);
-    if (ec) {
-        fail(failno::BadName, "สร้างโฟลเดอร์ " + toText(safety) + " ไม่ได้ จึงยังไม่ได้เรียกใช้ข้อมูลสำรอง");
+    if (!fileWritable(db.file())) {
+        out.refused = "แฟ้มฐานข้อมูล " + toText(db.file().filename()) +
+                      " เขียนไม่ได้ (แฟ้มหรือโฟลเดอร์ของโปรแกรมเป็นแบบอ่านอย่างเดียว) จึงไม่ได้เรียกใช้ข้อมูลสำรอง "
+                      "ข้อมูลที่ใช้อยู่ยังอยู่ครบ กรุณาให้สิทธิ์เขียนแฟ้มและโฟลเดอร์ของโปรแกรมแล้วลองใหม่";
         return out;
     }
-    if (!writeBackup(db, safety)) return out;
-    int missing = 0;
-    Transaction tx(db);
-    for (const TableDef* t : restoreTables()) {
-        if (!src.holds(t->name) && t->addedLater) {
-            out.kept.push_back(t->name);  // a backup made before the table existed
-            continue;
+    out.refused = backupProblem(source);
+    if (!out.refused.empty()) return out;
+    try {
+        {
+            Attached src(db, source, "src");
+            Transaction tx(db);
+            db.exec("DELETE FROM back_quelt");
+            copyRows(db, *findTable("back_quelt"), "src", "main", "open_quelt");
+            tx.commit();
         }
-        if (!src.holds(t->name)) {
-            ++missing;
-            fail(failno::NoSuchTable, "ไม่พบตาราง " + t->name + " ในแฟ้มข้อมูลสำรอง");
-            out.kept.push_back(t->name);
-            continue;
+        {
+            Statement st(db, "SELECT version FROM back_quelt ORDER BY " + sqlName(kOrderColumn) + " LIMIT 1");
+            out.version = st.step() ? st.real(0) : 0.0;
         }
-        const auto later = laterFieldsToKeep(db, *t);
-        db.exec("DELETE FROM " + sqlName(t->name));
-        copyRows(db, *t, "src", "main");
-        putBack(db, *t, later);
-        if (watch.count() != missing) return out;
+        out.verdict = judgeVersion(out.version);
+        if (out.verdict == Verdict::Restore) {
+            opendata(db);
+            replaceTables(db, source, safety, out);
+        }
+    } catch (const OperationAbandoned&) {
+        // Told already; what the data set now holds was decided where it stopped.
     }
-    tx.commit();
-    if (watch.count() != missing) return out;
-    out.restored = true;
+    // The data set opened again, whatever happened on the way; out.restored says what
+    // the file holds.
+    db.reopen();
+    out.open = db.isOpen();
     return out;
 }
 

@@ -120,12 +120,44 @@ void FolderScreen::withWaitNotice(const std::function<void()>& work) {
     work();
 }
 
+bool FolderScreen::dataSetOpen() {
+    Database& db = host_.database();
+    if (db.isOpen() || db.reopen() == Database::OpenStatus::Ok) return true;
+    const bool full = diskNearlyFull(db.file());
+    const bool readOnly = !fileWritable(db.file());
+    const QString cause = full ? QStringLiteral("ดิสก์ที่เก็บโปรแกรมเต็ม")
+                          : readOnly ? QStringLiteral("แฟ้มหรือโฟลเดอร์ของโปรแกรมเขียนไม่ได้ (อ่านได้อย่างเดียว)")
+                                     : QStringLiteral("แฟ้มถูกย้าย ถูกลบ หรือถูกโปรแกรมอื่นใช้อยู่");
+    const QString remedy = full       ? QStringLiteral("ลบแฟ้มที่ไม่ใช้ออกจากดิสก์นี้ให้มีที่ว่าง")
+                           : readOnly ? QStringLiteral("ให้สิทธิ์เขียนแฟ้มและโฟลเดอร์ของโปรแกรม")
+                                      : QStringLiteral("ตรวจสอบว่าแฟ้มยังอยู่ในโฟลเดอร์ของโปรแกรม");
+    hide();
+    say(QMessageBox::Critical, QStringLiteral("โปรแกรมจะจบการทำงาน"),
+        QStringLiteral("เปิดแฟ้มฐานข้อมูล %1 อีกครั้งไม่ได้ เพราะ%2 ข้อมูลที่บันทึกแล้วยังอยู่ในแฟ้มครบ "
+                       "โปรแกรมจะจบการทำงานเดี๋ยวนี้ กรุณา%3 แล้วเริ่มโปรแกรมใหม่")
+            .arg(q(m::toText(db.file().filename())), cause, remedy));
+    reject();
+    if (host_.endProgram) host_.endProgram();
+    return false;
+}
+
 void FolderScreen::pick() {
     const std::string shown = utf8(shownFolder());
     const std::string start = m::folderExists(shown) ? shown : m::toText(paths::driveRoot());
     const QString chosen = pickFolder(this, q(start));
     // A cancelled picker shows the default folder, not the one shown before.
-    showFolder(chosen.isEmpty() ? q(m::defaultFolder()) : q(paths::folderText(m::toPath(utf8(chosen)))));
+    if (chosen.isEmpty()) return showFolder(q(m::defaultFolder()));
+    const std::string folder = paths::folderText(m::toPath(utf8(chosen)));
+    if (textWidth(folder) > m::kFolderWidth) {
+        // Never cut: a cut name is another folder, or none.
+        say(QMessageBox::Critical, kBadNameTitle,
+            QStringLiteral("ชื่อไดร์ฟ:โฟลเดอร์ที่เลือกยาว %1 ตัวอักษร เกินกว่าที่ช่องรับได้ (%2 ตัวอักษร) "
+                           "จึงใช้โฟลเดอร์นี้ไม่ได้ กรุณาเลือกโฟลเดอร์ที่ชื่อสั้นกว่านี้")
+                .arg(textWidth(folder))
+                .arg(m::kFolderWidth));
+        return;
+    }
+    showFolder(q(folder));
 }
 
 // ---- fbackup ------------------------------------------------------------------------
@@ -266,6 +298,7 @@ void BackupScreen::backup() {
     } catch (const OperationAbandoned&) {
         // err_hnd has told what failed; the backup screen may be closed by it.
     }
+    if (!dataSetOpen()) return;
     if (!made) {
         if (isVisible())
             say(QMessageBox::Critical, QStringLiteral("สำรองข้อมูลไม่สำเร็จ"),
@@ -309,17 +342,14 @@ void RestoreScreen::restore() {
 
     Database& db = host_.database();
     m::RestoreOutcome outcome;
-    bool finished = false;
-    try {
-        withWaitNotice([&] {
-            outcome = m::restoreBackup(db, m::toPath(shown), m::safetyFolder(host_.programFolder()));
-            finished = outcome.verdict != m::Verdict::Restore || outcome.restored;
-        });
-    } catch (const OperationAbandoned&) {
-        // err_hnd has told what failed; the transaction put every table back.
+    withWaitNotice([&] { outcome = m::restoreBackup(db, m::toPath(shown), m::safetyFolder(host_.programFolder())); });
+    if (!outcome.refused.empty()) {
+        say(QMessageBox::Critical, QStringLiteral("เรียกใช้ข้อมูลสำรองนี้ไม่ได้"), q(outcome.refused));
+        return;
     }
-    if (!finished) {
-        if (!db.isOpen()) host_.guarded([&] { opendata(db); });
+    if (!dataSetOpen()) return;
+    if (outcome.verdict == m::Verdict::Restore && !outcome.restored) {
+        // Decided from the data set itself: the copying is one transaction.
         say(QMessageBox::Critical, QStringLiteral("เรียกใช้ข้อมูลสำรองไม่สำเร็จ"),
             QStringLiteral("เรียกใช้ข้อมูลสำรองไม่สำเร็จ ข้อมูลเดิมยังอยู่ครบทุกตาราง ไม่มีตารางใดถูกเปลี่ยน"));
         return;
@@ -333,13 +363,24 @@ void RestoreScreen::restore() {
                            "ไม่ได้เรียกใช้ข้อมูลสำรอง ข้อมูลเดิมยังอยู่ครบ")
                 .arg(std::isfinite(outcome.version) ? QStringLiteral(" %1 ").arg(outcome.version, 0, 'f', 2)
                                                     : QStringLiteral("ที่")));
-    opendata(db);
     Settings settings(db);
     settings.set("bakrestore", shown);
     host_.setBackground(q(settings.text("picture2")));
     if (outcome.restored) {
+        QString text = QStringLiteral("เรียกใช้ข้อมูลสำรองถูกต้อง");
+        if (!outcome.kept.empty()) {
+            QStringList kept;
+            for (const std::string& t : outcome.kept) kept << q(t);
+            text += QStringLiteral(" ยกเว้นตารางที่ไม่มีในแฟ้มข้อมูลสำรอง ซึ่งยังเป็นข้อมูลเดิม: ") + kept.join(QStringLiteral(", "));
+        }
+        if (outcome.already)
+            text += QStringLiteral(" (ข้อมูลที่ใช้อยู่ตรงกับข้อมูลสำรองนี้อยู่แล้ว จึงไม่ได้คัดลอกซ้ำ และข้อมูลในโฟลเดอร์ ") +
+                    q(std::string(m::kSafetyFolderName)) + QStringLiteral(" ยังเป็นข้อมูลก่อนการเรียกใช้ครั้งก่อน)");
+        else if (!outcome.safetySaved)
+            text += QStringLiteral(" แต่เก็บข้อมูลเดิมไว้ในโฟลเดอร์ ") + q(std::string(m::kSafetyFolderName)) +
+                    QStringLiteral(" ไม่สำเร็จ");
         hide();
-        say(QMessageBox::Warning, QStringLiteral("เรียกใช้ข้อมูลสำรองถูกต้อง"), QStringLiteral("เรียกใช้ข้อมูลสำรองถูกต้อง"));
+        say(QMessageBox::Warning, QStringLiteral("เรียกใช้ข้อมูลสำรองถูกต้อง"), text);
     }
     accept();
 }

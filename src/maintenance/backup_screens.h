@@ -29,6 +29,9 @@ protected:
     void sayNoSuchFolder();
     // Shows the wait notice while the work runs.
     void withWaitNotice(const std::function<void()>& work);
+    // Whatever the work met, the data set is open at its end (opened again if need be);
+    // else the program says why it must end, and ends. Answers whether it is open.
+    bool dataSetOpen();
 
     const MaintenanceHost& host_;
     txtdata* T1;

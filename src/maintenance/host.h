@@ -34,6 +34,8 @@ struct MaintenanceHost {
     std::function<QMessageBox::StandardButton(QMessageBox::Icon, const QString&, const QString&,
                                               QMessageBox::StandardButtons)>
         message;
+    // Ends the program at once (`end1`), after a screen has said why.
+    std::function<void()> endProgram;
 };
 
 }  // namespace quelt::ui

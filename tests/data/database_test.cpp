@@ -17,6 +17,7 @@
 #include "data/settings.h"
 #include "data/table.h"
 #include "support/failures.h"
+#include "maintenance/small_disk.h"
 #include "test_db.h"
 
 using namespace quelt;
@@ -383,5 +384,111 @@ TEST(OpenDatabase, AKilledResizeLeavesOldOrNewRowsNeverAMix) {
         for (size_t i = 0; i < ids.size(); ++i) ASSERT_EQ(ids[i], static_cast<std::int64_t>(i + 1));
         t.resize(before, "idno");
         t.pack();
+    }
+}
+
+// A second copy of the program checks the program's lock before it opens anything, so
+// it never gets the data set, not even in the moment between the first copy's close
+// and reopen; the first copy holds its data set throughout, and the lock is free once
+// the first has gone.
+TEST(ProgramLock, ASecondCopyIsRefusedAtEveryMomentOfTheFirstsReopen) {
+    TempFolder dir;
+    const auto file = test::freshDataset(dir);
+    const auto lockFile = dir / "quelt.lock";
+    ProgramLock lock;
+    ASSERT_EQ(lock.take(lockFile), ProgramLock::Result::Held);
+    Database db;
+    ASSERT_EQ(db.tryOpen(file), Database::OpenStatus::Ok);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The second copy's start, again and again: the lock first, then the data set.
+        int refused = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+        while (std::chrono::steady_clock::now() < end) {
+            ProgramLock second;
+            const auto r = second.take(lockFile);
+            if (r == ProgramLock::Result::Held) {
+                Database other;
+                if (other.tryOpen(file) == Database::OpenStatus::Ok) _exit(1);
+            }
+            refused += r == ProgramLock::Result::InUse;
+        }
+        _exit(refused > 0 ? 0 : 2);
+    }
+    int reopened = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+    while (std::chrono::steady_clock::now() < end) {
+        ASSERT_EQ(db.reopen(), Database::OpenStatus::Ok);
+        Settings(db).set("picture1", "reopened " + std::to_string(++reopened));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the second copy got the data set";
+    EXPECT_GT(reopened, 10);
+
+    db.close();
+    lock.release();
+    ProgramLock next;
+    EXPECT_EQ(next.take(lockFile), ProgramLock::Result::Held);
+}
+
+// A data set whose reopen failed (another file had taken its place) comes back by itself
+// at the next statement once the cause is gone.
+TEST(OpenDatabase, AReopenThatFailedIsTriedAgainOnTheNextUse) {
+    TempFolder dir;
+    const auto file = test::freshDataset(dir);
+    Database db;
+    ASSERT_EQ(db.tryOpen(file), Database::OpenStatus::Ok);
+    Settings(db).set("picture1", "kept");
+    std::filesystem::rename(file, dir / "away.db");
+    std::ofstream(file) << std::string(4096, 'x');
+    EXPECT_NE(db.reopen(), Database::OpenStatus::Ok);
+    EXPECT_FALSE(db.isOpen());
+    std::filesystem::rename(dir / "away.db", file);
+    EXPECT_EQ(Settings(db).text("picture1"), "kept");
+    EXPECT_TRUE(db.isOpen());
+}
+
+// A sound data set on a disk with no room left opens, or is refused for the full disk,
+// never as unreadable or damaged (which would send the teacher to replace it); also
+// with the journal of a killed write beside it.
+TEST(OpenDatabase, AFullDiskIsNeverTakenForABadFile) {
+    test::SmallDisk disk("6m");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const auto file = disk / "quelt.db";
+    createDataset(file);
+    for (const bool killedWrite : {false, true}) {
+        if (killedWrite) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                Database db;
+                if (db.tryOpen(file) != Database::OpenStatus::Ok) _exit(3);
+                Table(db, "stat1gr").resize(2000, "idno");
+                kill(getpid(), SIGKILL);
+            }
+            int status = 0;
+            waitpid(pid, &status, 0);
+            ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(file) += "-wal"));
+        }
+        for (const std::uint64_t leave : {std::uint64_t{32 * 1024}, std::uint64_t{0}}) {
+            std::filesystem::remove(std::filesystem::path(file) += "-shm");
+            std::filesystem::remove(disk / "quelt.lock");
+            disk.fill(leave);
+            ProgramLock lock;
+            const auto locked = lock.take(disk / "quelt.lock");
+            EXPECT_TRUE(locked == ProgramLock::Result::Held || locked == ProgramLock::Result::DiskFull);
+            Database db;
+            const auto s = db.tryOpen(file);
+            EXPECT_TRUE(s == Database::OpenStatus::Ok || s == Database::OpenStatus::DiskFull)
+                << static_cast<int>(s) << " with " << leave << " bytes free, killed write " << killedWrite;
+            if (!killedWrite) EXPECT_EQ(s, Database::OpenStatus::Ok) << leave;
+            db.close();
+            disk.unfill();
+        }
+        Database db;
+        ASSERT_EQ(db.tryOpen(file), Database::OpenStatus::Ok);
+        EXPECT_TRUE(db.integrityOk());
     }
 }

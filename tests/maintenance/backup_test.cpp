@@ -10,7 +10,10 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "data/failure.h"
@@ -23,6 +26,8 @@
 #include "maintenance/pack.h"
 #include "support/failures.h"
 #include "data/test_db.h"
+#include "maintenance/fault_support.h"
+#include "maintenance/small_disk.h"
 
 using namespace quelt;
 using namespace quelt::maintenance;
@@ -31,26 +36,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Rows in every table a backup holds: the data set's fingerprint.
-using Counts = std::map<std::string, std::int64_t>;
-
-Counts countsOf(Database& db, const std::string& schema = "main") {
-    Counts out;
-    for (const TableDef* t : backupTables()) {
-        Statement st(db, "SELECT count(*) FROM " + sqlName(schema) + "." + sqlName(t->name));
-        out[t->name] = st.step() ? st.integer(0) : -1;
-    }
-    return out;
-}
-
-// Every method table brought to `n` rows, and a marker in the settings.
-void grow(Database& db, int n, const std::string& mark) {
-    for (const TableDef* t : restoreTables()) {
-        const char* number = t->field("idno") ? "idno" : t->field("item") ? "item" : nullptr;
-        if (number && t->name != "sume1e2") Table(db, t->name).resize(n, number);
-    }
-    Settings(db).set("picture2", mark);
-}
+using test::Counts;
+using test::countsOf;
+using test::grow;
+using test::killAfter;
+using test::startChild;
 
 // A backup file opened on its own, as someone who carries it elsewhere would.
 struct BackupFile {
@@ -82,35 +72,11 @@ struct Program : ::testing::Test {
     Database db;
 };
 
-pid_t startChild(const std::function<void()>& work) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        try {
-            work();
-        } catch (...) {
-            _exit(2);
-        }
-        _exit(0);
-    }
-    return pid;
-}
-
 // How long `work` takes in a child process that runs to its end.
 std::chrono::microseconds timeInChild(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    int status = 0;
-    waitpid(startChild(work), &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-}
-
-// Runs `work` in a child process and kills it with SIGKILL after `delay`.
-void killAfter(std::chrono::microseconds delay, const std::function<void()>& work) {
-    const pid_t pid = startChild(work);
-    std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const auto took = test::timeInChild(work);
+    EXPECT_GT(took.count(), 0) << "the work failed";
+    return took < took.zero() ? -took : took;
 }
 
 }  // namespace
@@ -232,6 +198,7 @@ TEST_F(Program, AKilledRestoreLeavesTheOldOrTheRestoredRowsNeverAMix) {
     for (int i = 0; i < kTries; ++i) {
         fs::remove(fs::path(file) += "-wal");
         fs::copy_file(presentCopy, file, fs::copy_options::overwrite_existing);
+        fs::remove_all(safety);
         const auto delay = whole * i / kTries;
         killAfter(delay, restore);
         Database program;
@@ -241,6 +208,11 @@ TEST_F(Program, AKilledRestoreLeavesTheOldOrTheRestoredRowsNeverAMix) {
         EXPECT_TRUE(now == present || now == restored) << "kill after " << delay.count() << " us";
         const std::string mark = Settings(program).text("picture2");
         EXPECT_EQ(mark == "present", now == present);
+        // The next start settles the safety copy: after a restore it holds the data
+        // from before, whenever the kill came.
+        removeBackupLeftovers(program, dir.path());
+        if (now == restored) EXPECT_EQ(backupCounts(safety), present) << "kill after " << delay.count() << " us";
+        EXPECT_FALSE(fs::exists(fs::path(backupFile(safety)) += ".new"));
     }
 }
 
@@ -312,22 +284,202 @@ TEST_F(Program, ATableMissingFromTheBackupIsKeptOnRetryAndCancelRestoresNothing)
     const Counts backedUp = countsOf(db);
     grow(db, 40, "present");
     const Counts present = countsOf(db);
+    const fs::path safety = safetyFolder(dir.path());
 
     {
         test::FailureScope cancel(FailureReply::Abandon);
-        EXPECT_THROW(restoreBackup(db, backups, safetyFolder(dir.path())), OperationAbandoned);
+        const RestoreOutcome r = restoreBackup(db, backups, safety);
+        EXPECT_FALSE(r.restored);
+        EXPECT_TRUE(r.open);
         ASSERT_EQ(cancel.seen.size(), 1u);
         EXPECT_EQ(cancel.seen[0].number, failno::NoSuchTable);
     }
     EXPECT_EQ(countsOf(db), present);
+    EXPECT_FALSE(fs::exists(safety)) << "asked before anything changed";
 
     test::FailureScope retry(FailureReply::Continue);
-    const RestoreOutcome r = restoreBackup(db, backups, safetyFolder(dir.path()));
+    const RestoreOutcome r = restoreBackup(db, backups, safety);
     EXPECT_TRUE(r.restored);
     EXPECT_EQ(r.kept, std::vector<std::string>{"te_rete"});
     Counts expected = backedUp;
     expected["te_rete"] = present.at("te_rete");
     EXPECT_EQ(countsOf(db), expected);
+    EXPECT_EQ(backupCounts(safety), present);
+}
+
+// A backup that is not what it claims to be is refused before anything changes, with
+// words about the backup (never the damaged-data-set failure, which blames the data in
+// use): a damaged page, a table without one of its fields, a settings table without its
+// record, a file holding the marker alone.
+TEST_F(Program, ADamagedBackupIsRefusedBeforeAnythingChanges) {
+    grow(db, 400, "backed up");
+    ASSERT_TRUE(writeBackup(db, backups));
+    const fs::path good = dir / "good.db";
+    fs::copy_file(backupFile(backups), good);
+    grow(db, 40, "present");
+    Settings(db).set("picture1", "present");
+    const Counts present = countsOf(db);
+    const fs::path safety = safetyFolder(dir.path());
+    fs::create_directories(safety);
+    ASSERT_TRUE(writeBackup(db, safety));  // the way back from an earlier restore
+    const Counts safe = backupCounts(safety);
+
+    auto sql = [](const std::string& text) {
+        return [text](const fs::path& f) {
+            sqlite3* h = nullptr;
+            sqlite3_open(f.c_str(), &h);
+            ASSERT_EQ(sqlite3_exec(h, text.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << text;
+            sqlite3_close(h);
+        };
+    };
+    std::string onlyMarker;
+    for (const TableDef* t : restoreTables()) onlyMarker += "DROP TABLE " + sqlName(t->name) + ";";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a field missing", sql("ALTER TABLE stat1gr DROP COLUMN pos"), "stat1gr"},
+        {"no settings record", sql("DELETE FROM statistic"), "statistic"},
+        {"the marker alone", sql(onlyMarker), "statistic"},
+        {"a damaged page",
+         [](const fs::path& f) {
+             // Garbage over the middle of the file, past the first page.
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(static_cast<std::streamoff>(fs::file_size(f) / 2));
+             const std::string junk(3000, '\xA5');
+             io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+         },
+         "เสียหาย"},
+    };
+    for (const Case& c : cases) {
+        fs::copy_file(good, backupFile(backups), fs::copy_options::overwrite_existing);
+        c.damage(backupFile(backups));
+        ASSERT_TRUE(holdsBackup(backups)) << c.what;
+        test::FailureScope failures(FailureReply::Abandon);
+        const RestoreOutcome r = restoreBackup(db, backups, safety);
+        EXPECT_TRUE(failures.seen.empty()) << c.what << ": " << failures.seen.front().text;
+        EXPECT_FALSE(r.restored) << c.what;
+        EXPECT_NE(r.refused.find(c.said), std::string::npos) << c.what << ": " << r.refused;
+        EXPECT_NE(r.refused.find("แฟ้มข้อมูลสำรอง"), std::string::npos) << c.what;
+        EXPECT_EQ(countsOf(db), present) << c.what;
+        EXPECT_EQ(Settings(db).text("picture2"), "present") << c.what;
+        EXPECT_EQ(backupCounts(safety), safe) << c.what;
+    }
+}
+
+// A restore that changes nothing never touches the way back: once the data in use are
+// the backup's, a second restore of it keeps the safety copy of what was there before.
+TEST_F(Program, TheSafetyCopyIsReplacedOnlyByARestoreThatGoesAhead) {
+    Settings(db).set("picture2", "backup");
+    ASSERT_TRUE(writeBackup(db, backups));
+    grow(db, 40, "present");
+    const Counts present = countsOf(db);
+    const fs::path safety = safetyFolder(dir.path());
+    RestoreOutcome r = restoreBackup(db, backups, safety);
+    ASSERT_TRUE(r.restored);
+    EXPECT_FALSE(r.already);
+    EXPECT_TRUE(r.safetySaved);
+    EXPECT_EQ(backupCounts(safety), present);
+    r = restoreBackup(db, backups, safety);
+    EXPECT_TRUE(r.restored);
+    EXPECT_TRUE(r.already);
+    EXPECT_FALSE(r.safetySaved);
+    EXPECT_EQ(backupCounts(safety), present);
+    EXPECT_EQ(Settings(db).text("picture2"), "backup");
+    // One score typed since, the rows as many as before: that is other data.
+    Table(db, "stat1gr").set(3, "pos", Value{std::int64_t{17}});
+    r = restoreBackup(db, backups, safety);
+    EXPECT_TRUE(r.restored);
+    EXPECT_FALSE(r.already);
+    EXPECT_NE(Table(db, "stat1gr").integer(3, "pos"), 17);
+    BackupFile saved(safety);
+    EXPECT_EQ(Table(saved.db, "stat1gr").integer(3, "pos"), 17);
+}
+
+// A data set that became read-only is refused before anything changes and stays open;
+// once it may be written again, writing goes on without a restart.
+TEST_F(Program, ARestoreIntoAReadOnlyDataSetFailsSafelyAndKeepsItOpen) {
+    ASSERT_TRUE(writeBackup(db, backups));
+    grow(db, 40, "present");
+    const Counts present = countsOf(db);
+    test::ImmutableFile lock(file);
+    if (!lock.works()) GTEST_SKIP() << "cannot make the file read-only here";
+    test::FailureScope failures(FailureReply::Abandon);
+    const RestoreOutcome r = restoreBackup(db, backups, safetyFolder(dir.path()));
+    EXPECT_FALSE(r.restored);
+    EXPECT_NE(r.refused.find("อ่านอย่างเดียว"), std::string::npos) << r.refused;
+    opendata(db);  // as after any restore
+    ASSERT_TRUE(db.isOpen());
+    EXPECT_EQ(countsOf(db), present);
+    EXPECT_FALSE(fs::exists(safetyFolder(dir.path())));
+    lock.release();
+    Settings(db).set("picture2", "written again");
+    Database other;
+    db.close();
+    ASSERT_EQ(other.tryOpen(file), Database::OpenStatus::Ok);
+    EXPECT_EQ(Settings(other).text("picture2"), "written again");
+}
+
+// Whatever room the disk has left, the restore ends with the data set open and says
+// truly whether it holds the backup's rows; the safety copy always holds the data from
+// before the first restore, also after a retry once room was made.
+TEST(SmallDiskRestore, SaysWhatTheDataSetHoldsAndKeepsTheWayBack) {
+    test::SmallDisk disk("8m");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    TempFolder elsewhere;
+    const fs::path backups = elsewhere / "backups";
+    fs::create_directories(backups);
+    const fs::path file = disk / "quelt.db";
+    const fs::path safety = safetyFolder(disk.path());
+    Database db;
+    createDataset(file);
+    ASSERT_EQ(db.tryOpen(file), Database::OpenStatus::Ok);
+    grow(db, 2500, "backup");
+    ASSERT_TRUE(writeBackup(db, backups));
+    const Counts backedUp = countsOf(db);
+    db.close();
+    fs::remove(file);
+    createDataset(file);
+    ASSERT_EQ(db.tryOpen(file), Database::OpenStatus::Ok);
+    grow(db, 30, "present");
+    const Counts present = countsOf(db);
+    db.close();
+    const fs::path presentCopy = elsewhere / "present.db";
+    fs::copy_file(file, presentCopy);
+    const auto need = fs::file_size(backupFile(backups));
+
+    int restored = 0, refused = 0;
+    for (int level = 0; level < 10; ++level) {
+        const std::uint64_t leave = 16 * 1024 + need * level / 5;
+        db.close();
+        fs::remove_all(safety);
+        for (const char* s : {"-wal", "-shm"}) fs::remove(fs::path(file) += s);
+        disk.unfill();
+        fs::copy_file(presentCopy, file, fs::copy_options::overwrite_existing);
+        disk.fill(leave);
+        ASSERT_EQ(db.tryOpen(file), Database::OpenStatus::Ok) << leave;
+        test::FailureScope failures(FailureReply::Abandon);
+        RestoreOutcome r = restoreBackup(db, backups, safety);
+        ASSERT_TRUE(r.open && db.isOpen()) << leave;
+        const bool holdsBackup = countsOf(db) == backedUp && Settings(db).text("picture2") == "backup";
+        const bool holdsPresent = countsOf(db) == present && Settings(db).text("picture2") == "present";
+        EXPECT_TRUE(holdsBackup || holdsPresent) << leave;
+        EXPECT_EQ(r.restored, holdsBackup) << leave;
+        (r.restored ? restored : refused)++;
+        EXPECT_FALSE(fs::exists(fs::path(backupFile(safety)) += ".tmp")) << leave;
+        // Room made, the teacher tries again.
+        disk.unfill();
+        if (fs::exists(backupFile(safety))) EXPECT_EQ(backupCounts(safety), present) << leave;
+        r = restoreBackup(db, backups, safety);
+        EXPECT_TRUE(r.restored) << leave;
+        EXPECT_EQ(countsOf(db), backedUp) << leave;
+        EXPECT_EQ(backupCounts(safety), present) << leave;
+    }
+    std::printf("levels restored %d, refused %d\n", restored, refused);
+    EXPECT_GT(refused, 0) << "no level ran out of room";
+    EXPECT_GT(restored, 0) << "no level had room";
 }
 
 TEST_F(Program, PackRemovesTheMarkedSummaryRowsAndBothIndexesOrderTheRest) {
@@ -447,4 +599,29 @@ TEST_F(Program, ABackupMadeBeforeTheAnswerTablesKeepsThePresentOnesWithoutAWord)
     EXPECT_EQ(Table(db, "kr20").readIntegers({"idno"})[0].size(), 40u);
     EXPECT_EQ(Settings(db).integer("nkr20"), 40);  // kept with the table it counts
     EXPECT_NE(Settings(db).integer("nkr21"), 99);  // the rest is the backup's
+}
+
+// A backup killed on the way leaves its temporary file in the backup folder; the next
+// start removes it (and its journal), wherever the folder was.
+TEST_F(Program, TheNextStartRemovesWhatAKilledBackupLeft) {
+    grow(db, 20000, "big");
+    db.close();
+    const fs::path temp = fs::path(backupFile(backups)) += ".tmp";
+    const pid_t pid = startChild([&] {
+        Database child;
+        if (child.tryOpen(file) != Database::OpenStatus::Ok) _exit(3);
+        writeBackup(child, backups);
+    });
+    // Killed as soon as the temporary file is there.
+    for (int i = 0; i < 20000 && !fs::exists(temp); ++i) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(fs::exists(temp)) << "the backup ended before it was killed";
+    std::ofstream(fs::path(temp) += "-journal") << "x";  // as a kill in the middle of a write leaves it
+    removeBackupLeftovers(db, dir.path());
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_FALSE(fs::exists(fs::path(temp) += "-journal"));
+    EXPECT_TRUE(fs::is_empty(backups));
+    EXPECT_FALSE(fs::exists(dir / "quelt_backup.pending"));
 }

@@ -378,6 +378,65 @@ private slots:
         QCOMPARE(s->shownFolder(), defaultFolder());
     }
 
+    void aChosenFolderLongerThanTheBoxIsRefusedNeverCut() {
+        QTemporaryDir base;
+        const QString root = folderOf(base.path());
+        const QString longFolder = root + QString(119 - root.size() - 1, 'x') + "/";
+        const QString cutFolder = longFolder.left(100);  // what a cut box would show
+        QVERIFY(QDir().mkpath(longFolder));
+        QVERIFY(QDir().mkpath(cutFolder));
+        setFolderPicker([&](const QString&) { return longFolder; });
+        auto s = open<BackupScreen>();
+        const QString before = s->shownFolder();
+        QTest::keyClick(s.get(), Qt::Key_F8);
+        QCOMPARE(messages_->seen.size(), size_t{1});
+        QCOMPARE(messages_->seen[0].title, QString("ชื่อไม่ถูกต้อง"));
+        QVERIFY(said()[0].contains("119"));
+        QCOMPARE(s->shownFolder(), before);
+        QTest::keyClick(s.get(), Qt::Key_F12);
+        QVERIFY(!maintenance::holdsBackup(fsPath(cutFolder)));
+    }
+
+    // What the restore says comes from what the data set holds: a damaged backup is
+    // refused with words about the backup, the screen open and nothing changed; after
+    // Retry at a missing table the success names the table kept.
+    void theRestoreSaysWhatItDid() {
+        QTemporaryDir backups;
+        const QString folder = folderOf(backups.path());
+        backUpTo(folder);
+        const QString file = QDir(folder).filePath("quelt_backup.db");
+        auto edit = [&](const char* sql) {
+            sqlite3* h = nullptr;
+            sqlite3_open(file.toUtf8().constData(), &h);
+            QCOMPARE(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(h);
+        };
+        Table(ctx_->db, "kr21").resize(55, "idno");
+        Table(ctx_->db, "te_rete").resize(44, "idno");
+        edit("ALTER TABLE stat1gr DROP COLUMN pos");
+        auto s = open<RestoreScreen>();
+        box(s.get(), "T1")->setText(folder);
+        QTest::keyClick(s.get(), Qt::Key_F12);
+        QCOMPARE(messages_->seen.back().title, QString("เรียกใช้ข้อมูลสำรองนี้ไม่ได้"));
+        QVERIFY(said().last().contains("stat1gr"));
+        QVERIFY(!said().join("").contains("แฟ้มฐานข้อมูลเสียหาย"));
+        QVERIFY(s->isVisible());
+        QCOMPARE(rows("kr21"), 55);
+
+        backUpTo(folder);
+        Table(ctx_->db, "kr21").resize(66, "idno");
+        edit("DROP TABLE te_rete");
+        Table(ctx_->db, "te_rete").resize(33, "idno");
+        messages_->next = {QMessageBox::Ok, QMessageBox::Retry};
+        s = open<RestoreScreen>();
+        box(s.get(), "T1")->setText(folder);
+        QTest::keyClick(s.get(), Qt::Key_F12);
+        QCOMPARE(messages_->seen.back().title, QString("เรียกใช้ข้อมูลสำรองถูกต้อง"));
+        QVERIFY(said().last().contains("te_rete"));
+        QCOMPARE(rows("kr21"), 55);
+        QCOMPARE(rows("te_rete"), 33);
+    }
+
     void restoreByVersion_data() {
         QTest::addColumn<double>("version");
         QTest::addColumn<QString>("message");
