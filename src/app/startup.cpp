@@ -15,6 +15,7 @@
 #include "app/maintenance_entries.h"
 #include "app/menu.h"
 #include "framework/platform.h"
+#include "framework/qt_texts.h"
 #include "app/screens.h"
 #include "data/later_tables.h"
 #include "data/settings.h"
@@ -184,6 +185,8 @@ bool startup(MainWindow& w, Context& c) {
 }
 
 int runProgram() {
+    QApplication::setApplicationName(QStringLiteral("Quelt"));
+    installQtThaiTexts();
     QFont::insertSubstitutions(QStringLiteral("angsanaUPC"), {QStringLiteral("Kinnari"), QStringLiteral("Norasi"),
                                                               QStringLiteral("Loma"), QStringLiteral("Garuda")});
     QApplication::setStyle(new ProgramStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
