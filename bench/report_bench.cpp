@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <map>
+#include <optional>
 
 #include "anchor.h"
 #include "framework/controls.h"
@@ -61,13 +62,12 @@ bool writeThroughEngine(const PageSet& pages, const QString& file) {
 // left to look up.
 struct BarePage {
     struct Text {
-        QFont font;
+        std::optional<QFont> font;  // where the font changes
         QPointF origin;
         QString text;
     };
     std::vector<Text> texts;
     std::map<double, QVector<QLineF>> lines;  // by pen width
-    QVector<QPolygonF> paths;
 };
 
 std::vector<BarePage> barePages(const std::vector<PageModel>& models) {
@@ -101,7 +101,7 @@ bool writeBare(const std::vector<BarePage>& pages, const QPageLayout& paper, con
         }
         painter.setPen(Qt::black);
         for (const BarePage::Text& t : pages[i].texts) {
-            painter.setFont(t.font);
+            if (t.font) painter.setFont(*t.font);
             painter.drawText(t.origin, t.text);
         }
     }
@@ -124,7 +124,6 @@ int main(int argc, char** argv) {
     setProgramFolder(QStringLiteral(QUELT_PROGRAM_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-
     const PageSet pages = makePageSet(10000);
     ReportJob laidOut;
     for (size_t i = 0; i < pages.lines.size(); ++i)
