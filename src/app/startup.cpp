@@ -129,10 +129,8 @@ bool startup(MainWindow& w, Context& c) {
     // 1. The main window.
     w.setFont(QFont(QStringLiteral("angsanaUPC"), 14));
     w.setWindowTitle(QStringLiteral("โปรแกรมQuelt 2.00A"));
-    const bool shown = w.isVisible();
-    w.setWindowFlags((w.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint) &
-                     ~Qt::WindowCloseButtonHint);
-    if (shown) w.show();  // changing the flags hides a window
+    // Its title bar without a close button is the window's own, set before it first
+    // shows (changing the flags of a shown window makes it again).
     // 2. The screen size.
     const QSize screen = screenSize();
     const ScreenRule rule = screenRule(screen);
