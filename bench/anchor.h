@@ -12,15 +12,28 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace quelt::bench {
 
+// One run of a piece of work: timed here, or answering its own milliseconds (a process
+// that tells when it got there).
+struct Work {
+    template <class F>
+    Work(F f) {
+        if constexpr (std::is_same_v<std::invoke_result_t<F&>, double>) ownTime = std::move(f);
+        else run = std::move(f);
+    }
+    std::function<void()> run;
+    std::function<double()> ownTime;
+};
+
 struct AnchorMeasure {
     const char* name;
     double goal;
-    std::function<void()> program;  // one round of the program's work
-    std::function<void()> anchor;   // the same job done by the bare library
+    Work program;  // one round of the program's work
+    Work anchor;   // the same job done by the bare library
     // Untimed, after each timed run of either: brings the data back to where it was.
     std::function<void()> restore = {};
     int rounds = 7;  // at least five
@@ -36,12 +49,17 @@ inline double median(std::vector<double> v) {
 // One warm-up run of each, then the rounds, the program first in one round and the
 // anchor first in the next. Prints the lines and answers the median ratio.
 inline double measureAnchor(const AnchorMeasure& m) {
-    auto timed = [&m](const std::function<void()>& work) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    auto timed = [&m](const Work& work) {
+        double took = 0;
+        if (work.ownTime) {
+            took = work.ownTime();
+        } else {
+            const auto start = std::chrono::steady_clock::now();
+            work.run();
+            took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
         if (m.restore) m.restore();
-        return took.count();
+        return took;
     };
     timed(m.program);
     timed(m.anchor);

@@ -1,7 +1,8 @@
 // Start-up to the welcome screen shown, against its anchor: a bare window with one Thai
 // label and a menu. Each run is a new process started from a copy of the program folder
 // (the program finds its data set, pictures and help beside itself), on the offscreen
-// platform with a 1366 x 768 screen; it ends itself once the window has been painted.
+// platform with a 1366 x 768 screen; it tells the moment its window has been painted and
+// ends itself.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +14,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +42,14 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
             o->objectName() == window_)
-            QTimer::singleShot(0, [] { std::_Exit(0); });
+            QTimer::singleShot(0, [] {
+                // The moment it was shown, for the parent: the process's ending is no part of
+                // its start-up.
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::printf("%.6f\n", std::chrono::duration<double, std::milli>(now).count());
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
         return false;
     }
 
@@ -67,20 +77,33 @@ int anchorChild(int argc, char** argv) {
     return app.exec();
 }
 
-void runChild(const fs::path& exe, const char* mode) {
+// Starts the program or the anchor and answers the milliseconds until its window was
+// painted.
+double runChild(const fs::path& exe, const char* mode) {
     const std::string path = exe.string();
     char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(mode), nullptr};
-    posix_spawn_file_actions_t quiet;  // Qt's notes about the offscreen platform
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    int shown[2];
+    if (pipe(shown) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_adddup2(&io, shown[1], 1);
+    posix_spawn_file_actions_addclose(&io, shown[0]);
+    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);  // Qt's notes about the platform
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, path.c_str(), &quiet, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    if (rc != 0) throw std::runtime_error("spawn");
+    const auto start = std::chrono::steady_clock::now().time_since_epoch();
+    const int rc = posix_spawn(&pid, path.c_str(), &io, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&io);
+    close(shown[1]);
+    std::string said;
+    char buffer[64];
+    for (ssize_t n; rc == 0 && (n = read(shown[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, static_cast<size_t>(n));
+    close(shown[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (rc == 0) waitpid(pid, &status, 0);
+    if (rc != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || said.empty())
         throw std::runtime_error(std::string(mode) + " did not reach its window");
+    return std::stod(said) - std::chrono::duration<double, std::milli>(start).count();
 }
 
 }  // namespace
@@ -112,8 +135,8 @@ int main(int argc, char** argv) {
     std::ofstream(screens) << R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1366, "height": 768,)"
                               R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens.string()).c_str(), 1);
-    quelt::bench::measureAnchor(
-        {"startup", 1.15, [&] { runChild(exe, "--program"); }, [&] { runChild(exe, "--anchor"); }, restore, 15});
+    quelt::bench::measureAnchor({"startup", 1.15, [&] { return runChild(exe, "--program"); },
+                                 [&] { return runChild(exe, "--anchor"); }, restore, 15});
     fs::remove_all(root);
     return 0;
 }
