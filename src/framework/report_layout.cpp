@@ -265,9 +265,13 @@ private:
         Box b;
         const ReportFonts::Entry& e = entry(font, scale);
         const double k = ReportFonts::kUnitsPerPoint;
-        b.width = fonts_.advance(font, scale, text);
+        b.width = fonts_.advance(e, text);
         if (tight) {
-            const QRectF r = e.metrics.tightBoundingRect(text);
+            // Formulas measure the same few letters and digits on every page.
+            auto it = e.tightBounds.constFind(text);
+            if (it == e.tightBounds.constEnd() && e.tightBounds.size() < 4096)
+                it = e.tightBounds.insert(text, e.metrics.tightBoundingRect(text));
+            const QRectF r = it != e.tightBounds.constEnd() ? *it : e.metrics.tightBoundingRect(text);
             b.ascent = std::max(0.0, -r.top() / k);
             b.descent = std::max(0.0, r.bottom() / k);
         } else {
@@ -451,7 +455,7 @@ private:
             int trail = part.size();
             while (trail > 0 && part[trail - 1].isSpace()) --trail;
             // What shows: the blanks it ends in do not.
-            pb.width = pb.runs[0].width = fonts_.advance(font, 1.0, part.left(trail));
+            pb.width = pb.runs[0].width = fonts_.advance(*use(font, 1.0).entry, part.left(trail));
             out.push_back(std::move(pb));
         }
         return out;
@@ -607,7 +611,7 @@ private:
                         cell.top = y;
                         cell.bottom = y + h;
                         cell.text = col.first ? charsOf(text, col.first, col.last).trimmed().toString() : QString();
-                        cell.textWidth = fonts_.advance(font, 1.0, *cell.text);
+                        cell.textWidth = fonts_.advance(*use(font, 1.0).entry, *cell.text);
                         open[i] = static_cast<int>(cells.size());
                         cells.push_back(std::move(cell));
                     }
@@ -720,17 +724,21 @@ private:
                 }
             };
             out_.lines.reserve(out_.lines.size() + cells.size() * 2 + ncol + 1);
-            auto add = [&](double x1, double y1, double x2, double y2) {
-                const Side key{std::lround(x1 * 100), std::lround(y1 * 100), std::lround(x2 * 100),
-                               std::lround(y2 * 100)};
-                if (firstTime(key)) out_.lines.push_back({QLineF(x1, y1, x2, y2), thin, b.name});
+            // A side is known by its ends to a hundredth of a point.
+            auto key = [](double v) { return std::lround(v * 100); };
+            std::vector<long> colKey(colX.size());
+            for (size_t i = 0; i < colX.size(); ++i) colKey[i] = key(colX[i]);
+            auto add = [&](double x1, double y1, double x2, double y2, const Side& side) {
+                if (firstTime(side)) out_.lines.push_back({QLineF(x1, y1, x2, y2), thin, b.name});
             };
             for (const Cell& c : cells) {
-                const double cl = colX[static_cast<size_t>(c.column)], cr = colX[static_cast<size_t>(c.column) + 1];
-                add(cl, c.top, cr, c.top);
-                add(cl, c.bottom, cr, c.bottom);
-                add(cl, c.top, cl, c.bottom);
-                add(cr, c.top, cr, c.bottom);
+                const size_t i = static_cast<size_t>(c.column);
+                const double cl = colX[i], cr = colX[i + 1];
+                const long l = colKey[i], r = colKey[i + 1], t = key(c.top), bt = key(c.bottom);
+                add(cl, c.top, cr, c.top, {l, t, r, t});
+                add(cl, c.bottom, cr, c.bottom, {l, bt, r, bt});
+                add(cl, c.top, cl, c.bottom, {l, t, l, bt});
+                add(cr, c.top, cr, c.bottom, {r, t, r, bt});
             }
         } else {
             const double l = colX.front(), r = colX.back();
