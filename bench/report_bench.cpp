@@ -133,6 +133,6 @@ int main(int argc, char** argv) {
                             QMarginsF(), QPageLayout::Millimeter);
     QTemporaryDir dir;
     bench::measureAnchor({"pdf", 1.08, [&] { writeThroughEngine(pages, dir.filePath("engine.pdf")); },
-                          [&] { writeBare(bare, paper, dir.filePath("bare.pdf")); }});
+                          [&] { writeBare(bare, paper, dir.filePath("bare.pdf")); }, {}, 11});
     return 0;
 }
