@@ -70,7 +70,7 @@ void BackgroundArea::prepare(const QSize& size) {
                     self->picture_ = image;
                     self->unreadable_ = image.isNull();
                     if (self->size() == size) self->shown_ = stretched;
-                    self->preparing_ = QSize();
+                    if (self->preparing_ == size) self->preparing_ = QSize();  // else another is on its way
                     self->update();
                 },
                 Qt::QueuedConnection);
