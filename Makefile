@@ -24,10 +24,16 @@ test-sanitize: deps
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark runs; then the target fails when one failed or when a program's work
+# is slower against its anchor than its goal allows (the `anchor-ratio` lines).
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUELT_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
-	cd $(BUILD)-bench && for b in bench/quelt_bench*; do if [ -f "$$b" ] && [ -x "$$b" ]; then "$$b" || exit 1; fi; done
+	cd $(BUILD)-bench && rm -f bench.log && for b in bench/quelt_bench*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then { "$$b" || echo "bench-failed $$b"; } 2>&1 | tee -a bench.log; fi; done
+	@awk '$$1 == "bench-failed" { print "failed: " $$2; bad = 1 } \
+	  $$1 == "anchor-ratio" && $$3 + 0 > $$4 + 0 { print "above its goal: " $$2 " " $$3 " (goal " $$4 ")"; bad = 1 } \
+	  END { exit bad }' $(BUILD)-bench/bench.log
 
 # Formats every C++ file of the project by .clang-format.
 format: deps

@@ -1,9 +1,15 @@
-// Backup and restore of a data set with 10,000 rows in every method table.
-#include <benchmark/benchmark.h>
+// Backup and restore of a data set with 10,000 rows in every method table, each against
+// its anchor: SQLite copying the same file by itself.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <random>
+#include <stdexcept>
+#include <string>
 
+#include "anchor.h"
 #include "data/dataset.h"
 #include "data/table.h"
 #include "maintenance/backup.h"
@@ -33,20 +39,55 @@ struct BigDataSet {
     Database db;
 };
 
+void check(int rc, sqlite3* h, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw std::runtime_error(std::string(what) + ": " + (h ? sqlite3_errmsg(h) : sqlite3_errstr(rc)));
+}
+
+void exec(sqlite3* h, const std::string& sql) {
+    check(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), h, "exec");
+}
+
+// The bare library's copy of a whole data set into a new file, made durable.
+void vacuumInto(sqlite3* h, const fs::path& file) {
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(h, "VACUUM INTO ?1", -1, &st, nullptr), h, "prepare");
+    sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+    check(sqlite3_step(st), h, "VACUUM INTO");
+    sqlite3_finalize(st);
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) throw std::runtime_error("fsync");
+    ::close(fd);
+}
+
 }  // namespace
 
-static void Backup10000RowsPerTable(benchmark::State& state) {
+int main() {
     BigDataSet d;
-    for (auto _ : state) benchmark::DoNotOptimize(maintenance::writeBackup(d.db, d.dir / "backup"));
-}
-BENCHMARK(Backup10000RowsPerTable)->Unit(benchmark::kMillisecond);
+    const fs::path copy = d.dir / "anchor-copy.db";
+    bench::measureAnchor({"backup", 1.5, [&] { maintenance::writeBackup(d.db, d.dir / "backup"); },
+                          [&] { vacuumInto(d.db.handle(), copy); }, [&] { fs::remove(copy); }});
 
-// The whole restore: the marker, the safety backup of the present data and the tables.
-static void Restore10000RowsPerTable(benchmark::State& state) {
-    BigDataSet d;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(maintenance::restoreBackup(d.db, d.dir / "backup", d.dir / "safety").restored);
+    // The anchor's data in use: a copy of the program's data set under the program's own
+    // journal settings, restored from the same backup file page by page.
+    const fs::path data = d.dir / "anchor-data.db";
+    vacuumInto(d.db.handle(), data);
+    sqlite3* h = nullptr;
+    check(sqlite3_open_v2(data.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr), h, "open");
+    exec(h, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
+    const fs::path backup = maintenance::backupFile(d.dir / "backup");
+    auto restoreByBackupApi = [&] {
+        vacuumInto(h, copy);  // the safety copy of the data in use
+        sqlite3* from = nullptr;
+        check(sqlite3_open_v2(backup.c_str(), &from, SQLITE_OPEN_READONLY, nullptr), from, "open backup");
+        sqlite3_backup* b = sqlite3_backup_init(h, "main", from, "main");
+        if (!b) throw std::runtime_error(sqlite3_errmsg(h));
+        check(sqlite3_backup_step(b, -1), h, "backup step");
+        check(sqlite3_backup_finish(b), h, "backup finish");
+        sqlite3_close(from);
+    };
+    bench::measureAnchor({"restore", 2.0, [&] { maintenance::restoreBackup(d.db, d.dir / "backup", d.dir / "safety"); },
+                          restoreByBackupApi, [&] { fs::remove(copy); }});
+    sqlite3_close(h);
+    return 0;
 }
-BENCHMARK(Restore10000RowsPerTable)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

@@ -1,8 +1,14 @@
-// The table operations and computations a teacher waits for, at 10,000 students.
+// The table operations and computations a teacher waits for, at 10,000 students (the
+// screens' most) and, through the libraries, at 1,000 and 100,000 to show that they grow
+// in step with the rows; resizing against its anchor, SQLite doing the same writes.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <random>
+#include <stdexcept>
+
+#include "anchor.h"
 
 #include "data/critical_t.h"
 #include "data/dataset.h"
@@ -42,17 +48,20 @@ void fillScores(Table& t, int n) {
 
 }  // namespace
 
-static void ResizeTo10000AndBack(benchmark::State& state) {
+constexpr int kSmall = 1000, kScreenMost = 10000, kLarge = 100000;
+
+static void ResizeToNAndBack(benchmark::State& state) {
     Fixture f;
     Table t(f.db, "stat1gr");
     t.resize(5, "idno");
     t.pack();
+    const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        t.resize(10000, "idno");
+        t.resize(n, "idno");
         t.resize(5, "idno");
     }
 }
-BENCHMARK(ResizeTo10000AndBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(ResizeToNAndBack)->Unit(benchmark::kMillisecond)->Arg(kSmall)->Arg(kScreenMost)->Arg(kLarge);
 
 static void Pack10000(benchmark::State& state) {
     Fixture f;
@@ -67,10 +76,10 @@ static void Pack10000(benchmark::State& state) {
 }
 BENCHMARK(Pack10000)->Unit(benchmark::kMillisecond);
 
-static void SingleGroupResults10000(benchmark::State& state) {
+static void SingleGroupResultsN(benchmark::State& state) {
     Fixture f;
     Table t(f.db, "stat1gr");
-    fillScores(t, 10000);
+    fillScores(t, static_cast<int>(state.range(0)));
     Table tt(f.db, "table_t");
     for (auto _ : state) {
         const auto cols = t.readIntegers({"pre", "pos"});
@@ -79,12 +88,13 @@ static void SingleGroupResults10000(benchmark::State& state) {
         benchmark::DoNotOptimize(decideOneTailed(r.t, c));
     }
 }
-BENCHMARK(SingleGroupResults10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SingleGroupResultsN)->Unit(benchmark::kMillisecond)->Arg(kSmall)->Arg(kScreenMost)->Arg(kLarge);
 
-static void FillAll400Pages(benchmark::State& state) {
+// Every page of the data table, 25 rows a page, filled into the print buffer.
+static void FillAllPages(benchmark::State& state) {
     Fixture f;
     Table t(f.db, "stat1gr");
-    fillScores(t, 10000);
+    fillScores(t, static_cast<int>(state.range(0)));
     PrintBuffer buffer(f.db);
     ValueArray dta;
     for (auto _ : state) {
@@ -97,7 +107,7 @@ static void FillAll400Pages(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(FillAll400Pages)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillAllPages)->Unit(benchmark::kMillisecond)->Arg(kSmall)->Arg(kScreenMost)->Arg(kLarge);
 
 static void E1E2Results10000(benchmark::State& state) {
     Fixture f;
@@ -135,4 +145,50 @@ static void E1E2SummaryRankAndFill36(benchmark::State& state) {
 }
 BENCHMARK(E1E2SummaryRankAndFill36)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+namespace {
+
+void check(int rc, sqlite3* h) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
+}
+
+// Resizing a packed table of 5 rows to 10,000 and back, packed again, against SQLite
+// appending the same rows and deleting them in one transaction.
+void resizeAgainstAnchor() {
+    Fixture f;
+    Table t(f.db, "stat1gr");
+    t.resize(5, "idno");
+    t.pack();
+    sqlite3* h = f.db.handle();
+    auto anchor = [h] {
+        check(sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr), h);
+        sqlite3_stmt* add = nullptr;
+        check(sqlite3_prepare_v2(h, "INSERT INTO stat1gr (idno) VALUES (?1)", -1, &add, nullptr), h);
+        for (int n = 6; n <= kScreenMost; ++n) {
+            sqlite3_bind_int(add, 1, n);
+            check(sqlite3_step(add), h);
+            sqlite3_reset(add);
+        }
+        sqlite3_finalize(add);
+        check(sqlite3_exec(h, "DELETE FROM stat1gr WHERE idno > 5", nullptr, nullptr, nullptr), h);
+        check(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), h);
+    };
+    bench::measureAnchor({"resize",
+                          1.15,
+                          [&t] {
+                              t.resize(kScreenMost, "idno");
+                              t.resize(5, "idno");
+                              t.pack();
+                          },
+                          anchor,
+                          {},
+                          11});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    resizeAgainstAnchor();
+    return 0;
+}

@@ -9,9 +9,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include "app/errhnd.h"
@@ -43,8 +45,36 @@ BackgroundArea::BackgroundArea(QWidget* parent) : QWidget(parent) {
 
 void BackgroundArea::setPicture(const QString& file) {
     file_ = file;
-    picture_ = file.isEmpty() ? QPixmap() : QPixmap(file);
+    picture_ = QImage();
+    shown_ = QImage();
+    unreadable_ = false;
+    ++requests_;
+    preparing_ = QSize();
     update();
+    if (!file.isEmpty()) prepare(size());
+}
+
+void BackgroundArea::prepare(const QSize& size) {
+    // Read and stretched beside the event loop: the window shows at once, its picture as
+    // soon as it is ready (a later picture makes this request void).
+    preparing_ = size;
+    const int request = requests_;
+    QThreadPool::globalInstance()->start(
+        [self = QPointer<BackgroundArea>(this), file = file_, image = picture_, request, size]() mutable {
+            if (image.isNull()) image = QImage(file);
+            QImage stretched = image.isNull() || size.isEmpty() ? QImage() : image.scaled(size);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self = std::move(self), request, size, image = std::move(image), stretched = std::move(stretched)] {
+                    if (!self || self->requests_ != request) return;
+                    self->picture_ = image;
+                    self->unreadable_ = image.isNull();
+                    if (self->size() == size) self->shown_ = stretched;
+                    if (self->preparing_ == size) self->preparing_ = QSize();  // else another is on its way
+                    self->update();
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void BackgroundArea::writeNotice(int row, int column, const QString& text, const QFont& font) {
@@ -63,7 +93,10 @@ void BackgroundArea::clearText() {
 
 void BackgroundArea::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!picture_.isNull()) p.drawPixmap(rect(), picture_);
+    if (!file_.isEmpty() && !unreadable_) {
+        if (shown_.size() == size()) p.drawImage(0, 0, shown_);
+        else if (preparing_ != size()) prepare(size());
+    }
     if (notice_.isEmpty()) return;
     // Text rows and columns count in the main window's own font.
     const QFontMetrics base(font());
@@ -80,6 +113,8 @@ void BackgroundArea::paintEvent(QPaintEvent*) {
 // ---- MainWindow ---------------------------------------------------------------------
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint) &
+                   ~Qt::WindowCloseButtonHint);
     gMain = this;
     setProgramWindow(this);
     setObjectName("quelt");

@@ -3,6 +3,7 @@
 // The main window: caption, background picture, a text area for notices, the status
 // bar, the dockable toolbar and the menu bar. It cannot be closed from its title bar.
 #include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QVector>
@@ -29,8 +30,14 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void prepare(const QSize& size);
+
     QString file_;
-    QPixmap picture_;
+    QImage picture_;   // as read
+    QImage shown_;     // stretched to the area
+    QSize preparing_;  // the size being made, when one is
+    bool unreadable_ = false;
+    int requests_ = 0;
     QString notice_;
     QFont noticeFont_;
     int row_ = 0, column_ = 0;

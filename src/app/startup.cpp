@@ -15,6 +15,7 @@
 #include "app/maintenance_entries.h"
 #include "app/menu.h"
 #include "framework/platform.h"
+#include "framework/qt_texts.h"
 #include "app/screens.h"
 #include "data/later_tables.h"
 #include "data/settings.h"
@@ -150,10 +151,8 @@ bool startup(MainWindow& w, Context& c) {
     // 1. The main window.
     w.setFont(QFont(QStringLiteral("angsanaUPC"), 14));
     w.setWindowTitle(QStringLiteral("โปรแกรมQuelt 2.00A"));
-    const bool shown = w.isVisible();
-    w.setWindowFlags((w.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint) &
-                     ~Qt::WindowCloseButtonHint);
-    if (shown) w.show();  // changing the flags hides a window
+    // Its title bar without a close button is the window's own, set before it first
+    // shows (changing the flags of a shown window makes it again).
     // 2. The screen size.
     const QSize screen = screenSize();
     const ScreenRule rule = screenRule(screen);
@@ -207,6 +206,8 @@ bool startup(MainWindow& w, Context& c) {
 }
 
 int runProgram() {
+    QApplication::setApplicationName(QStringLiteral("Quelt"));
+    installQtThaiTexts();
     QFont::insertSubstitutions(QStringLiteral("angsanaUPC"), {QStringLiteral("Kinnari"), QStringLiteral("Norasi"),
                                                               QStringLiteral("Loma"), QStringLiteral("Garuda")});
     QApplication::setStyle(new ProgramStyle(QStyleFactory::create(QStringLiteral("Fusion"))));

@@ -25,7 +25,8 @@ bool startup(MainWindow& window, Context& context);
 // The database file of a program folder.
 std::filesystem::path databaseFile(const std::filesystem::path& folder);
 
-// The whole program: start-up, welcome, toolbar, menu, event loop. The exit code.
+// The whole program over the QApplication: the application's name and Qt's own texts in
+// Thai, start-up, welcome, toolbar, menu, event loop. The exit code.
 int runProgram();
 
 }  // namespace quelt::ui

@@ -163,10 +163,17 @@ void paintPage(QPainter& painter, const PageModel& page, double dotsPerInch) {
     QPen pen(Qt::black);
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
-    for (const ReportLine& l : page.lines) {
-        pen.setWidthF(l.width * k);
+    // Lines of one width that follow each other in one stroke: a table's grid is hundreds
+    // of segments.
+    QVector<QLineF> run;
+    for (size_t i = 0; i < page.lines.size();) {
+        const double width = page.lines[i].width;
+        run.clear();
+        for (; i < page.lines.size() && page.lines[i].width == width; ++i)
+            run.append(QLineF(page.lines[i].line.p1() * k, page.lines[i].line.p2() * k));
+        pen.setWidthF(width * k);
         painter.setPen(pen);
-        painter.drawLine(QLineF(l.line.p1() * k, l.line.p2() * k));
+        painter.drawLines(run);
     }
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -178,13 +185,12 @@ void paintPage(QPainter& painter, const PageModel& page, double dotsPerInch) {
         painter.drawPolyline(scaled);
     }
     painter.setPen(Qt::black);
-    const QFont* current = nullptr;
+    // The font is looked up again only where a text's font differs from the one before.
+    const ReportText* previous = nullptr;
     for (const ReportText& t : page.texts) {
-        const QFont& f = page.fonts->get(t.font, t.scale).font;
-        if (&f != current) {
-            painter.setFont(f);
-            current = &f;
-        }
+        if (!previous || t.scale != previous->scale || t.font != previous->font)
+            painter.setFont(page.fonts->get(t.font, t.scale).font);
+        previous = &t;
         painter.drawText(t.origin * k, t.text);
     }
     painter.restore();

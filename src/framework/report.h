@@ -140,6 +140,14 @@ struct ReportFormula {
 
 // What one page draws, laid out before drawing.
 struct PageModel {
+    // Moved, not copied, when the job's list of pages grows (QPageLayout has no move of
+    // its own; its copy only shares).
+    PageModel() = default;
+    PageModel(const PageModel&) = default;
+    PageModel(PageModel&&) noexcept = default;
+    PageModel& operator=(const PageModel&) = default;
+    PageModel& operator=(PageModel&&) noexcept = default;
+
     QString templateName;
     int pageNumber = 1;
     QPageLayout layout;  // paper and orientation; the model's coordinates include margins

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
-#include <set>
-#include <tuple>
+#include <limits>
 
 namespace quelt::ui {
 namespace {
@@ -47,7 +46,7 @@ QString clean(QString s) {
 }
 
 // Characters first..last (1-based, one a code point) of the text.
-QString charsOf(const QString& s, int first, int last) {
+QStringView charsOf(QStringView s, int first, int last) {
     int pos = 0, index = 1, start = -1;
     while (pos < s.size() && index <= last) {
         if (index == first) start = pos;
@@ -156,6 +155,26 @@ private:
     std::vector<std::optional<QString>> lineCache_;
     double pageW_, pageH_, left_, right_, top_, bottom_;
 
+    // The fonts the page has used, each looked up in the job's fonts once: a page names a
+    // few fonts, each for hundreds of texts.
+    struct FontUse {
+        QString name;
+        double scale;
+        const ReportFonts::Entry* entry;
+        double capHeight;  // points
+    };
+    std::vector<FontUse> fontUses_;
+
+    const FontUse& use(const QString& name, double scale) {
+        for (const FontUse& u : fontUses_)
+            if (u.scale == scale && u.name == name) return u;
+        const ReportFonts::Entry& e = fonts_.get(name, scale);
+        fontUses_.push_back({name, scale, &e, e.metrics.capHeight() / ReportFonts::kUnitsPerPoint});
+        return fontUses_.back();
+    }
+
+    const ReportFonts::Entry& entry(const QString& name, double scale = 1.0) { return *use(name, scale).entry; }
+
     // ---- values ----
 
     QString slotText(int n) const { return clean(QString::fromStdString(dta_.text(n))); }
@@ -244,11 +263,15 @@ private:
 
     Box textRun(const QString& text, const QString& font, double scale, bool tight) {
         Box b;
-        const ReportFonts::Entry& e = fonts_.get(font, scale);
+        const ReportFonts::Entry& e = entry(font, scale);
         const double k = ReportFonts::kUnitsPerPoint;
-        b.width = fonts_.advance(font, scale, text);
+        b.width = fonts_.advance(e, text);
         if (tight) {
-            const QRectF r = e.metrics.tightBoundingRect(text);
+            // Formulas measure the same few letters and digits on every page.
+            auto it = e.tightBounds.constFind(text);
+            if (it == e.tightBounds.constEnd() && e.tightBounds.size() < 4096)
+                it = e.tightBounds.insert(text, e.metrics.tightBoundingRect(text));
+            const QRectF r = it != e.tightBounds.constEnd() ? *it : e.metrics.tightBoundingRect(text);
             b.ascent = std::max(0.0, -r.top() / k);
             b.descent = std::max(0.0, r.bottom() / k);
         } else {
@@ -262,7 +285,7 @@ private:
 
     Box box(const Content& c, const QString& font, double scale, bool tight) {
         Box row;
-        const ReportFonts::Entry& e = fonts_.get(font, scale);
+        const ReportFonts::Entry& e = entry(font, scale);
         const double k = ReportFonts::kUnitsPerPoint;
         const double em = e.size;
         const double rule = std::max(0.4, 0.055 * em);
@@ -413,7 +436,7 @@ private:
     // break, and inside a word that is wider than a whole line.
     std::vector<Box> wrapped(const QString& text, const QString& font, double width) {
         const double k = ReportFonts::kUnitsPerPoint;
-        QTextLayout tl(text, fonts_.get(font).font);
+        QTextLayout tl(text, entry(font).font);
         QTextOption opt;
         opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         tl.setTextOption(opt);
@@ -432,7 +455,7 @@ private:
             int trail = part.size();
             while (trail > 0 && part[trail - 1].isSpace()) --trail;
             // What shows: the blanks it ends in do not.
-            pb.width = pb.runs[0].width = fonts_.advance(font, 1.0, part.left(trail));
+            pb.width = pb.runs[0].width = fonts_.advance(*use(font, 1.0).entry, part.left(trail));
             out.push_back(std::move(pb));
         }
         return out;
@@ -458,7 +481,7 @@ private:
     void placeText(const Block& b, const std::vector<Content>& lines, double& y, bool formula,
                    bool measureOnly = false) {
         const QString font = fontOf(b);
-        const ReportFonts::Entry& e = fonts_.get(font);
+        const ReportFonts::Entry& e = entry(font);
         const double k = ReportFonts::kUnitsPerPoint;
         const double fa = e.metrics.ascent() / k, fd = e.metrics.descent() / k, lead = e.metrics.leading() / k;
         const double left = left_ + b.indent * kMm;
@@ -501,6 +524,9 @@ private:
         int column = 0;
         double top = 0, bottom = 0;
         std::vector<Box> lines;
+        // A buffer line's cell holds its text alone: one line, in the cell's font.
+        std::optional<QString> text;
+        double textWidth = 0;
         QString font;
         Qt::Alignment align;
         QString part;
@@ -523,7 +549,7 @@ private:
         for (size_t i = 0; i < ncol; ++i) colX[i + 1] = colX[i] + tableDef.columns[i].width * kMm;
 
         auto rowHeightFor = [&](const QString& f) {
-            const ReportFonts::Entry& e = fonts_.get(f);
+            const ReportFonts::Entry& e = entry(f);
             return tableDef.rowHeight > 0 ? tableDef.rowHeight * kMm : e.size * 1.3 + 2 * pad;
         };
 
@@ -533,7 +559,7 @@ private:
 
         // Headings: each a block of lines, centred.
         {
-            const ReportFonts::Entry& e = fonts_.get(headFont);
+            const ReportFonts::Entry& e = entry(headFont);
             const double fa = e.metrics.ascent() / k, fd = e.metrics.descent() / k;
             double h = 0;
             size_t first = cells.size();
@@ -593,8 +619,8 @@ private:
                         cell.row = n;
                         cell.top = y;
                         cell.bottom = y + h;
-                        const QString value = col.first ? charsOf(text, col.first, col.last).trimmed() : QString();
-                        cell.lines.push_back(textRun(value, font, 1.0, false));
+                        cell.text = col.first ? charsOf(text, col.first, col.last).trimmed().toString() : QString();
+                        cell.textWidth = fonts_.advance(*use(font, 1.0).entry, *cell.text);
                         open[i] = static_cast<int>(cells.size());
                         cells.push_back(std::move(cell));
                     }
@@ -605,7 +631,7 @@ private:
             if (!holds(r.when)) continue;
             if (firstFixedTop < 0) firstFixedTop = y;
             const QString rowFont = r.font.isEmpty() ? font : r.font;
-            const ReportFonts::Entry& e = fonts_.get(rowFont);
+            const ReportFonts::Entry& e = entry(rowFont);
             double h = rowHeightFor(rowFont);
             const int count = ++rowCounts[r.name];
             std::vector<Cell> row;
@@ -648,10 +674,26 @@ private:
         for (const Cell& cell : cells) {
             const double cl = colX[static_cast<size_t>(cell.column)], cr = colX[static_cast<size_t>(cell.column) + 1];
             const QRectF area(cl, cell.top, cr - cl, cell.bottom - cell.top);
-            const ReportFonts::Entry& e = fonts_.get(cell.font);
+            if (cell.text) {
+                if (cell.text->isEmpty()) continue;
+                const double baseline = cell.top + (cell.bottom - cell.top + use(cell.font, 1.0).capHeight) / 2;
+                ReportText t;
+                t.text = *cell.text;
+                t.origin = QPointF(alignedX(cell.align, cl + pad, cr - pad, cell.textWidth), baseline);
+                t.width = cell.textWidth;
+                t.box = area;
+                t.align = cell.align;
+                t.font = cell.font;
+                t.block = b.name;
+                t.part = cell.part;
+                t.row = cell.row;
+                t.column = cell.column;
+                out_.texts.push_back(std::move(t));
+                continue;
+            }
             if (cell.lines.size() == 1 && !cell.lines[0].structured && !cell.heading) {
                 // One line of text: the capitals centred.
-                const double baseline = cell.top + (cell.bottom - cell.top + e.metrics.capHeight() / k) / 2;
+                const double baseline = cell.top + (cell.bottom - cell.top + use(cell.font, 1.0).capHeight) / 2;
                 const Box& bx = cell.lines[0];
                 put(bx, alignedX(cell.align, cl + pad, cr - pad, bx.width), baseline, b.name, area, cell.align,
                     cell.part, cell.row, cell.column);
@@ -672,18 +714,43 @@ private:
         // The frame.
         const double thin = 0.6, thick = 0.9;
         if (tableDef.grid) {
-            std::set<std::tuple<long, long, long, long>> seen;
-            auto add = [&](double x1, double y1, double x2, double y2) {
-                const auto key = std::make_tuple(std::lround(x1 * 100), std::lround(y1 * 100), std::lround(x2 * 100),
-                                                 std::lround(y2 * 100));
-                if (seen.insert(key).second) out_.lines.push_back({QLineF(x1, y1, x2, y2), thin, b.name});
+            // Each cell's four sides; a side two cells share is drawn once.
+            struct Side {
+                long x1, y1, x2, y2;
+                bool operator==(const Side&) const = default;
+            };
+            // The sides seen, in a table of their own (open addressing): hundreds a page.
+            constexpr long kFree = std::numeric_limits<long>::min();
+            size_t room = 16;
+            while (room < cells.size() * 8) room *= 2;
+            std::vector<Side> seen(room, Side{kFree, 0, 0, 0});
+            auto firstTime = [&](const Side& side) {
+                size_t h = static_cast<size_t>(side.x1);
+                for (long v : {side.y1, side.x2, side.y2}) h = (h ^ static_cast<size_t>(v)) * 0x9E3779B97F4A7C15ull;
+                for (size_t i = (h >> 20) & (room - 1);; i = (i + 1) & (room - 1)) {
+                    if (seen[i] == side) return false;
+                    if (seen[i].x1 == kFree) {
+                        seen[i] = side;
+                        return true;
+                    }
+                }
+            };
+            out_.lines.reserve(out_.lines.size() + cells.size() * 2 + ncol + 1);
+            // A side is known by its ends to a hundredth of a point.
+            auto key = [](double v) { return std::lround(v * 100); };
+            std::vector<long> colKey(colX.size());
+            for (size_t i = 0; i < colX.size(); ++i) colKey[i] = key(colX[i]);
+            auto add = [&](double x1, double y1, double x2, double y2, const Side& side) {
+                if (firstTime(side)) out_.lines.push_back({QLineF(x1, y1, x2, y2), thin, b.name});
             };
             for (const Cell& c : cells) {
-                const double cl = colX[static_cast<size_t>(c.column)], cr = colX[static_cast<size_t>(c.column) + 1];
-                add(cl, c.top, cr, c.top);
-                add(cl, c.bottom, cr, c.bottom);
-                add(cl, c.top, cl, c.bottom);
-                add(cr, c.top, cr, c.bottom);
+                const size_t i = static_cast<size_t>(c.column);
+                const double cl = colX[i], cr = colX[i + 1];
+                const long l = colKey[i], r = colKey[i + 1], t = key(c.top), bt = key(c.bottom);
+                add(cl, c.top, cr, c.top, {l, t, r, t});
+                add(cl, c.bottom, cr, c.bottom, {l, bt, r, bt});
+                add(cl, c.top, cl, c.bottom, {l, t, l, bt});
+                add(cr, c.top, cr, c.bottom, {r, t, r, bt});
             }
         } else {
             const double l = colX.front(), r = colX.back();

@@ -612,12 +612,81 @@ const ReportFonts::Entry& ReportFonts::get(const QString& name, double scale) {
 }
 
 double ReportFonts::advance(const QString& name, double scale, const QString& text) {
-    const auto key = std::make_pair(name, static_cast<int>(std::lround(scale * 1000)));
-    QHash<QString, double>& cache = widths_[key];
+    return advance(get(name, scale), text);
+}
+
+namespace {
+
+// The characters numbers are printed with.
+constexpr char16_t kNumberChars[] = u"0123456789.-+,";
+constexpr int kNumberCharCount = 14;
+
+int numberChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    for (int i = 10; i < kNumberCharCount; ++i)
+        if (kNumberChars[i] == u) return i;
+    return -1;
+}
+
+bool isNumber(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text)
+        if (numberChar(c) < 0) return false;
+    return true;
+}
+
+// A number's advance in pixels from its characters' advances and its pairs' kerning.
+double modelAdvance(const std::vector<double>& units, const QString& number) {
+    double sum = 0;
+    int before = -1;
+    for (const QChar c : number) {
+        const int i = numberChar(c);
+        sum += units[static_cast<size_t>(i)];
+        if (before >= 0) sum += units[static_cast<size_t>(kNumberCharCount + before * kNumberCharCount + i)];
+        before = i;
+    }
+    return sum;
+}
+
+// Measures the characters and pairs, then checks the sums against the font over texts
+// of three to eight characters: exact, or not to be used.
+int makeNumberModel(const QFontMetricsF& m, std::vector<double>& units) {
+    units.assign(static_cast<size_t>(kNumberCharCount * (kNumberCharCount + 1)), 0);
+    for (int i = 0; i < kNumberCharCount; ++i)
+        units[static_cast<size_t>(i)] = m.horizontalAdvance(QString(QChar(kNumberChars[i])));
+    for (int i = 0; i < kNumberCharCount; ++i)
+        for (int j = 0; j < kNumberCharCount; ++j) {
+            const QString pair = QString(QChar(kNumberChars[i])) + QChar(kNumberChars[j]);
+            units[static_cast<size_t>(kNumberCharCount + i * kNumberCharCount + j)] =
+                m.horizontalAdvance(pair) - units[static_cast<size_t>(i)] - units[static_cast<size_t>(j)];
+        }
+    unsigned seed = 12345;
+    for (int n = 0; n < 96; ++n) {
+        QString probe;
+        for (int len = 3 + n % 6; len > 0; --len) {
+            seed = seed * 1103515245u + 12345u;
+            probe += QChar(kNumberChars[(seed >> 16) % kNumberCharCount]);
+        }
+        if (modelAdvance(units, probe) != m.horizontalAdvance(probe)) return -1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+double ReportFonts::advance(const Entry& font, const QString& text) {
+    QHash<QString, double>& cache = font.widths;
     auto it = cache.constFind(text);
     if (it != cache.constEnd()) return *it;
-    const double w = get(name, scale).metrics.horizontalAdvance(text) / kUnitsPerPoint;
-    if (cache.size() < 4096) cache.insert(text, w);
+    // A long table prints thousands of different numbers: once a job has measured many,
+    // they are summed from their characters where that is exact for this font.
+    const bool number = isNumber(text);
+    if (number && font.numberModel == 0 && ++font.numbersMeasured > 512)
+        font.numberModel = makeNumberModel(font.metrics, font.numberUnits);
+    if (number && font.numberModel == 1) return modelAdvance(font.numberUnits, text) / kUnitsPerPoint;
+    const double w = font.metrics.horizontalAdvance(text) / kUnitsPerPoint;
+    if (cache.size() < 32768) cache.insert(text, w);
     return w;
 }
 

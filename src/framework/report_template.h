@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRectF>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QString>
@@ -120,16 +121,25 @@ public:
     struct Entry {
         QFont font;
         QFontMetricsF metrics;
-        double size;  // points
+        double size;                                   // points
+        mutable QHash<QString, double> widths{};       // advances measured, by text
+        mutable QHash<QString, QRectF> tightBounds{};  // ink boxes measured, by text
+        // Numbers, once a job has measured many: each character's advance and each pair's
+        // kerning, used only where they are found to give exactly what the font gives.
+        mutable std::vector<double> numberUnits{};
+        mutable int numbersMeasured = 0;
+        mutable int numberModel = 0;  // 0 not yet known, 1 exact, -1 not to be used
     };
     // The font of that name at that scale (an unknown name is the `body` font).
     const Entry& get(const QString& name, double scale = 1.0);
     double advance(const QString& name, double scale, const QString& text);
+    // The advance of a text in points in a font got from here; a job measures each text
+    // once (up to a bound).
+    double advance(const Entry& font, const QString& text);
 
 private:
     std::map<QString, FontSpec> specs_;
     std::map<std::pair<QString, int>, std::unique_ptr<Entry>> made_;
-    std::map<std::pair<QString, int>, QHash<QString, double>> widths_;
 };
 
 }  // namespace quelt::ui

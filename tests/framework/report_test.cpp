@@ -23,6 +23,7 @@
 #include "data/failure.h"
 #include "framework/controls.h"
 #include "framework/report.h"
+#include "framework/report_template.h"
 #include "support/failures.h"
 #include "support/pdf.h"
 #include "support/report_slots.h"
@@ -238,6 +239,27 @@ private slots:
                 wide = std::max(wide, t->width);
             }
             QVERIFY2(wide > narrow * 1.5, "the column holds numbers of different lengths");
+        }
+    }
+
+    // A long table's numbers are measured from their characters once a job has measured
+    // many: every width is still exactly the one the font gives for the whole text.
+    void numbersAsWideAsTheFontMakesThem() {
+        for (const bool bold : {false, true}) {
+            ReportFonts fonts(
+                {{QStringLiteral("body"),
+                  FontSpec{{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman")}, 13, bold, false}}});
+            const ReportFonts::Entry& e = fonts.get(QStringLiteral("body"));
+            const QFontMetricsF truth(e.font);
+            for (int i = 0; i < 3000; ++i) {
+                const QString texts[] = {
+                    QString::number(i * 7919 % 100003), QString::number(-(i * 37 % 1000)),
+                    QString::number(i / 7.0, 'f', 2),   QStringLiteral("1,%1").arg(i % 1000, 3, 10, QChar(u'0')),
+                    QStringLiteral("+%1").arg(i),       QStringLiteral("%1 %2").arg(i).arg(i % 3)};
+                for (const QString& t : texts)
+                    QCOMPARE(fonts.advance(e, t), truth.horizontalAdvance(t) / ReportFonts::kUnitsPerPoint);
+            }
+            QVERIFY2(e.numberModel == 1, "the numbers were summed from their characters");
         }
     }
 
