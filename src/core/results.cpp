@@ -1,6 +1,9 @@
 #include "core/results.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "core/format.h"
 
 namespace quelt::results {
 namespace {
@@ -25,6 +28,10 @@ void Document::captionLine(std::string text, std::string name) {
 
 void Document::sentence(std::string name, std::string text) {
     blocks.emplace_back(Line{std::move(name), std::move(text), LineKind::Sentence});
+}
+
+void Document::hand(std::string name, std::string text) {
+    handed.push_back(value(std::move(name), std::move(text), 0));
 }
 
 Cell* Document::findCell(const std::string& name) {
@@ -69,12 +76,15 @@ const std::string& Document::text(const std::string& name) const {
     auto* self = const_cast<Document*>(this);
     if (const Cell* c = self->findCell(name)) return c->text;
     if (const Line* l = self->findLine(name)) return l->text;
+    for (const Cell& c : handed)
+        if (c.name == name) return c.text;
     unknown("cell or line", name);
 }
 
 bool Document::has(const std::string& name) const {
     auto* self = const_cast<Document*>(this);
-    return self->findCell(name) || self->findLine(name) || self->findButton(name);
+    return self->findCell(name) || self->findLine(name) || self->findButton(name) ||
+           std::any_of(handed.begin(), handed.end(), [&](const Cell& c) { return c.name == name; });
 }
 
 void Document::notComputed(const std::string& why, const std::string& reason, const std::vector<std::string>& cleared,
@@ -110,9 +120,19 @@ void Document::nothingComputed(const std::string& why, const std::string& reason
         }
     }
     for (const Action& a : buttons)
-        if (a.open) printouts.push_back(a.button.name);
+        if (a.print) printouts.push_back(a.button.name);
     notComputed(why, reason, cleared, printouts);
     copyable = false;
+    opening.clear();
+}
+
+void handOver(const Document& doc, const std::vector<chain::ResultSlot>& slots, ValueArray& dta) {
+    for (const chain::ResultSlot& s : slots) dta[s.slot] = trimmed(doc.text(s.name));
+}
+
+void handOver(const Document& doc, const chain::PrintScreen& screen, ValueArray& dta) {
+    handOver(doc, screen.fromResults, dta);
+    for (const auto& [slot, value] : screen.fixedSlots) dta[slot] = value;
 }
 
 }  // namespace quelt::results
