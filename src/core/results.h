@@ -107,20 +107,19 @@ public:
     // The slots the results screen fills as it opens (none once nothing was computed).
     std::vector<chain::ResultSlot> opening;
 
-    // Appends a table of these headings (one row of them) and answers it to add rows to.
+    // Appends a table of these headings (one row of them) and answers it to add rows to,
+    // until the next block is added.
     Table& table(std::vector<Heading> headings, std::string caption = {});
     void captionLine(std::string text, std::string name = {});
     void sentence(std::string name, std::string text);
     void hand(std::string name, std::string text);
 
-    // Every cell, line or button of that name; a name nothing has is a fault of the
-    // chain's description (std::logic_error), never silently skipped.
+    // The cell or button of that name; a name nothing has is a fault of the chain's
+    // description (std::logic_error), never silently skipped.
     const Cell& cell(const std::string& name) const;
-    const Line& line(const std::string& name) const;
     const Action& button(const std::string& name) const;
     // The text of a cell, a line or a handed value, as shown.
     const std::string& text(const std::string& name) const;
-    bool has(const std::string& name) const;
 
     // The one rule for a value that cannot be computed: the cells and sentences named in
     // `cleared` show nothing (so no verdict) and keep `why`; the sentence `reason` says
@@ -133,6 +132,10 @@ public:
     void nothingComputed(const std::string& why, const std::string& reason);
 
 private:
+    const Cell* findCell(const std::string& name) const;
+    const Line* findLine(const std::string& name) const;
+    const Action* findButton(const std::string& name) const;
+    const Cell* findHanded(const std::string& name) const;
     Cell* findCell(const std::string& name);
     Line* findLine(const std::string& name);
     Action* findButton(const std::string& name);
