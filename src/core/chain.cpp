@@ -134,6 +134,26 @@ std::vector<TypedLine> summaryLines(const std::vector<int>& slots, const std::ve
     return lines;
 }
 
+std::vector<int> slotsFilled(const PrintScreen& screen) {
+    std::vector<int> out;
+    for (const ResultSlot& r : screen.fromResults) out.push_back(r.slot);
+    for (const TypedLine* l : {&screen.header1, &screen.header2, &screen.footer})
+        if (!l->name.empty() && l->slot > 0) out.push_back(l->slot);
+    for (const TypedLine& l : screen.lines)
+        if (!l.name.empty() && l.slot > 0) out.push_back(l.slot);
+    for (const auto& [slot, value] : screen.fixedSlots) out.push_back(slot);
+    out.insert(out.end(), screen.pageSlots.begin(), screen.pageSlots.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::vector<int> layoutSlots(const DataTableLayout& layout) {
+    std::vector<int> out{layout.header1Slot, layout.header2Slot, layout.footerSlot, layout.lastPageSlot};
+    for (size_t i = 0; i < layout.widths.size(); ++i) out.push_back(layout.totalsFirstSlot + static_cast<int>(i));
+    return out;
+}
+
 void handOverLines(const PrintScreen& screen, const std::vector<std::string>& typed, ValueArray& dta) {
     size_t i = 0;
     auto put = [&](const TypedLine& line) {

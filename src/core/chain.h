@@ -214,6 +214,13 @@ struct PrintGroup {
     std::string header1;  // header line 1 while this group is chosen
 };
 
+// A slot a print screen takes from the results screen that opens it: the text of the
+// results document's cell, line or handed value `name`, trimmed.
+struct ResultSlot {
+    int slot;
+    std::string name;
+};
+
 struct PrintScreen {
     PrintKind kind;
     std::string objectName, caption, helpTopic, templateName;
@@ -231,7 +238,20 @@ struct PrintScreen {
     std::string groupsLabel;
     // Slots set before each report (a method code the shared templates read, say).
     std::vector<std::pair<int, Slot>> fixedSlots;
+    // The slot table, with the typed lines' slots and the fixed slots: what the results
+    // screen hands over as it opens this screen (results::handOver), and the slots the
+    // data table's pages fill (its layout's, `layoutSlots`). Every slot its templates
+    // print is filled here, so it never prints what another screen left in a slot.
+    std::vector<ResultSlot> fromResults;
+    std::vector<int> pageSlots;
 };
+
+// Every slot a print screen fills, in order: its slot table, its typed lines' slots, the
+// fixed slots and its pages' slots.
+std::vector<int> slotsFilled(const PrintScreen& screen);
+// The slots a data table's layout fills on each page: the header and footer lines, the
+// last-page mark and the totals.
+std::vector<int> layoutSlots(const DataTableLayout& layout);
 
 // A print screen of a chain with its header lines: line 1's default and slot, line 2 the
 // common default (or `header2` when given) with its slot.

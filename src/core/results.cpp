@@ -1,6 +1,9 @@
 #include "core/results.h"
 
 #include <stdexcept>
+#include <utility>
+
+#include "core/format.h"
 
 namespace quelt::results {
 namespace {
@@ -27,54 +30,60 @@ void Document::sentence(std::string name, std::string text) {
     blocks.emplace_back(Line{std::move(name), std::move(text), LineKind::Sentence});
 }
 
-Cell* Document::findCell(const std::string& name) {
+void Document::hand(std::string name, std::string text) {
+    handed.push_back(value(std::move(name), std::move(text), 0));
+}
+
+const Cell* Document::findCell(const std::string& name) const {
     if (name.empty()) return nullptr;
-    for (Block& b : blocks)
-        if (auto* t = std::get_if<Table>(&b))
-            for (Row& r : t->rows)
-                for (Cell& c : r.cells)
+    for (const Block& b : blocks)
+        if (const auto* t = std::get_if<Table>(&b))
+            for (const Row& r : t->rows)
+                for (const Cell& c : r.cells)
                     if (c.name == name) return &c;
     return nullptr;
 }
 
-Line* Document::findLine(const std::string& name) {
+const Line* Document::findLine(const std::string& name) const {
     if (name.empty()) return nullptr;
-    for (Block& b : blocks)
-        if (auto* l = std::get_if<Line>(&b); l && l->name == name) return l;
+    for (const Block& b : blocks)
+        if (const auto* l = std::get_if<Line>(&b); l && l->name == name) return l;
     return nullptr;
 }
 
-Action* Document::findButton(const std::string& name) {
-    for (Action& a : buttons)
+const Action* Document::findButton(const std::string& name) const {
+    for (const Action& a : buttons)
         if (a.button.name == name) return &a;
     return nullptr;
 }
 
+const Cell* Document::findHanded(const std::string& name) const {
+    for (const Cell& c : handed)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+Cell* Document::findCell(const std::string& name) { return const_cast<Cell*>(std::as_const(*this).findCell(name)); }
+Line* Document::findLine(const std::string& name) { return const_cast<Line*>(std::as_const(*this).findLine(name)); }
+Action* Document::findButton(const std::string& name) {
+    return const_cast<Action*>(std::as_const(*this).findButton(name));
+}
+
 const Cell& Document::cell(const std::string& name) const {
-    if (const Cell* c = const_cast<Document*>(this)->findCell(name)) return *c;
+    if (const Cell* c = findCell(name)) return *c;
     unknown("cell", name);
 }
 
-const Line& Document::line(const std::string& name) const {
-    if (const Line* l = const_cast<Document*>(this)->findLine(name)) return *l;
-    unknown("line", name);
-}
-
 const Action& Document::button(const std::string& name) const {
-    if (const Action* a = const_cast<Document*>(this)->findButton(name)) return *a;
+    if (const Action* a = findButton(name)) return *a;
     unknown("button", name);
 }
 
 const std::string& Document::text(const std::string& name) const {
-    auto* self = const_cast<Document*>(this);
-    if (const Cell* c = self->findCell(name)) return c->text;
-    if (const Line* l = self->findLine(name)) return l->text;
+    if (const Cell* c = findCell(name)) return c->text;
+    if (const Line* l = findLine(name)) return l->text;
+    if (const Cell* c = findHanded(name)) return c->text;
     unknown("cell or line", name);
-}
-
-bool Document::has(const std::string& name) const {
-    auto* self = const_cast<Document*>(this);
-    return self->findCell(name) || self->findLine(name) || self->findButton(name);
 }
 
 void Document::notComputed(const std::string& why, const std::string& reason, const std::vector<std::string>& cleared,
@@ -110,9 +119,19 @@ void Document::nothingComputed(const std::string& why, const std::string& reason
         }
     }
     for (const Action& a : buttons)
-        if (a.open) printouts.push_back(a.button.name);
+        if (a.print) printouts.push_back(a.button.name);
     notComputed(why, reason, cleared, printouts);
     copyable = false;
+    opening.clear();
+}
+
+void handOver(const Document& doc, const std::vector<chain::ResultSlot>& slots, ValueArray& dta) {
+    for (const chain::ResultSlot& s : slots) dta[s.slot] = trimmed(doc.text(s.name));
+}
+
+void handOver(const Document& doc, const chain::PrintScreen& screen, ValueArray& dta) {
+    handOver(doc, screen.fromResults, dta);
+    for (const auto& [slot, value] : screen.fixedSlots) dta[slot] = value;
 }
 
 }  // namespace quelt::results

@@ -85,11 +85,12 @@ struct Line {
 
 using Block = std::variant<Table, Line>;
 
-// A button of the results screen. `open` hands the print screen what it prints and
-// describes it; a button without `open` closes the results screen.
+// A button of the results screen and the print screen it opens, which takes its slot
+// table's values from the document (`handOver`); a button without `print` closes the
+// results screen.
 struct Action {
     chain::Button button;
-    std::function<chain::PrintScreen(ValueArray& dta)> open;
+    std::function<chain::PrintScreen()> print;
     bool enabled = true;
 };
 
@@ -100,20 +101,25 @@ public:
     std::vector<Block> blocks;
     std::vector<Action> buttons;
     bool copyable = true;  // false once nothing could be computed: there is nothing to copy
+    // Values the printouts take that the screen does not show (sums, the critical values
+    // apart), by name as cells are.
+    std::vector<Cell> handed;
+    // The slots the results screen fills as it opens (none once nothing was computed).
+    std::vector<chain::ResultSlot> opening;
 
-    // Appends a table of these headings (one row of them) and answers it to add rows to.
+    // Appends a table of these headings (one row of them) and answers it to add rows to,
+    // until the next block is added.
     Table& table(std::vector<Heading> headings, std::string caption = {});
     void captionLine(std::string text, std::string name = {});
     void sentence(std::string name, std::string text);
+    void hand(std::string name, std::string text);
 
-    // Every cell, line or button of that name; a name nothing has is a fault of the
-    // chain's description (std::logic_error), never silently skipped.
+    // The cell or button of that name; a name nothing has is a fault of the chain's
+    // description (std::logic_error), never silently skipped.
     const Cell& cell(const std::string& name) const;
-    const Line& line(const std::string& name) const;
     const Action& button(const std::string& name) const;
-    // The text of a cell or a line, as shown.
+    // The text of a cell, a line or a handed value, as shown.
     const std::string& text(const std::string& name) const;
-    bool has(const std::string& name) const;
 
     // The one rule for a value that cannot be computed: the cells and sentences named in
     // `cleared` show nothing (so no verdict) and keep `why`; the sentence `reason` says
@@ -121,13 +127,23 @@ public:
     void notComputed(const std::string& why, const std::string& reason, const std::vector<std::string>& cleared,
                      const std::vector<std::string>& printouts);
     // Nothing could be computed: every cell and sentence cleared, `why` in `reason`,
-    // every button that opens a print screen off, nothing to copy.
+    // every button that opens a print screen off, nothing to copy, nothing handed on
+    // opening.
     void nothingComputed(const std::string& why, const std::string& reason);
 
 private:
+    const Cell* findCell(const std::string& name) const;
+    const Line* findLine(const std::string& name) const;
+    const Action* findButton(const std::string& name) const;
+    const Cell* findHanded(const std::string& name) const;
     Cell* findCell(const std::string& name);
     Line* findLine(const std::string& name);
     Action* findButton(const std::string& name);
 };
+
+// Before `screen` opens: each slot of its slot table takes the trimmed text its name has in
+// `doc`, and the fixed slots their values.
+void handOver(const Document& doc, const std::vector<chain::ResultSlot>& slots, ValueArray& dta);
+void handOver(const Document& doc, const chain::PrintScreen& screen, ValueArray& dta);
 
 }  // namespace quelt::results

@@ -81,11 +81,17 @@ void ResultsScreen::present(results::Document doc) {
     std::vector<ResultsButton> buttons;
     for (const results::Action& a : d.buttons) {
         std::function<void()> act = [this] { reject(); };
-        if (a.open) act = [this, open = a.open] { openPrint(open(context()->dta)); };
+        if (a.print)
+            act = [this, print = a.print] {
+                const chain::PrintScreen screen = print();
+                results::handOver(*document_, screen, context()->dta);
+                openPrint(screen);
+            };
         buttons.push_back({a.button, act, a.enabled});
     }
     addButtons(buttons);
     copier_->setEnabled(d.copyable);
+    results::handOver(d, d.opening, context()->dta);
 }
 
 void ResultsScreen::addTable(const results::Table& t) {

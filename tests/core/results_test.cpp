@@ -26,8 +26,8 @@ Document sample() {
     d.captionLine("หมายเหตุ");
     d.sentence("Lbnote", "** มีนัยสำคัญที่ระดับ .01");
     d.sentence("Lbconclusion", "สูงกว่า");
-    d.buttons = {{{"Cd1", "พิมพ์ตาราง F7", "F7"}, [](ValueArray&) { return chain::PrintScreen{}; }},
-                 {{"Cd2", "พิมพ์ค่าสถิติ F8", "F8"}, [](ValueArray&) { return chain::PrintScreen{}; }},
+    d.buttons = {{{"Cd1", "พิมพ์ตาราง F7", "F7"}, [] { return chain::PrintScreen{}; }},
+                 {{"Cd2", "พิมพ์ค่าสถิติ F8", "F8"}, [] { return chain::PrintScreen{}; }},
                  {{"Cd4", "จบ Esc", "Esc"}, {}}};
     return d;
 }

@@ -116,8 +116,8 @@ class ReportTwoGroupTest : public QObject {
         const TwoGroupChain& two = twoGroupChain();
         const BoysGirlsChain& bg = boysGirlsChain();
         if (p.name.startsWith(QLatin1String("re2gr"))) {
-            const TwoGroupTexts shown =
-                twoGroupTexts(computeTwoGroup(g.control, g.experimental, g.fullPre, g.fullPost, *tableT_));
+            const results::Document shown =
+                twoGroupDocument(computeTwoGroup(g.control, g.experimental, g.fullPre, g.fullPost, *tableT_));
             if (p.name == QLatin1String("re2gr1")) {
                 std::vector<std::vector<std::int64_t>> rows;
                 for (size_t i = 0; i < g.control.pre.size(); ++i)
@@ -127,12 +127,15 @@ class ReportTwoGroupTest : public QObject {
                 fillTwoGroupPage(rows, p.number, {h, g.header.empty() ? two.header2 : h, g.header}, *buffer_, d);
                 p.lines = buffer_->lines();
             } else if (p.name == QLatin1String("re2gr2")) {
-                handOverTwoGroupFormulas(
-                    shown, which.endsWith(QLatin1String("pre")) ? TwoGroupTest::Pre : TwoGroupTest::Post, d);
-                printScreen(twoGroupPrint(chain::PrintKind::Formulas, d));
+                const chain::PrintScreen s =
+                    twoGroupPrint(chain::PrintKind::Formulas,
+                                  which.endsWith(QLatin1String("pre")) ? TwoGroupTest::Pre : TwoGroupTest::Post);
+                results::handOver(shown, s, d);
+                printScreen(s);
             } else {
-                handOverTwoGroupSummary(shown, d);
-                printScreen(twoGroupPrint(chain::PrintKind::Summary, d));
+                const chain::PrintScreen s = twoGroupPrint(chain::PrintKind::Summary);
+                results::handOver(shown, s, d);
+                printScreen(s);
             }
         } else {
             const BoysGirlsTexts shown = boysGirlsTexts(computeBoysGirls(g.boys, g.girls, g.full, *tableT_));

@@ -13,6 +13,7 @@
 
 #include "data/settings.h"
 #include "framework/entry_screen.h"
+#include "framework/results_grid.h"
 #include "methods/experimental/single_group_screens.h"
 #include "methods/experimental/two_group_screens.h"
 #include "support/ui.h"
@@ -118,12 +119,7 @@ class ResultsCopyTest : public QObject {
     std::unique_ptr<test::FreshProgram> ctx_;
 
     void setScores(const std::string& table, const std::vector<std::pair<int, int>>& scores) {
-        Table t(ctx_->db, table);
-        t.resize(static_cast<int>(scores.size()), "idno");
-        for (size_t i = 0; i < scores.size(); ++i) {
-            t.set(static_cast<int>(i + 1), "pre", Value{std::int64_t{scores[i].first}});
-            t.set(static_cast<int>(i + 1), "pos", Value{std::int64_t{scores[i].second}});
-        }
+        test::setPrePost(ctx_->db, table, scores);
     }
     // Ctrl+C, then the copy button's key, each from an empty clipboard.
     void copyBothWays(ResultsScreen& r, const Shape& shape) {
@@ -178,6 +174,30 @@ private slots:
         QCOMPARE(r.shown("LbtPre"), QString());
         copyBothWays(r, twoGroupShape());
         QVERIFY(QApplication::clipboard()->mimeData()->text().contains(r.shown("Lbconclusion1")));
+    }
+
+    // A results grid in a document shows its rows and copies them as it shows them.
+    void aResultsGridIsCopiedAsItShows() {
+        results::Document doc;
+        doc.objectName = "fgrid_2";
+        results::Table grid;
+        grid.caption = "ค่าความยากง่ายรายข้อ";
+        grid.kind = results::TableKind::Grid;
+        chain::Column p = chain::column("ค่า p", "p", chain::ColumnKind::Decimal);
+        p.decimals = 2;
+        grid.grid.columns = {chain::column("ข้อที่", "item", chain::ColumnKind::Whole), p};
+        grid.grid.rows = {{Value{std::int64_t{1}}, Value{0.625}}, {Value{std::int64_t{2}}, Value{std::string("-")}}};
+        doc.blocks.emplace_back(grid);
+        doc.sentence("Lbverdict", "ข้อสอบมีความยากง่ายพอเหมาะ");
+        ResultsScreen r(doc, nullptr);
+        QVERIFY(r.findChild<ResultsGrid*>("Grid1"));
+        r.show();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(&r, Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines = QApplication::clipboard()->mimeData()->text().split('\n');
+        QCOMPARE(lines.mid(0, 5),
+                 (QStringList{"ค่าความยากง่ายรายข้อ", "ข้อที่\tค่า p", "1\t0.63", "2\t-", "ข้อสอบมีความยากง่ายพอเหมาะ"}));
+        QVERIFY(QApplication::clipboard()->mimeData()->html().contains("<caption>ค่าความยากง่ายรายข้อ</caption>"));
     }
 
     void nothingComputedLeavesTheClipboardAlone() {

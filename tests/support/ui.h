@@ -15,6 +15,7 @@
 #include "app/errhnd.h"
 #include "framework/platform.h"
 #include "data/dataset.h"
+#include "data/table.h"
 
 namespace quelt::test {
 
@@ -72,5 +73,15 @@ struct FreshProgram : ui::Context {
     }
     QTemporaryDir dir;
 };
+
+// Table `table` resized to the pairs given, each row's `pre` and `pos` set to one of them.
+inline void setPrePost(Database& db, const std::string& table, const std::vector<std::pair<int, int>>& scores) {
+    Table t(db, table);
+    t.resize(static_cast<int>(scores.size()), "idno");
+    for (size_t i = 0; i < scores.size(); ++i) {
+        t.set(static_cast<int>(i + 1), "pre", Value{std::int64_t{scores[i].first}});
+        t.set(static_cast<int>(i + 1), "pos", Value{std::int64_t{scores[i].second}});
+    }
+}
 
 }  // namespace quelt::test

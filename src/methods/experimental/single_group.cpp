@@ -117,34 +117,18 @@ SingleGroupTexts singleGroupTexts(const SingleGroupResults& r) {
     return s;
 }
 
-void handOverSingleGroupSums(const SingleGroupResults& r, ValueArray& dta) {
-    namespace s = single_group_slot;
-    dta[s::SumD] = formatTotal(static_cast<double>(r.t.sumD));
-    dta[s::SumDSq] = formatTotal(static_cast<double>(r.t.sumDSq));
-}
+namespace {
 
-void handOverSingleGroupStatistics(const SingleGroupTexts& shown, const CriticalValues& critical, ValueArray& dta) {
-    namespace s = single_group_slot;
-    dta[s::Mean1] = trimmed(shown.mean1);
-    dta[s::Mean2] = trimmed(shown.mean2);
-    dta[s::Sd1] = trimmed(shown.sd1);
-    dta[s::Sd2] = trimmed(shown.sd2);
-    dta[s::T] = trimmed(shown.t);
-    dta[s::N] = trimmed(shown.n);
-    dta[s::Full] = trimmed(shown.full);
-    dta[s::Label05] = critical.label05;
-    dta[s::Critical05] = critical.text05;
-    dta[s::Label01] = critical.label01;
-    dta[s::Critical01] = critical.text01;
-}
+// What the formulas print (re1gr2) and the summary adds (re1gr3), by the results
+// document's names.
+const std::vector<chain::ResultSlot> kStatisticsSlots = {
+    {3, "Lbmean1"},     {4, "Lbmean2"}, {5, "Lbsd1"},    {6, "Lbsd2"},       {7, "Lbt"},
+    {8, "Lbn1"},        {9, "Lbfull1"}, {10, "Label05"}, {11, "Critical05"}, {12, "Label01"},
+    {13, "Critical01"}, {17, "SumD"},   {18, "SumDSq"},
+};
+const std::vector<chain::ResultSlot> kSummarySlots = {{19, "Lbmarker"}, {20, "Lbnote"}, {21, "Lbconclusion"}};
 
-void handOverSingleGroupSummary(const SingleGroupTexts& shown, const CriticalValues& critical, ValueArray& dta) {
-    namespace s = single_group_slot;
-    handOverSingleGroupStatistics(shown, critical, dta);
-    dta[s::Marker] = trimmed(shown.marker);
-    dta[s::Note] = shown.note;
-    dta[s::Conclusion] = shown.conclusion;
-}
+}  // namespace
 
 chain::PrintScreen singleGroupPrint(const SingleGroupChain& c, chain::PrintKind kind) {
     namespace s = single_group_slot;
@@ -153,17 +137,21 @@ chain::PrintScreen singleGroupPrint(const SingleGroupChain& c, chain::PrintKind 
         auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, "re1gr1", c.tableHeader1, 0, 0);
         p.footer = chain::footerLine(0);
         p.pages = chain::tablePages(c.table, singleGroupLayout(), s::TableRows);
+        p.pageSlots = chain::layoutSlots(singleGroupLayout());
         return p;
     }
     if (kind == PrintKind::Formulas) {
         auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, "re1gr2", c.formulasHeader1,
                                     s::Header1, s::Header2);
         p.footer = chain::footerLine(s::FormulasFooter);
+        p.fromResults = kStatisticsSlots;
         return p;
     }
     auto p = chain::printScreen(kind, c.prefix + "5", c.caption, c.helpTopic, "re1gr3", c.summaryHeader1, s::Header1,
                                 s::Header2);
     p.lines = chain::summaryLines({s::Summary1, s::Summary2, s::Summary3}, {s::Conclusion, 0, 0});
+    p.fromResults = kStatisticsSlots;
+    p.fromResults.insert(p.fromResults.end(), kSummarySlots.begin(), kSummarySlots.end());
     return p;
 }
 
@@ -192,20 +180,20 @@ results::Document singleGroupDocument(const SingleGroupChain& c, const SingleGro
     d.captionLine("สรุป");
     d.sentence("Lbconclusion", s.conclusion);
 
+    d.hand("SumD", formatTotal(static_cast<double>(r.t.sumD)));
+    d.hand("SumDSq", formatTotal(static_cast<double>(r.t.sumDSq)));
+    d.hand("Label05", r.critical.label05);
+    d.hand("Critical05", r.critical.text05);
+    d.hand("Label01", r.critical.label01);
+    d.hand("Critical01", r.critical.text01);
+    d.opening = {{17, "SumD"}, {18, "SumDSq"}};
+
     using chain::PrintKind;
-    const CriticalValues critical = r.critical;
+    auto print = [&c](PrintKind kind) { return [&c, kind] { return singleGroupPrint(c, kind); }; };
     d.buttons = {
-        {{"Cd1", "พิมพ์ตาราง F7", "F7"}, [&c](ValueArray&) { return singleGroupPrint(c, PrintKind::DataTable); }},
-        {{"Cd2", "พิมพ์ค่าสถิติ F8", "F8"},
-         [&c, s, critical](ValueArray& dta) {
-             handOverSingleGroupStatistics(s, critical, dta);
-             return singleGroupPrint(c, PrintKind::Formulas);
-         }},
-        {{"Cd3", "พิมพ์สรุป F9", "F9"},
-         [&c, s, critical](ValueArray& dta) {
-             handOverSingleGroupSummary(s, critical, dta);
-             return singleGroupPrint(c, PrintKind::Summary);
-         }},
+        {{"Cd1", "พิมพ์ตาราง F7", "F7"}, print(PrintKind::DataTable)},
+        {{"Cd2", "พิมพ์ค่าสถิติ F8", "F8"}, print(PrintKind::Formulas)},
+        {{"Cd3", "พิมพ์สรุป F9", "F9"}, print(PrintKind::Summary)},
         {{"Cd4", "จบ Esc", "Esc"}, {}},
     };
     if (!r.t.computed) d.notComputed(s.conclusion, "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"}, {"Cd2", "Cd3"});

@@ -39,11 +39,9 @@ namespace single_group_slot {
 inline constexpr int TableHeader1 = 3, TableHeader2 = 4, TableFooter = 5, LastPage = 6;
 inline constexpr int Totals = 7;      // N, ΣX1, ΣX1², ΣX2, ΣX2², ΣD, ΣD²: 7 to 13
 inline constexpr int TableRows = 14;  // on opening: a number
-// Results screen, before the formulas and the summary: the values as shown, trimmed.
-inline constexpr int Mean1 = 3, Mean2 = 4, Sd1 = 5, Sd2 = 6, T = 7, N = 8, Full = 9;
-inline constexpr int Label05 = 10, Critical05 = 11, Label01 = 12, Critical01 = 13;
-inline constexpr int SumD = 17, SumDSq = 18;                   // on opening
-inline constexpr int Marker = 19, Note = 20, Conclusion = 21;  // the summary only
+// The formulas and the summary take their slot tables from the results document; ΣD
+// and ΣD² (17, 18) are also handed when the results screen opens.
+inline constexpr int Conclusion = 21;  // the summary's first line starts as it
 // Formulas and summary print screens: their typed lines.
 inline constexpr int Header1 = 14, Header2 = 15, FormulasFooter = 16;
 inline constexpr int Summary1 = 21, Summary2 = 22, Summary3 = 23;
@@ -78,24 +76,18 @@ struct SingleGroupTexts {
 
 SingleGroupTexts singleGroupTexts(const SingleGroupResults& r);
 
-// ---- Hand-offs -----------------------------------------------------------------------
-
-// Results screen, on opening: ΣD and ΣD² (17, 18).
-void handOverSingleGroupSums(const SingleGroupResults& r, ValueArray& dta);
-// Before the formulas print screen: 3 to 13. The summary adds 19 to 21.
-void handOverSingleGroupStatistics(const SingleGroupTexts& shown, const CriticalValues& critical, ValueArray& dta);
-void handOverSingleGroupSummary(const SingleGroupTexts& shown, const CriticalValues& critical, ValueArray& dta);
-
 // The data-table line: idno, X1, X1², X2, X2², D, D² in 5, 4, 7, 4, 7, 5, 7 positions;
 // slots 3 to 13.
 const DataTableLayout& singleGroupLayout();
 
-// The print screens prefix + "3" (data table), "4" (formulas), "5" (summary).
+// The print screens prefix + "3" (data table), "4" (formulas), "5" (summary), each with
+// its slot table.
 chain::PrintScreen singleGroupPrint(const SingleGroupChain& c, chain::PrintKind kind);
 
 // The results screen prefix + "2": the table of the two tests (cells Lbfull1, Lbn1,
 // Lbmean1, Lbsd1, Lbt, Lbmarker; Lbfull2 .. Lbsd2), the note Lbnote, the critical values
-// Lbcritical, the conclusion Lbconclusion, and the buttons Cd1 to Cd4. A t that was not
+// Lbcritical, the conclusion Lbconclusion, the values handed to the printouts (SumD,
+// SumDSq, Label05, Critical05, Label01, Critical01), and the buttons Cd1 to Cd4. A t that was not
 // computed leaves Lbt, Lbmarker and Lbnote empty, says why in Lbconclusion and keeps the
 // formulas and the summary shut.
 results::Document singleGroupDocument(const SingleGroupChain& c, const SingleGroupResults& r);

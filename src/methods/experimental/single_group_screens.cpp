@@ -1,7 +1,5 @@
 #include "methods/experimental/single_group_screens.h"
 
-#include "framework/context.h"
-
 namespace quelt::ui {
 
 SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain, EntryScreen& entry)
@@ -9,11 +7,9 @@ SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain
     // Every visible row once, checked; then t, its critical values and the verdict.
     const CheckedScores scores = checkedScores(entry, chain.table, {"pre", "pos"});
     results_.full = entry.fullScore(0);
-    if (scores.ok) {
+    if (scores.ok)
         results_ =
             computeSingleGroup(chain, scores.columns[0], scores.columns[1], results_.full, entry.table("table_t"));
-        handOverSingleGroupSums(results_, context()->dta);
-    }
     results::Document doc = singleGroupDocument(chain, results_);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbconclusion");
     present(std::move(doc));

@@ -15,9 +15,22 @@ const char* testName(TwoGroupTest test) { return test == TwoGroupTest::Pre ? kPr
 
 TestWording wording(TwoGroupTest test) { return {std::string("คะแนน") + testName(test), "กลุ่มควบคุมและกลุ่มทดลอง"}; }
 
-const TwoGroupBlockTexts& block(const TwoGroupTexts& shown, TwoGroupTest test) {
-    return test == TwoGroupTest::Pre ? shown.pre : shown.post;
+// The formulas of one test (re2gr2), by the results document's names.
+std::vector<chain::ResultSlot> formulasSlots(TwoGroupTest test) {
+    const std::string t = test == TwoGroupTest::Pre ? "Pre" : "Post";
+    return {{5, "Lbfull1" + t}, {6, "Lbn1" + t},    {7, "Lbn2" + t},   {8, "Lbmean1" + t},
+            {9, "Lbmean2" + t}, {10, "Lbsd1" + t},  {11, "Lbsd2" + t}, {12, "Lbt" + t},
+            {17, "Label05"},    {18, "Critical05"}, {19, "Label01"},   {20, "Critical01"}};
 }
+
+// The summary of both tests (re2gr3).
+const std::vector<chain::ResultSlot> kSummarySlots = {
+    {5, "Lbfull1Pre"},    {6, "Lbfull1Post"},    {9, "Lbn1Pre"},        {10, "Lbn2Pre"},       {11, "Lbmean1Pre"},
+    {12, "Lbmean2Pre"},   {13, "Lbmean1Post"},   {14, "Lbmean2Post"},   {15, "Lbsd1Pre"},      {16, "Lbsd2Pre"},
+    {17, "Lbsd1Post"},    {18, "Lbsd2Post"},     {19, "LbtPre"},        {20, "LbmarkerPre"},   {21, "LbtPost"},
+    {22, "LbmarkerPost"}, {23, "Lbnote"},        {24, "Label05"},       {25, "Critical05"},    {26, "Label01"},
+    {27, "Critical01"},   {28, "Lbconclusion1"}, {29, "Lbconclusion2"}, {30, "Lbconclusion3"},
+};
 
 TwoGroupBlockTexts blockTexts(const IndependentTResult& r, std::int64_t full, const std::string& marker) {
     TwoGroupBlockTexts b;
@@ -161,52 +174,6 @@ TwoGroupTexts twoGroupTexts(const TwoGroupResults& r) {
     return s;
 }
 
-void handOverTwoGroupFormulas(const TwoGroupTexts& shown, TwoGroupTest test, ValueArray& dta) {
-    const TwoGroupBlockTexts& b = block(shown, test);
-    dta[5] = trimmed(b.full);
-    dta[6] = trimmed(b.nControl);
-    dta[7] = trimmed(b.nExperimental);
-    dta[8] = trimmed(b.meanControl);
-    dta[9] = trimmed(b.meanExperimental);
-    dta[10] = trimmed(b.sdControl);
-    dta[11] = trimmed(b.sdExperimental);
-    dta[12] = trimmed(b.t);
-    dta[13] = twoGroupChain().evaluations[test == TwoGroupTest::Pre ? 0 : 1];
-    dta[17] = shown.label05;
-    dta[18] = shown.value05;
-    dta[19] = shown.label01;
-    dta[20] = shown.value01;
-}
-
-std::string twoGroupFormulasHeader1(const ValueArray& dta) {
-    return twoGroupChain().formulasHeader1Prefix + dta.text(13);
-}
-
-void handOverTwoGroupSummary(const TwoGroupTexts& shown, ValueArray& dta) {
-    dta[5] = trimmed(shown.pre.full);
-    dta[6] = trimmed(shown.post.full);
-    dta[9] = trimmed(shown.pre.nControl);
-    dta[10] = trimmed(shown.pre.nExperimental);
-    dta[11] = trimmed(shown.pre.meanControl);
-    dta[12] = trimmed(shown.pre.meanExperimental);
-    dta[13] = trimmed(shown.post.meanControl);
-    dta[14] = trimmed(shown.post.meanExperimental);
-    dta[15] = trimmed(shown.pre.sdControl);
-    dta[16] = trimmed(shown.pre.sdExperimental);
-    dta[17] = trimmed(shown.post.sdControl);
-    dta[18] = trimmed(shown.post.sdExperimental);
-    dta[19] = trimmed(shown.pre.t);
-    dta[20] = trimmed(shown.pre.marker);
-    dta[21] = trimmed(shown.post.t);
-    dta[22] = trimmed(shown.post.marker);
-    dta[23] = trimmed(shown.note);
-    dta[24] = shown.label05;
-    dta[25] = shown.value05;
-    dta[26] = shown.label01;
-    dta[27] = shown.value01;
-    for (int i = 0; i < 3; ++i) dta[28 + i] = trimmed(shown.conclusion[static_cast<size_t>(i)]);
-}
-
 const DataTableLayout& twoGroupLayout() {
     static const DataTableLayout layout{
         .fields = {"idno", "pre", "pos"},
@@ -232,7 +199,7 @@ void fillTwoGroupPage(const std::vector<std::vector<std::int64_t>>& rows, int pa
     fillDataPage(twoGroupLayout(), rows, page, texts, buffer, dta);
 }
 
-chain::PrintScreen twoGroupPrint(chain::PrintKind kind, const ValueArray& dta) {
+chain::PrintScreen twoGroupPrint(chain::PrintKind kind, TwoGroupTest test) {
     using chain::PrintKind;
     const TwoGroupChain& c = twoGroupChain();
     if (kind == PrintKind::DataTable) {
@@ -248,17 +215,22 @@ chain::PrintScreen twoGroupPrint(chain::PrintKind kind, const ValueArray& dta) {
                      [](const std::vector<std::vector<std::int64_t>>& rows, int page, bool, const PageTexts& texts,
                         PrintBuffer& buffer, ValueArray& d) { fillTwoGroupPage(rows, page, texts, buffer, d); }),
                  g.header1});
+        p.pageSlots = chain::layoutSlots(twoGroupLayout());
         return p;
     }
     if (kind == PrintKind::Formulas) {
+        const std::string& evaluation = c.evaluations[test == TwoGroupTest::Pre ? 0 : 1];
         auto p = chain::printScreen(kind, c.prefix + "4", c.entry.caption, c.entry.helpTopic, c.formulasTemplate,
-                                    twoGroupFormulasHeader1(dta), 14, 15, c.header2);
+                                    c.formulasHeader1Prefix + evaluation, 14, 15, c.header2);
         p.footer = chain::footerLine(16);
+        p.fromResults = formulasSlots(test);
+        p.fixedSlots = {{13, evaluation}};
         return p;
     }
     auto p = chain::printScreen(kind, c.prefix + "5", c.entry.caption, c.entry.helpTopic, c.summaryTemplate,
                                 c.summaryHeader1, 31, 32, c.header2);
     p.lines = chain::summaryLines({28, 29, 30}, {28, 29, 30});
+    p.fromResults = kSummarySlots;
     return p;
 }
 
@@ -293,22 +265,18 @@ results::Document twoGroupDocument(const TwoGroupResults& r) {
     d.captionLine(c.conclusionHeading);
     for (size_t i = 0; i < 3; ++i) d.sentence("Lbconclusion" + std::to_string(i + 1), s.conclusion[i]);
 
+    d.hand("Label05", s.label05);
+    d.hand("Critical05", s.value05);
+    d.hand("Label01", s.label01);
+    d.hand("Critical01", s.value01);
+
     using chain::PrintKind;
-    auto formulas = [s](TwoGroupTest test) {
-        return [s, test](ValueArray& dta) {
-            handOverTwoGroupFormulas(s, test, dta);
-            return twoGroupPrint(PrintKind::Formulas, dta);
-        };
-    };
+    auto print = [](PrintKind kind, TwoGroupTest test) { return [kind, test] { return twoGroupPrint(kind, test); }; };
     d.buttons = {
-        {c.printTable, [](ValueArray& dta) { return twoGroupPrint(PrintKind::DataTable, dta); }},
-        {c.printPre, formulas(TwoGroupTest::Pre)},
-        {c.printPost, formulas(TwoGroupTest::Post)},
-        {c.printSummary,
-         [s](ValueArray& dta) {
-             handOverTwoGroupSummary(s, dta);
-             return twoGroupPrint(PrintKind::Summary, dta);
-         }},
+        {c.printTable, print(PrintKind::DataTable, TwoGroupTest::Pre)},
+        {c.printPre, print(PrintKind::Formulas, TwoGroupTest::Pre)},
+        {c.printPost, print(PrintKind::Formulas, TwoGroupTest::Post)},
+        {c.printSummary, print(PrintKind::Summary, TwoGroupTest::Pre)},
         {c.end, {}},
     };
     // A test whose t could not be computed has no formulas to print; the summary needs

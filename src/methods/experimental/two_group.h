@@ -51,8 +51,8 @@ struct TwoGroupChain {
     std::string groupsLabel;                  // the option group of the data-table screen
     std::vector<PrintGroupText> printGroups;  // control (the default), experimental
     int countSlot;                            // rows of the chosen group
-    std::string formulasHeader1Prefix;        // followed by the evaluation title (slot 13)
-    std::array<std::string, 2> evaluations;   // pre-test, post-test
+    std::string formulasHeader1Prefix;        // followed by the evaluation title
+    std::array<std::string, 2> evaluations;   // pre-test, post-test: slot 13 of the formulas
     std::string summaryHeader1;
 
     // The names of the two tests in the note line, each with one trailing blank.
@@ -119,29 +119,19 @@ struct TwoGroupTexts {
 
 TwoGroupTexts twoGroupTexts(const TwoGroupResults& r);
 
-// ---- Hand-offs -----------------------------------------------------------------------
-
-// The results screen's cd2 (pre-test) or cd3 (post-test) before fgr2_4: slots 5 to 13
-// and 17 to 20. Slots 14 to 16 are the print screen's (formulasSlots).
-void handOverTwoGroupFormulas(const TwoGroupTexts& shown, TwoGroupTest test, ValueArray& dta);
-
-// Default of header line 1 of fgr2_4: the prefix and the evaluation title in slot 13.
-std::string twoGroupFormulasHeader1(const ValueArray& dta);
+// ---- Print screens --------------------------------------------------------------------
 
 // The print screens: fgr2_3 the data table of the chosen group; fgr2_4 the formulas of
-// the test handed over (header line 1 from slot 13), lines to 14 to 16; fgr2_5 the
-// summary, headers to 31 and 32, its three lines starting as 28 to 30 and going back there.
-chain::PrintScreen twoGroupPrint(chain::PrintKind kind, const ValueArray& dta);
-
-// The results screen's cd4 before fgr2_5: slots 5, 6 and 9 to 30 (not 7 and 8). The print
-// screen writes the headers to 31 and 32 and the edited lines back to 28 to 30
-// (summarySlots).
-void handOverTwoGroupSummary(const TwoGroupTexts& shown, ValueArray& dta);
+// `test` (header line 1 names its evaluation), its lines to 14 to 16; fgr2_5 the summary,
+// headers to 31 and 32, its three lines starting as the conclusions and going to 28 to 30.
+// Each has its slot table.
+chain::PrintScreen twoGroupPrint(chain::PrintKind kind, TwoGroupTest test = TwoGroupTest::Pre);
 
 // The results screen fgr2_2: per test (tag "Pre", "Post") a caption row and the rows of
 // the control group (cells Lbn1, Lbfull1, Lbmean1, Lbsd1, Lbt, Lbmarker + tag) and the
 // experimental group (Lbn2 .. Lbsd2 + tag); the critical values Lbcritical, the note
-// Lbnote, the conclusions Lbconclusion1 to 3; the buttons Cd1, cd2 to cd5. A test whose t
+// Lbnote, the conclusions Lbconclusion1 to 3; the critical values handed to the
+// printouts (Label05, Critical05, Label01, Critical01); the buttons Cd1, cd2 to cd5. A test whose t
 // was not computed leaves its t and marker empty, says why in its conclusion line and
 // keeps its formulas and the summary shut.
 results::Document twoGroupDocument(const TwoGroupResults& r);

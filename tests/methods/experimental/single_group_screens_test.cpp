@@ -51,12 +51,7 @@ class SingleGroupScreensTest : public QObject {
     std::unique_ptr<test::FreshProgram> ctx_;
 
     void setScores(const std::string& table, const std::vector<std::pair<int, int>>& scores) {
-        Table t(ctx_->db, table);
-        t.resize(static_cast<int>(scores.size()), "idno");
-        for (size_t i = 0; i < scores.size(); ++i) {
-            t.set(static_cast<int>(i + 1), "pre", Value{std::int64_t{scores[i].first}});
-            t.set(static_cast<int>(i + 1), "pos", Value{std::int64_t{scores[i].second}});
-        }
+        test::setPrePost(ctx_->db, table, scores);
     }
 
 private slots:

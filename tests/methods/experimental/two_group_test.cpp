@@ -117,8 +117,9 @@ TEST_F(TwoGroup, ScreenTextsAndHandOffsOfTheWorkedExample) {
     EXPECT_EQ(s.post.marker, "**");
     EXPECT_EQ(s.criticalLine, "t(.05,13) = 2.160 และ t(.01,13) = 3.012");
 
+    const results::Document doc = twoGroupDocument(r);
     ValueArray dta = sentinels();
-    handOverTwoGroupFormulas(s, TwoGroupTest::Pre, dta);
+    results::handOver(doc, twoGroupPrint(chain::PrintKind::Formulas, TwoGroupTest::Pre), dta);
     expectSlots(dta, {{5, "40"},
                       {6, "5"},
                       {7, "10"},
@@ -132,10 +133,11 @@ TEST_F(TwoGroup, ScreenTextsAndHandOffsOfTheWorkedExample) {
                       {18, "2.160"},
                       {19, "(.01,13)"},
                       {20, "3.012"}});
-    EXPECT_EQ(twoGroupFormulasHeader1(dta), "สูตรสถิติและการหาค่าสถิติ การประเมินผลก่อนเรียน");
+    EXPECT_EQ(twoGroupPrint(chain::PrintKind::Formulas, TwoGroupTest::Pre).header1.text,
+              "สูตรสถิติและการหาค่าสถิติ การประเมินผลก่อนเรียน");
 
     dta = sentinels();
-    handOverTwoGroupFormulas(s, TwoGroupTest::Post, dta);
+    results::handOver(doc, twoGroupPrint(chain::PrintKind::Formulas, TwoGroupTest::Post), dta);
     expectSlots(dta, {{5, "100"},
                       {6, "5"},
                       {7, "10"},
@@ -149,10 +151,11 @@ TEST_F(TwoGroup, ScreenTextsAndHandOffsOfTheWorkedExample) {
                       {18, "2.160"},
                       {19, "(.01,13)"},
                       {20, "3.012"}});
-    EXPECT_EQ(twoGroupFormulasHeader1(dta), "สูตรสถิติและการหาค่าสถิติ การประเมินผลหลังเรียน");
+    EXPECT_EQ(twoGroupPrint(chain::PrintKind::Formulas, TwoGroupTest::Post).header1.text,
+              "สูตรสถิติและการหาค่าสถิติ การประเมินผลหลังเรียน");
 
     dta = sentinels();
-    handOverTwoGroupSummary(s, dta);
+    results::handOver(doc, twoGroupPrint(chain::PrintKind::Summary), dta);
     expectSlots(dta, {{5, "40"},
                       {6, "100"},
                       {9, "5"},
@@ -180,8 +183,8 @@ TEST_F(TwoGroup, ScreenTextsAndHandOffsOfTheWorkedExample) {
     EXPECT_EQ(r.note, "ก่อนเรียน * มีนัยสำคัญที่ระดับ .05        หลังเรียน ** มีนัยสำคัญที่ระดับ .01");
 
     // What the print screens write and where their lines start.
-    const chain::PrintScreen formulas = twoGroupPrint(chain::PrintKind::Formulas, dta);
-    const chain::PrintScreen summary = twoGroupPrint(chain::PrintKind::Summary, dta);
+    const chain::PrintScreen formulas = twoGroupPrint(chain::PrintKind::Formulas);
+    const chain::PrintScreen summary = twoGroupPrint(chain::PrintKind::Summary);
     EXPECT_EQ(formulas.header1.slot, 14);
     EXPECT_EQ(formulas.footer.slot, 16);
     EXPECT_EQ(summary.header1.slot, 31);
@@ -217,7 +220,7 @@ TEST_F(TwoGroup, ATestWithoutSpreadIsReportedAndTheOtherStillJudged) {
     EXPECT_EQ(s.pre.t, "");
     EXPECT_EQ(s.pre.meanControl, "    0.00");
     ValueArray dta = sentinels();
-    handOverTwoGroupSummary(s, dta);
+    results::handOver(twoGroupDocument(r), twoGroupPrint(chain::PrintKind::Summary), dta);
     EXPECT_EQ(dta.text(19), "");
     EXPECT_EQ(dta.text(20), "");
     EXPECT_EQ(dta.text(22), "**");

@@ -1,0 +1,136 @@
+// Every template's slots against its print screens' slot tables: a slot a template prints
+// that its print screen does not fill would print what another screen left there; a slot
+// a print screen fills that its template never prints is a stale entry. Chains whose
+// print screens have no slot table yet are listed once, below, and printed as pending;
+// taking a chain off that list makes the check strict for its templates.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <map>
+#include <set>
+
+#include "core/chain.h"
+#include "methods/experimental/single_group.h"
+#include "methods/experimental/two_group.h"
+
+using namespace quelt;
+
+namespace {
+
+// The templates of the chains not yet described by a results document.
+const std::set<QString> kPending = {
+    "realpha1", "realpha2", "rebefi1", "ree1e2_1", "ree1e2_2", "ree1e2_3", "ree1e2_4",
+    "ree1e2_5", "ree1e2_6", "reioc_1", "rekr201",  "rekr202",  "rekr211",  "rekr212",
+    "remewu1",  "remewu2",  "remewu3", "resplit2", "retere1",  "retere2",
+};
+
+// Every print screen of the chains with slot tables.
+std::vector<chain::PrintScreen> describedScreens() {
+    using chain::PrintKind;
+    std::vector<chain::PrintScreen> out;
+    for (const SingleGroupChain* c : {&singleGroupChain(), &attitudeChain()})
+        for (PrintKind k : {PrintKind::DataTable, PrintKind::Formulas, PrintKind::Summary})
+            out.push_back(singleGroupPrint(*c, k));
+    out.push_back(twoGroupPrint(PrintKind::DataTable));
+    out.push_back(twoGroupPrint(PrintKind::Formulas, TwoGroupTest::Pre));
+    out.push_back(twoGroupPrint(PrintKind::Formulas, TwoGroupTest::Post));
+    out.push_back(twoGroupPrint(PrintKind::Summary));
+    return out;
+}
+
+// The templates a print screen prints: its own and its buttons'.
+std::set<QString> templatesOf(const chain::PrintScreen& s) {
+    std::set<QString> out{QString::fromStdString(s.templateName)};
+    for (const chain::PrintButton& b : s.buttons)
+        if (!b.templateName.empty()) out.insert(QString::fromStdString(b.templateName));
+    return out;
+}
+
+// The slots a template reads: printed (\slot{N}) or tested (when="slot N = v").
+std::set<int> slotsRead(const QString& text) {
+    std::set<int> out;
+    static const QRegularExpression printed(QStringLiteral("\\\\slot\\{(\\d+)\\}"));
+    static const QRegularExpression tested(QStringLiteral("when=\"slot (\\d+)"));
+    for (const QRegularExpression* re : {&printed, &tested})
+        for (auto m = re->globalMatch(text); m.hasNext();) out.insert(m.next().captured(1).toInt());
+    return out;
+}
+
+QString listed(const std::set<int>& numbers) {
+    QStringList s;
+    for (int n : numbers) s << QString::number(n);
+    return s.join(' ');
+}
+
+// What is wrong between a print screen and a template it prints that reads `read`.
+QStringList faultsOf(const chain::PrintScreen& s, const QString& name, const std::set<int>& read) {
+    const std::vector<int> filledList = chain::slotsFilled(s);
+    const std::set<int> filled(filledList.begin(), filledList.end());
+    std::set<int> unfilled, unread;
+    for (int n : read)
+        if (!filled.count(n)) unfilled.insert(n);
+    for (int n : filled)
+        if (!read.count(n)) unread.insert(n);
+    const QString screen = QString::fromStdString(s.objectName) + " (" + name + ")";
+    QStringList faults;
+    if (!unfilled.empty()) faults << screen + ": prints slots it does not fill: " + listed(unfilled);
+    if (!unread.empty()) faults << screen + ": fills slots its template never reads: " + listed(unread);
+    return faults;
+}
+
+}  // namespace
+
+class SlotTablesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyTemplateReadsWhatItsPrintScreensFill() {
+        const QDir dir(QStringLiteral(QUELT_PROGRAM_DIR "/reports"));
+        const QStringList files = dir.entryList({"*.qrt"}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() > 20);
+        std::map<QString, std::vector<chain::PrintScreen>> screens;
+        for (const chain::PrintScreen& s : describedScreens())
+            for (const QString& t : templatesOf(s)) screens[t].push_back(s);
+
+        QStringList pending, faults;
+        for (const QString& file : files) {
+            const QString name = file.chopped(4);
+            QFile f(dir.filePath(file));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const std::set<int> read = slotsRead(QString::fromUtf8(f.readAll()));
+            if (kPending.count(name)) {
+                pending << name;
+                if (screens.count(name)) faults << name + ": has a slot table, take it off the pending list";
+                continue;
+            }
+            if (!screens.count(name)) {
+                faults << name + ": no print screen with a slot table prints it";
+                continue;
+            }
+            for (const chain::PrintScreen& s : screens[name]) faults << faultsOf(s, name, read);
+        }
+        for (const QString& name : kPending)
+            if (!pending.contains(name)) faults << name + ": on the pending list but no such template";
+        qInfo("templates still without a slot table: %s", qPrintable(pending.join(' ')));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+    }
+
+    // The check finds a slot left unfilled and a stale one; a slot a typed line fills counts.
+    void aSlotMissingOrStaleIsFound() {
+        const std::set<int> read = slotsRead(QStringLiteral("a \\slot{5} b when=\"slot 6 = 1\": \\slot{30}"));
+        QCOMPARE(read, (std::set<int>{5, 6, 30}));
+        chain::PrintScreen s;
+        s.objectName = "fgr2_5";
+        s.fromResults = {{5, "Lbfull1Pre"}, {40, "Lbnote"}};
+        s.lines = chain::summaryLines({30}, {0});
+        QCOMPARE(faultsOf(s, "re2gr3", read),
+                 (QStringList{"fgr2_5 (re2gr3): prints slots it does not fill: 6",
+                              "fgr2_5 (re2gr3): fills slots its template never reads: 40"}));
+        s.fromResults = {{5, "Lbfull1Pre"}, {6, "Lbfull1Post"}};
+        QVERIFY(faultsOf(s, "re2gr3", read).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(SlotTablesTest)
+#include "slot_tables_test.moc"
