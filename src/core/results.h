@@ -62,6 +62,7 @@ struct GridSource {
     std::string table;
     std::vector<chain::Column> columns;
     std::vector<std::vector<Value>> rows;
+    int minimumHeight = 0;  // the rows it shows at least, in pixels; 0: the grid's own
 };
 
 struct Table {
