@@ -115,4 +115,19 @@ void Document::nothingComputed(const std::string& why, const std::string& reason
     copyable = false;
 }
 
+Document document(const chain::Entry& entry, std::string objectName, std::string title) {
+    Document d;
+    d.objectName = std::move(objectName);
+    d.caption = entry.caption;
+    d.helpTopic = entry.helpTopic;
+    d.title = std::move(title);
+    return d;
+}
+
+std::vector<Heading> headings(const std::vector<std::string>& texts) {
+    std::vector<Heading> out;
+    for (const std::string& t : texts) out.push_back({t});
+    return out;
+}
+
 }  // namespace quelt::results

@@ -131,4 +131,10 @@ private:
     Action* findButton(const std::string& name);
 };
 
+// The document of results screen `objectName` of the chain whose entry screen is `entry`:
+// its caption and help topic, under `title`.
+Document document(const chain::Entry& entry, std::string objectName, std::string title = chain::kResultsTitle);
+// One row of headings, each over one column.
+std::vector<Heading> headings(const std::vector<std::string>& texts);
+
 }  // namespace quelt::results

@@ -123,14 +123,8 @@ results::Document boysGirlsDocument(const BoysGirlsResults& r) {
     using results::value;
     const BoysGirlsChain& c = boysGirlsChain();
     const BoysGirlsTexts s = boysGirlsTexts(r);
-    results::Document d;
-    d.objectName = c.prefix + "2";
-    d.caption = c.entry.caption;
-    d.helpTopic = c.entry.helpTopic;
-    d.title = c.resultsTitle;
-    std::vector<results::Heading> heads;
-    for (const std::string& h : c.columnHeads) heads.push_back({h});
-    results::Table& t = d.table(std::move(heads));
+    results::Document d = results::document(c.entry, c.prefix + "2", c.resultsTitle);
+    results::Table& t = d.table(results::headings(c.columnHeads));
     t.rows = {{c.groupRows[0],
                {value("Lbn1", s.nBoys, 5), value("Lbfull1", s.full, 3), value("Lbmean1", s.meanBoys, 8),
                 value("Lbsd1", s.sdBoys, 8), value("Lbt", s.t, 8), marker("Lbmarker", s.marker)}},

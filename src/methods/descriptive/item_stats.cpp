@@ -278,10 +278,7 @@ ItemStatsResults openItemStatsResults(Table& table, const ItemStatsChain& chain)
 }
 
 results::Document itemStatsDocument(const ItemStatsChain& chain, std::shared_ptr<const ItemStatsResults> results) {
-    results::Document d;
-    d.objectName = chain.resultsScreen;
-    d.caption = chain.entry.caption;
-    d.helpTopic = chain.entry.helpTopic;
+    results::Document d = results::document(chain.entry, chain.resultsScreen);
     results::Table grid;
     grid.kind = results::TableKind::Grid;
     grid.grid.table = chain.table;
