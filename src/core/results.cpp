@@ -134,4 +134,19 @@ void handOver(const Document& doc, const chain::PrintScreen& screen, ValueArray&
     for (const auto& [slot, value] : screen.fixedSlots) dta[slot] = value;
 }
 
+Document document(const chain::Entry& entry, std::string objectName, std::string title) {
+    Document d;
+    d.objectName = std::move(objectName);
+    d.caption = entry.caption;
+    d.helpTopic = entry.helpTopic;
+    d.title = std::move(title);
+    return d;
+}
+
+std::vector<Heading> headings(const std::vector<std::string>& texts) {
+    std::vector<Heading> out;
+    for (const std::string& t : texts) out.push_back({t});
+    return out;
+}
+
 }  // namespace quelt::results

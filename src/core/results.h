@@ -62,6 +62,7 @@ struct GridSource {
     std::string table;
     std::vector<chain::Column> columns;
     std::vector<std::vector<Value>> rows;
+    int minimumHeight = 0;  // the rows it shows at least, in pixels; 0: the grid's own
 };
 
 struct Table {
@@ -145,5 +146,10 @@ private:
 // `doc`, and the fixed slots their values.
 void handOver(const Document& doc, const std::vector<chain::ResultSlot>& slots, ValueArray& dta);
 void handOver(const Document& doc, const chain::PrintScreen& screen, ValueArray& dta);
+// The document of results screen `objectName` of the chain whose entry screen is `entry`:
+// its caption and help topic, under `title`.
+Document document(const chain::Entry& entry, std::string objectName, std::string title = chain::kResultsTitle);
+// One row of headings, each over one column.
+std::vector<Heading> headings(const std::vector<std::string>& texts);
 
 }  // namespace quelt::results

@@ -98,8 +98,10 @@ void ResultsScreen::addTable(const results::Table& t) {
     if (!t.caption.empty()) body_->addWidget(caption(q(t.caption)));
     if (t.kind == results::TableKind::Grid) {
         const results::GridSource& g = t.grid;
-        body_->addWidget(g.table.empty() ? new ResultsGrid(g.columns, g.rows, this, q(g.name))
-                                         : new ResultsGrid(context()->db, g.table, g.columns, {}, this, q(g.name)));
+        auto* grid = g.table.empty() ? new ResultsGrid(g.columns, g.rows, this, q(g.name))
+                                     : new ResultsGrid(context()->db, g.table, g.columns, {}, this, q(g.name));
+        if (g.minimumHeight > 0) grid->setMinimumHeight(g.minimumHeight);
+        body_->addWidget(grid, 1);  // the grid takes the height the screen has to spare
         return;
     }
     auto* grid = new QGridLayout;

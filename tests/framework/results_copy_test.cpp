@@ -14,6 +14,7 @@
 #include "data/settings.h"
 #include "framework/entry_screen.h"
 #include "framework/results_grid.h"
+#include "methods/descriptive/item_stats_screens.h"
 #include "methods/experimental/single_group_screens.h"
 #include "methods/experimental/two_group_screens.h"
 #include "support/ui.h"
@@ -112,6 +113,41 @@ void expectCopied(const ResultsScreen& r, const Shape& shape) {
     for (const QString& name : shape.lines) QVERIFY2(words.contains(r.shown(name).trimmed()), qPrintable(name));
 }
 
+// Both forms hold a results grid as it shows: its headings (a group's caption before each
+// of its columns) and every row.
+void expectGridCopied(const ResultsScreen& r, const QString& gridName) {
+    const auto* grid = r.findChild<ResultsGrid*>(gridName);
+    QVERIFY(grid);
+    const QAbstractItemModel* model = grid->model();
+    QVERIFY(model->rowCount() > 0);
+    auto shownRow = [model](int row) {
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c) cells << model->index(row, c).data().toString();
+        return cells;
+    };
+    const QMimeData* m = QApplication::clipboard()->mimeData();
+    QVERIFY(m->hasText() && m->hasHtml());
+    const QStringList lines = m->text().split('\n');
+    QStringList heads;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const chain::Column& column = grid->resultsModel()->column(c);
+        heads << QString::fromStdString(column.group.empty() ? column.header : column.group + " " + column.header);
+    }
+    QVERIFY2(lines.contains(heads.join('\t')), qPrintable(m->text()));
+    for (int row = 0; row < model->rowCount(); ++row)
+        QVERIFY2(lines.contains(shownRow(row).join('\t')), qPrintable(shownRow(row).join('\t')));
+
+    QTextDocument doc;
+    doc.setHtml(m->html());
+    QTextTable* t = firstTable(doc);
+    QVERIFY(t);
+    QCOMPARE(t->rows(), 1 + model->rowCount());
+    QCOMPARE(t->columns(), model->columnCount());
+    for (int c = 0; c < heads.size(); ++c) QCOMPARE(cellText(t, 0, c), heads[c]);
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int c = 0; c < model->columnCount(); ++c) QCOMPARE(cellText(t, row + 1, c), shownRow(row)[c]);
+}
+
 }  // namespace
 
 class ResultsCopyTest : public QObject {
@@ -177,7 +213,7 @@ private slots:
     }
 
     // A results grid in a document shows its rows and copies them as it shows them.
-    void aResultsGridIsCopiedAsItShows() {
+    void aDocumentsGridIsCopiedAsItShows() {
         results::Document doc;
         doc.objectName = "fgrid_2";
         results::Table grid;
@@ -198,6 +234,23 @@ private slots:
         QCOMPARE(lines.mid(0, 5),
                  (QStringList{"ค่าความยากง่ายรายข้อ", "ข้อที่\tค่า p", "1\t0.63", "2\t-", "ข้อสอบมีความยากง่ายพอเหมาะ"}));
         QVERIFY(QApplication::clipboard()->mimeData()->html().contains("<caption>ค่าความยากง่ายรายข้อ</caption>"));
+    }
+
+    // Item statistics of boys and girls: a results grid of three groups of columns, the
+    // results written back on opening.
+    void aResultsGridIsCopiedAsItShows() {
+        const ItemStatsChain& c = boysGirlsItemsChain();
+        EntryScreen e(c.entry);
+        ItemStatsResultsScreen r(c, e);
+        QVERIFY(r.results().ok);
+        r.show();
+        for (const bool byKey : {false, true}) {
+            QApplication::clipboard()->clear();
+            QTest::keyClick(&r, byKey ? Qt::Key_F3 : Qt::Key_C, byKey ? Qt::NoModifier : Qt::ControlModifier);
+            expectGridCopied(r, QStringLiteral("Grid1"));
+        }
+        const QString text = QApplication::clipboard()->text();
+        QVERIFY2(text.contains(QStringLiteral("คะแนนรวม")) && text.contains(QStringLiteral("Mean")), qPrintable(text));
     }
 
     void nothingComputedLeavesTheClipboardAlone() {

@@ -58,7 +58,7 @@ const BoysGirlsChain& boysGirlsChain() {
                            .columns = {chain::scoreColumn("คะแนน", "score", 0)}}},
             },
         .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
-        .columnHeads = {"ตัวแปร", "จำนวนนักเรียน (N)", "คะแนนเต็ม (n)", "X", "S.D.", "t"},
+        .columnHeads = {"ตัวแปร", "จำนวนนักเรียน (N)", "คะแนนเต็ม (n)", results::kMean, "S.D.", "t"},
         .groupRows = {"นักเรียนชาย", "นักเรียนหญิง"},
         .andWord = "และ",
         .noteHeading = "หมายเหตุ",
@@ -116,6 +116,46 @@ BoysGirlsTexts boysGirlsTexts(const BoysGirlsResults& r) {
     s.note = r.note;
     s.conclusion = r.conclusion;
     return s;
+}
+
+results::Document boysGirlsDocument(const BoysGirlsResults& r) {
+    using results::marker;
+    using results::value;
+    const BoysGirlsChain& c = boysGirlsChain();
+    const BoysGirlsTexts s = boysGirlsTexts(r);
+    results::Document d = results::document(c.entry, c.prefix + "2", c.resultsTitle);
+    results::Table& t = d.table(results::headings(c.columnHeads));
+    t.rows = {{c.groupRows[0],
+               {value("Lbn1", s.nBoys, 5), value("Lbfull1", s.full, 3), value("Lbmean1", s.meanBoys, 8),
+                value("Lbsd1", s.sdBoys, 8), value("Lbt", s.t, 8), marker("Lbmarker", s.marker)}},
+              {c.groupRows[1],
+               {value("Lbn2", s.nGirls, 5), value("Lbfull2", s.full, 3), value("Lbmean2", s.meanGirls, 8),
+                value("Lbsd2", s.sdGirls, 8)}}};
+    d.sentence("Lbcritical", s.criticalLine);
+    d.captionLine(c.noteHeading);
+    d.sentence("Lbnote", s.note);
+    d.captionLine(c.conclusionHeading);
+    d.sentence("Lbconclusion", s.conclusion);
+
+    using chain::PrintKind;
+    d.buttons = {
+        {c.printTable, [](ValueArray&) { return boysGirlsPrint(PrintKind::DataTable); }},
+        {c.printFormulas,
+         [s](ValueArray& dta) {
+             handOverBoysGirlsFormulas(s, dta);
+             return boysGirlsPrint(PrintKind::Formulas);
+         }},
+        {c.printSummary,
+         [s](ValueArray& dta) {
+             handOverBoysGirlsSummary(s, dta);
+             return boysGirlsPrint(PrintKind::Summary);
+         }},
+        {c.end, {}},
+    };
+    if (!r.t.computed)
+        d.notComputed(s.conclusion, "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"},
+                      {c.printFormulas.name, c.printSummary.name});
+    return d;
 }
 
 void handOverBoysGirlsFormulas(const BoysGirlsTexts& shown, ValueArray& dta) {

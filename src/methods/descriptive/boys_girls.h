@@ -16,6 +16,7 @@
 #include "core/value_array.h"
 #include "methods/experimental/independent_t.h"
 #include "core/chain.h"
+#include "core/results.h"
 
 namespace quelt {
 
@@ -76,6 +77,11 @@ struct BoysGirlsTexts {
 };
 
 BoysGirlsTexts boysGirlsTexts(const BoysGirlsResults& r);
+
+// The results screen: both groups' table with t and its marker, the critical values, the
+// note and the conclusion, and the three printouts; with t not computed its reason stands
+// as the conclusion and the formulas and the summary do not print.
+results::Document boysGirlsDocument(const BoysGirlsResults& r);
 
 // ---- Hand-offs -----------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "methods/layer.h"
-// The screens of the boys-and-girls comparison.
+// The results screen of the boys-and-girls comparison: both groups' scores checked, the
+// computation, its results document shown.
 #include "framework/entry_screen.h"
 #include "framework/results_screen.h"
 #include "methods/descriptive/boys_girls.h"
@@ -15,11 +16,9 @@ public:
     explicit BoysGirlsResultsScreen(EntryScreen& entry);
 
     const BoysGirlsResults& results() const { return results_; }
-    ResultsCopy resultsCopy() const override;
 
 private:
     BoysGirlsResults results_;
-    BoysGirlsTexts texts_;
 };
 
 std::vector<ChainOpener> boysGirlsChains();

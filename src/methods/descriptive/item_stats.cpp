@@ -277,6 +277,28 @@ ItemStatsResults openItemStatsResults(Table& table, const ItemStatsChain& chain)
     return r;
 }
 
+results::Document itemStatsDocument(const ItemStatsChain& chain, std::shared_ptr<const ItemStatsResults> results) {
+    results::Document d = results::document(chain.entry, chain.resultsScreen);
+    results::Table grid;
+    grid.kind = results::TableKind::Grid;
+    grid.grid.table = chain.table;
+    grid.grid.columns = chain.resultColumns;
+    grid.grid.minimumHeight = 360;
+    if (!results->ok) {
+        const std::vector<chain::Column>& typed = chain.entry.grids.at(0).columns;
+        std::erase_if(grid.grid.columns, [&typed](const chain::Column& c) {
+            return c.field != "item" && std::none_of(typed.begin(), typed.end(),
+                                                     [&c](const chain::Column& t) { return t.field == c.field; });
+        });
+    }
+    d.blocks.emplace_back(std::move(grid));
+    if (!results->ok) d.sentence("Lbverdict", {});
+    d.buttons = {{chain.resultsButtons[0], [&chain, results](ValueArray&) { return itemStatsPrint(chain, results); }},
+                 {chain.resultsButtons[1], {}}};
+    if (!results->ok) d.nothingComputed(results->why, "Lbverdict");
+    return d;
+}
+
 // ---- The printed page ----------------------------------------------------------------
 
 std::string itemStatsLine(const ItemStatsRow& row, int group) {

@@ -17,6 +17,7 @@
 #include "data/table.h"
 #include "core/chain.h"
 #include "core/pages.h"
+#include "core/results.h"
 #include "core/value_array.h"
 #include "methods/experimental/two_group.h"
 
@@ -131,6 +132,11 @@ void storeItemStats(Table& table, const ItemStatsChain& chain, const ItemStatsRe
 // What the results screen does on opening: reads, computes and writes back; with a count
 // that is not valid, nothing is computed or written (not ok).
 ItemStatsResults openItemStatsResults(Table& table, const ItemStatsChain& chain);
+
+// The results screen: every item's results in a read-only grid of the chain's table, and
+// the print screen over them. Nothing computed: the counts as stored without results (they
+// would be those of an earlier opening), the reason under them, nothing to print.
+results::Document itemStatsDocument(const ItemStatsChain& chain, std::shared_ptr<const ItemStatsResults> results);
 
 // ---- The printed page ----------------------------------------------------------------
 

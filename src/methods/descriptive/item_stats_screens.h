@@ -1,7 +1,7 @@
 #pragma once
 #include "methods/layer.h"
 // The results screen of both item-statistics chains: every item computed and written back
-// on opening, shown in a read-only grid; F4 opens the print screen.
+// on opening, its results document shown (a read-only grid; F4 opens the print screen).
 #include <memory>
 
 #include "framework/entry_screen.h"
@@ -10,19 +10,15 @@
 
 namespace quelt::ui {
 
-class ResultsGrid;
-
 class ItemStatsResultsScreen : public ResultsScreen {
     Q_OBJECT
 public:
     ItemStatsResultsScreen(const ItemStatsChain& chain, EntryScreen& entry);
 
     const ItemStatsResults& results() const { return *results_; }
-    ResultsCopy resultsCopy() const override;
 
 private:
     std::shared_ptr<const ItemStatsResults> results_;
-    ResultsGrid* grid_ = nullptr;
 };
 
 std::vector<ChainOpener> itemStatsChains();

@@ -72,38 +72,40 @@ TEST_F(BoysGirls, WorkedExampleIsBoysMinusGirlsAndHandsOverItsTexts) {
     EXPECT_EQ(s.t, "   -2.94");
     EXPECT_EQ(s.criticalLine, "t(.05,13) = 2.160 และ t(.01,13) = 3.012");
 
+    // The results screen's buttons hand over the same texts as the hand-offs.
+    const results::Document doc = boysGirlsDocument(r);
     ValueArray dta = sentinels();
     handOverBoysGirlsFormulas(s, dta);
-    expectSlots(dta, {{5, "500"},
-                      {6, "5"},
-                      {7, "10"},
-                      {8, "14.00"},
-                      {9, "21.00"},
-                      {10, "3.16"},
-                      {11, "6.06"},
-                      {12, "-2.94"},
-                      {17, "(.05,13)"},
-                      {18, "2.160"},
-                      {19, "(.01,13)"},
-                      {20, "3.012"}});
+    ValueArray viaButton = sentinels();
+    EXPECT_EQ(doc.button("cd2").open(viaButton).objectName, "fme_4");
+    const std::vector<std::pair<int, std::string>> formulaSlots = {
+        {5, "500"},   {6, "5"},      {7, "10"},        {8, "14.00"},  {9, "21.00"},     {10, "3.16"},
+        {11, "6.06"}, {12, "-2.94"}, {17, "(.05,13)"}, {18, "2.160"}, {19, "(.01,13)"}, {20, "3.012"}};
+    expectSlots(dta, formulaSlots);
+    expectSlots(viaButton, formulaSlots);
 
     dta = sentinels();
     handOverBoysGirlsSummary(s, dta);
-    expectSlots(dta, {{5, "3.16"},
-                      {6, "6.06"},
-                      {7, "-2.94"},
-                      {8, "5"},
-                      {9, "500"},
-                      {10, "(.05,13)"},
-                      {11, "2.160"},
-                      {12, "(.01,13)"},
-                      {13, "3.012"},
-                      {16, "10"},
-                      {17, "14.00"},
-                      {18, "21.00"},
-                      {19, "*"},
-                      {20, "* มีนัยสำคัญที่ระดับ .05"},
-                      {21, "เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05"}});
+    viaButton = sentinels();
+    EXPECT_EQ(doc.button("cd3").open(viaButton).objectName, "fme_5");
+    const std::vector<std::pair<int, std::string>> summarySlots = {
+        {5, "3.16"},
+        {6, "6.06"},
+        {7, "-2.94"},
+        {8, "5"},
+        {9, "500"},
+        {10, "(.05,13)"},
+        {11, "2.160"},
+        {12, "(.01,13)"},
+        {13, "3.012"},
+        {16, "10"},
+        {17, "14.00"},
+        {18, "21.00"},
+        {19, "*"},
+        {20, "* มีนัยสำคัญที่ระดับ .05"},
+        {21, "เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05"}};
+    expectSlots(dta, summarySlots);
+    expectSlots(viaButton, summarySlots);
 
     // What the print screens write and where their lines start.
     const chain::PrintScreen formulas = boysGirlsPrint(chain::PrintKind::Formulas);
@@ -168,6 +170,21 @@ TEST_F(BoysGirls, WithoutSpreadTheResultSaysTCannotBeComputed) {
     const BoysGirlsTexts s = boysGirlsTexts(r);
     EXPECT_EQ(s.t, "");
     EXPECT_EQ(s.meanBoys, "    0.00");
+
+    // The results screen shows the means and S.D.s, neither t nor a verdict; the reason
+    // stands as the conclusion; the data table prints, the formulas and the summary do not.
+    const results::Document doc = boysGirlsDocument(r);
+    EXPECT_EQ(doc.text("Lbmean1"), "    0.00");
+    for (const char* cleared : {"Lbt", "Lbmarker", "Lbnote"}) {
+        SCOPED_TRACE(cleared);
+        EXPECT_EQ(doc.text(cleared), "");
+    }
+    EXPECT_EQ(doc.cell("Lbt").why, r.conclusion);
+    EXPECT_EQ(doc.text("Lbconclusion"), r.conclusion);
+    EXPECT_TRUE(doc.button("cd1").enabled);
+    EXPECT_FALSE(doc.button("cd2").enabled);
+    EXPECT_FALSE(doc.button("cd3").enabled);
+    EXPECT_TRUE(doc.copyable);
 }
 
 TEST(BoysGirlsPages, BothGroupsSideBySide) {
