@@ -138,7 +138,7 @@ class ReportTwoGroupTest : public QObject {
                 printScreen(s);
             }
         } else {
-            const BoysGirlsTexts shown = boysGirlsTexts(computeBoysGirls(g.boys, g.girls, g.full, *tableT_));
+            const results::Document shown = boysGirlsDocument(computeBoysGirls(g.boys, g.girls, g.full, *tableT_));
             if (p.name == QLatin1String("remewu1")) {
                 p.number = boysGirlsPageCount(static_cast<int>(g.boys.size()), static_cast<int>(g.girls.size()));
                 const std::string h = g.header.empty() ? bg.tableHeader1 : g.header;
@@ -146,11 +146,13 @@ class ReportTwoGroupTest : public QObject {
                                   d);
                 p.lines = buffer_->lines();
             } else if (p.name == QLatin1String("remewu2")) {
-                handOverBoysGirlsFormulas(shown, d);
-                printScreen(boysGirlsPrint(chain::PrintKind::Formulas));
+                const chain::PrintScreen s = boysGirlsPrint(chain::PrintKind::Formulas);
+                results::handOver(shown, s, d);
+                printScreen(s);
             } else {
-                handOverBoysGirlsSummary(shown, d);
-                printScreen(boysGirlsPrint(chain::PrintKind::Summary));
+                const chain::PrintScreen s = boysGirlsPrint(chain::PrintKind::Summary);
+                results::handOver(shown, s, d);
+                printScreen(s);
             }
         }
         return p;

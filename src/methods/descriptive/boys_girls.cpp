@@ -137,58 +137,23 @@ results::Document boysGirlsDocument(const BoysGirlsResults& r) {
     d.captionLine(c.conclusionHeading);
     d.sentence("Lbconclusion", s.conclusion);
 
+    d.hand("Label05", s.label05);
+    d.hand("Critical05", s.value05);
+    d.hand("Label01", s.label01);
+    d.hand("Critical01", s.value01);
+
     using chain::PrintKind;
+    auto print = [](PrintKind kind) { return [kind] { return boysGirlsPrint(kind); }; };
     d.buttons = {
-        {c.printTable, [](ValueArray&) { return boysGirlsPrint(PrintKind::DataTable); }},
-        {c.printFormulas,
-         [s](ValueArray& dta) {
-             handOverBoysGirlsFormulas(s, dta);
-             return boysGirlsPrint(PrintKind::Formulas);
-         }},
-        {c.printSummary,
-         [s](ValueArray& dta) {
-             handOverBoysGirlsSummary(s, dta);
-             return boysGirlsPrint(PrintKind::Summary);
-         }},
+        {c.printTable, print(PrintKind::DataTable)},
+        {c.printFormulas, print(PrintKind::Formulas)},
+        {c.printSummary, print(PrintKind::Summary)},
         {c.end, {}},
     };
     if (!r.t.computed)
         d.notComputed(s.conclusion, "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"},
                       {c.printFormulas.name, c.printSummary.name});
     return d;
-}
-
-void handOverBoysGirlsFormulas(const BoysGirlsTexts& shown, ValueArray& dta) {
-    dta[5] = trimmed(shown.full);
-    dta[6] = trimmed(shown.nBoys);
-    dta[7] = trimmed(shown.nGirls);
-    dta[8] = trimmed(shown.meanBoys);
-    dta[9] = trimmed(shown.meanGirls);
-    dta[10] = trimmed(shown.sdBoys);
-    dta[11] = trimmed(shown.sdGirls);
-    dta[12] = trimmed(shown.t);
-    dta[17] = shown.label05;
-    dta[18] = shown.value05;
-    dta[19] = shown.label01;
-    dta[20] = shown.value01;
-}
-
-void handOverBoysGirlsSummary(const BoysGirlsTexts& shown, ValueArray& dta) {
-    dta[5] = trimmed(shown.sdBoys);
-    dta[6] = trimmed(shown.sdGirls);
-    dta[7] = trimmed(shown.t);
-    dta[8] = trimmed(shown.nBoys);
-    dta[9] = trimmed(shown.full);
-    dta[10] = shown.label05;
-    dta[11] = shown.value05;
-    dta[12] = shown.label01;
-    dta[13] = shown.value01;
-    dta[16] = trimmed(shown.nGirls);
-    dta[17] = trimmed(shown.meanBoys);
-    dta[18] = trimmed(shown.meanGirls);
-    dta[19] = trimmed(shown.marker);
-    dta[20] = trimmed(shown.note);
-    dta[21] = trimmed(shown.conclusion);
 }
 
 int boysGirlsPageCount(int boys, int girls) { return pageCount(std::max(boys, girls), kPerPage); }
@@ -255,10 +220,18 @@ chain::PrintScreen boysGirlsPrint(chain::PrintKind kind) {
         auto p = chain::printScreen(kind, c.prefix + "4", caption, help, c.formulasTemplate, c.formulasHeader1, 14, 15,
                                     c.header2);
         p.footer = chain::footerLine(16);
+        // 13 stays free: the template reads 14 to 16 from the screen.
+        p.fromResults = {{5, "Lbfull1"},  {6, "Lbn1"},        {7, "Lbn2"},     {8, "Lbmean1"},
+                         {9, "Lbmean2"},  {10, "Lbsd1"},      {11, "Lbsd2"},   {12, "Lbt"},
+                         {17, "Label05"}, {18, "Critical05"}, {19, "Label01"}, {20, "Critical01"}};
         return p;
     }
     auto p =
         chain::printScreen(kind, c.prefix + "5", caption, help, c.summaryTemplate, c.summaryHeader1, 14, 15, c.header2);
+    // This printout's own order; line 1 (slot 21) starts as the conclusion.
+    p.fromResults = {{5, "Lbsd1"},    {6, "Lbsd2"},       {7, "Lbt"},       {8, "Lbn1"},        {9, "Lbfull1"},
+                     {10, "Label05"}, {11, "Critical05"}, {12, "Label01"},  {13, "Critical01"}, {16, "Lbn2"},
+                     {17, "Lbmean1"}, {18, "Lbmean2"},    {19, "Lbmarker"}, {20, "Lbnote"},     {21, "Lbconclusion"}};
     p.lines = chain::summaryLines({21, 22, 23}, {21, 0, 0});
     return p;
 }

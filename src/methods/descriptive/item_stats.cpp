@@ -293,7 +293,7 @@ results::Document itemStatsDocument(const ItemStatsChain& chain, std::shared_ptr
     }
     d.blocks.emplace_back(std::move(grid));
     if (!results->ok) d.sentence("Lbverdict", {});
-    d.buttons = {{chain.resultsButtons[0], [&chain, results](ValueArray&) { return itemStatsPrint(chain, results); }},
+    d.buttons = {{chain.resultsButtons[0], [&chain, results] { return itemStatsPrint(chain, results); }},
                  {chain.resultsButtons[1], {}}};
     if (!results->ok) d.nothingComputed(results->why, "Lbverdict");
     return d;

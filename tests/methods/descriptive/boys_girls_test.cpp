@@ -72,22 +72,22 @@ TEST_F(BoysGirls, WorkedExampleIsBoysMinusGirlsAndHandsOverItsTexts) {
     EXPECT_EQ(s.t, "   -2.94");
     EXPECT_EQ(s.criticalLine, "t(.05,13) = 2.160 และ t(.01,13) = 3.012");
 
-    // The results screen's buttons hand over the same texts as the hand-offs.
+    // What the results screen's buttons hand their print screens, from the slot tables.
     const results::Document doc = boysGirlsDocument(r);
     ValueArray dta = sentinels();
-    handOverBoysGirlsFormulas(s, dta);
-    ValueArray viaButton = sentinels();
-    EXPECT_EQ(doc.button("cd2").open(viaButton).objectName, "fme_4");
+    const chain::PrintScreen formulas = doc.button("cd2").print();
+    EXPECT_EQ(formulas.objectName, "fme_4");
+    results::handOver(doc, formulas, dta);
     const std::vector<std::pair<int, std::string>> formulaSlots = {
         {5, "500"},   {6, "5"},      {7, "10"},        {8, "14.00"},  {9, "21.00"},     {10, "3.16"},
         {11, "6.06"}, {12, "-2.94"}, {17, "(.05,13)"}, {18, "2.160"}, {19, "(.01,13)"}, {20, "3.012"}};
     expectSlots(dta, formulaSlots);
-    expectSlots(viaButton, formulaSlots);
+    EXPECT_EQ(dta[13], sentinels()[13]);  // left to the print screen
 
     dta = sentinels();
-    handOverBoysGirlsSummary(s, dta);
-    viaButton = sentinels();
-    EXPECT_EQ(doc.button("cd3").open(viaButton).objectName, "fme_5");
+    const chain::PrintScreen summary = doc.button("cd3").print();
+    EXPECT_EQ(summary.objectName, "fme_5");
+    results::handOver(doc, summary, dta);
     const std::vector<std::pair<int, std::string>> summarySlots = {
         {5, "3.16"},
         {6, "6.06"},
@@ -105,11 +105,8 @@ TEST_F(BoysGirls, WorkedExampleIsBoysMinusGirlsAndHandsOverItsTexts) {
         {20, "* มีนัยสำคัญที่ระดับ .05"},
         {21, "เจตคติของนักเรียนชาย แตกต่างจาก นักเรียนหญิง อย่างมีนัยสำคัญทางสถิติที่ระดับ .05"}};
     expectSlots(dta, summarySlots);
-    expectSlots(viaButton, summarySlots);
 
     // What the print screens write and where their lines start.
-    const chain::PrintScreen formulas = boysGirlsPrint(chain::PrintKind::Formulas);
-    const chain::PrintScreen summary = boysGirlsPrint(chain::PrintKind::Summary);
     EXPECT_EQ(formulas.header1.slot, 14);
     EXPECT_EQ(formulas.footer.slot, 16);
     EXPECT_EQ(summary.header1.slot, 14);
