@@ -115,15 +115,8 @@ const std::vector<ToolDef>& toolbarDef() {
 void registerChain(int code, std::function<void()> open) { chains().insert(code, std::move(open)); }
 
 void registerChains(const std::vector<ChainOpener>& list) {
-    for (const ChainOpener& c : list) {
-        if (!c.togglesToolbar) {
-            registerChain(c.code, c.open);
-            continue;
-        }
-        registerChain(c.code, [open = c.open] { toolbarOffDuring(open); });
-    }
+    for (const ChainOpener& c : list) registerChain(c.code, [open = c.open] { toolbarOffDuring(open); });
 }
-bool chainRegistered(int code) { return chains().contains(code); }
 void registerProcedure(const QString& name, std::function<void()> run) { procedures().insert(name, std::move(run)); }
 
 void openChain(int code) {

@@ -80,12 +80,12 @@ BoysGirlsTexts boysGirlsTexts(const BoysGirlsResults& r);
 // ---- Hand-offs -----------------------------------------------------------------------
 
 // The results screen's cd2 before fme_4: slots 5 to 12 and 17 to 20 (not 13). The print
-// screen writes 14 to 16 (formulasSlots).
+// screen writes its header lines to 14 and 15 and its footer to 16 (boysGirlsPrint).
 void handOverBoysGirlsFormulas(const BoysGirlsTexts& shown, ValueArray& dta);
 
 // The results screen's cd3 before fme_5, in this printout's own order: slots 5 to 13 and
 // 16 to 21. The print screen writes the headers to 14 and 15 and the three edited lines
-// to 21 to 23 (summarySlots).
+// to 21 to 23 (boysGirlsPrint).
 void handOverBoysGirlsSummary(const BoysGirlsTexts& shown, ValueArray& dta);
 
 // Both groups side by side, 25 rows of each to a page: the page count follows the

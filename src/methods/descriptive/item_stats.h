@@ -18,7 +18,6 @@
 #include "core/chain.h"
 #include "core/pages.h"
 #include "core/value_array.h"
-#include "methods/experimental/two_group.h"
 
 namespace quelt {
 
