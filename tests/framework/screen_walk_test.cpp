@@ -1,6 +1,7 @@
 // Every screen of every chain, opened as a teacher opens it on the smallest screens the
 // program runs on: each label, button, group title and grid heading shows its whole
-// text, and each screen fits the screen. A new chain is one row of kChains.
+// text, and each screen fits the screen. Every chain of the registry is walked: a new
+// chain is one row of kChains, the keys of its print screens.
 //
 // Run once per screen size (the offscreen platform's screen comes from a file given in
 // QT_QPA_PLATFORM, see tests/CMakeLists.txt).
@@ -24,6 +25,7 @@
 #include "framework/controls.h"
 #include "framework/screen.h"
 #include "methods/chains.h"
+#include "methods/registry.h"
 #include "support/ui.h"
 
 using namespace quelt;
@@ -39,13 +41,14 @@ struct Child {
     std::vector<std::pair<int, int>> further = {};
 };
 
+// How the walk goes through a registered chain (its code), whose screens are named after
+// its entry screen: prefix + "1" (entry), + "2" (results), + the print screens' numbers.
 struct ChainWalk {
     const char* name;
     int code;
-    QString prefix;             // screens prefix + "1" (entry), + "2" (results), + the print screens' numbers
-    std::vector<Child> prints;  // results screen key, print screen number
-    const char* table;          // a score column, for the damaged row (none: ratings and tallies are
-    const char* field;          // judged by the chain itself)
+    std::vector<Child> prints;             // results screen key, print screen number
+    const char* table;                     // a score column, for the damaged row (none: ratings and tallies are
+    const char* field;                     // judged by the chain itself)
     void (*prepare)(Database&) = nullptr;  // the data the teacher brought in before opening
 };
 
@@ -64,45 +67,38 @@ void fortyByTwenty(Database& db) {
 }
 
 const std::vector<ChainWalk> kChains = {
-    {"single group", 301, "fgr1_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "stat1gr", "pre"},
-    {"two groups",
-     302,
-     "fgr2_",
-     {{Qt::Key_F6, 3}, {Qt::Key_F7, 4}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}},
-     "stat2gr2",
-     "pos"},
-    {"dependent comparison", 403, "fbe_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "befi", "pos"},
-    {"boys and girls", 404, "fme_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "mewu2", "score"},
-    {"test-retest", 202, "ftere_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "te_rete", "two"},
-    {"parallel forms", 203, "fequi_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "equiva", "one"},
-    {"split-half", 204, "fsplit", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "split", "two"},
-    {"KR-21", 205, "fkr21_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr21", "score"},
-    {"item analysis of a test", 207, "fkr20_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1"},
-    {"item analysis of a questionnaire", 208, "falpha_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "alpha", "a3"},
-    {"item analysis of a test, 40 x 20",
-     207,
-     "fkr20_",
-     {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}},
-     "kr20",
-     "a1",
-     fortyByTwenty<1>},
+    {"single group", 301, {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "stat1gr", "pre"},
+    {"two groups", 302, {{Qt::Key_F6, 3}, {Qt::Key_F7, 4}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "stat2gr2", "pos"},
+    {"dependent comparison", 403, {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "befi", "pos"},
+    {"boys and girls", 404, {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "mewu2", "score"},
+    {"test-retest", 202, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "te_rete", "two"},
+    {"parallel forms", 203, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "equiva", "one"},
+    {"split-half", 204, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "split", "two"},
+    {"KR-21", 205, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr21", "score"},
+    {"item analysis of a test", 207, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1"},
+    {"item analysis of a questionnaire", 208, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "alpha", "a3"},
+    {"item analysis of a test, 40 x 20", 207, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1", fortyByTwenty<1>},
     {"item analysis of a questionnaire, 40 x 20",
      208,
-     "falpha_",
      {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}},
      "alpha",
      "a3",
      fortyByTwenty<5>},
-    {"IOC and IOA", 201, "fioc1_", {}, nullptr, nullptr},
-    {"item statistics, dependent", 401, "fbefi_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
-    {"item statistics, independent", 402, "fmewu_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
+    {"IOC and IOA", 201, {}, nullptr, nullptr},
+    {"item statistics, dependent", 401, {{Qt::Key_F4, 3}}, nullptr, nullptr},
+    {"item statistics, independent", 402, {{Qt::Key_F4, 3}}, nullptr, nullptr},
     {"E1/E2",
      206,
-     "fe1e2_",
      {{Qt::Key_F5, 3}, {Qt::Key_F6, 4}, {Qt::Key_F7, 5}, {Qt::Key_F8, 6, {{Qt::Key_F8, 7}, {Qt::Key_F9, 8}}}},
      "e1e2",
      "pos"},
 };
+
+// The screens' names of a chain: its entry screen's name without the final "1".
+QString prefix(const ChainWalk& c) {
+    const RegisteredChain* r = registeredChain(c.code);
+    return r ? QString::fromStdString(r->entry.objectName).chopped(1) : QString();
+}
 
 // The text a label shows, as plain text.
 QString plain(const QLabel* l) {
@@ -212,27 +208,43 @@ private slots:
     void init() { ctx_ = std::make_unique<test::FreshProgram>(); }
     void cleanup() { ctx_.reset(); }
 
+    // Every registered chain is walked, in the registry's order; a chain without a walk
+    // fails (index -1).
     void chain_data() {
         QTest::addColumn<int>("index");
-        for (size_t i = 0; i < kChains.size(); ++i) QTest::newRow(kChains[i].name) << static_cast<int>(i);
+        for (const RegisteredChain& r : registeredChains()) {
+            bool walked = false;
+            for (size_t i = 0; i < kChains.size(); ++i)
+                if (kChains[i].code == r.code) {
+                    QTest::newRow(kChains[i].name) << static_cast<int>(i);
+                    walked = true;
+                }
+            if (!walked) QTest::newRow(qPrintable(QString::fromStdString(r.entry.objectName))) << -1;
+        }
+    }
+
+    // A walk names a registered chain.
+    void everyWalkIsOfARegisteredChain() {
+        for (const ChainWalk& c : kChains) QVERIFY2(registeredChain(c.code), c.name);
     }
 
     // Entry, results and every print screen of the chain show their texts whole.
     void chain() {
         QFETCH(int, index);
+        if (index < 0) QFAIL("the chain has no row in kChains");
         const ChainWalk& c = kChains[static_cast<size_t>(index)];
         if (c.prepare) c.prepare(ctx_->db);
         QStringList faults;
         int seen = 0;
-        checkedWhenShown(c.prefix + "1", faults, [&](QWidget* entry) {
+        checkedWhenShown(prefix(c) + "1", faults, [&](QWidget* entry) {
             ++seen;
-            checkedWhenShown(c.prefix + "2", faults, [&](QWidget* results) {
+            checkedWhenShown(prefix(c) + "2", faults, [&](QWidget* results) {
                 ++seen;
                 for (const Child& p : c.prints) {
-                    checkedWhenShown(c.prefix + QString::number(p.number), faults, [&](QWidget* child) {
+                    checkedWhenShown(prefix(c) + QString::number(p.number), faults, [&](QWidget* child) {
                         ++seen;
                         for (const auto& [key, number] : p.further) {
-                            checkedWhenShown(c.prefix + QString::number(number), faults, [&](QWidget*) { ++seen; });
+                            checkedWhenShown(prefix(c) + QString::number(number), faults, [&](QWidget*) { ++seen; });
                             QTest::keyClick(child, static_cast<Qt::Key>(key));
                         }
                     });
@@ -276,6 +288,7 @@ private slots:
     // where; Cancel keeps it shut, Retry opens it with nothing computed and nothing to print.
     void damagedRow() {
         QFETCH(int, index);
+        if (index < 0) QFAIL("the chain has no row in kChains");
         const ChainWalk& c = kChains[static_cast<size_t>(index)];
         if (!c.table) QSKIP("the chain replaces a rating or tally off its scale itself");
         if (c.prepare) c.prepare(ctx_->db);
@@ -283,7 +296,7 @@ private slots:
                       c.table + " WHERE _del = 0 ORDER BY _rec LIMIT 1 OFFSET 1)");
         Messages messages;
         messages.answer = QMessageBox::Cancel;
-        whenShown(c.prefix + "1", [&](QWidget* entry) {
+        whenShown(prefix(c) + "1", [&](QWidget* entry) {
             QTest::keyClick(entry, Qt::Key_F4);
             QCOMPARE(messages.seen.size(), size_t(1));
             const QString text = messages.seen[0].text;
@@ -293,7 +306,7 @@ private slots:
             QCOMPARE(Screen::openCount(), 1);
 
             messages.answer = QMessageBox::Retry;
-            whenShown(c.prefix + "2", [&](QWidget* results) {
+            whenShown(prefix(c) + "2", [&](QWidget* results) {
                 static const QRegularExpression number(QStringLiteral("\\d\\.\\d\\d"));
                 for (QLabel* l : results->findChildren<QLabel*>())
                     QVERIFY2(!number.match(l->text()).hasMatch(), qPrintable(where(l) + " " + l->text()));
