@@ -3,6 +3,7 @@
 // two parts give the same one.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "data/schema.h"
@@ -65,4 +66,21 @@ TEST(Registry, EveryNameAChainUsesIsInTheTableList) {
             }
         }
     }
+}
+
+// What the data set delivers in a count or full-score field is a value its entry screen
+// takes, so that a teacher's first F4 computes.
+TEST(Registry, DeliveredSettingsAreInsideTheirFieldsRanges) {
+    std::map<std::string, Value> delivered;
+    for (const DataSetPart& part : dataSetParts())
+        for (const SettingDef& s : part.settings) delivered[s.field.name] = s.delivered;
+    for (const RegisteredChain& c : registeredChains())
+        for (const auto* fields : {&c.entry.counts, &c.entry.fullScores})
+            for (const chain::NumberField& f : *fields) {
+                ASSERT_TRUE(delivered.count(f.setting)) << c.code << " " << f.setting;
+                const auto* v = std::get_if<std::int64_t>(&delivered[f.setting]);
+                ASSERT_NE(v, nullptr) << f.setting;
+                EXPECT_GE(*v, f.low) << f.setting;
+                EXPECT_LE(*v, f.high) << f.setting;
+            }
 }
