@@ -111,6 +111,7 @@ public:
     std::uint64_t failuresPassed() const { return passed_; }
 
 private:
+    void configure();
     sqlite3* db_ = nullptr;
     std::uint64_t passed_ = 0;
     std::unordered_map<std::string, std::unique_ptr<Statement>> prepared_;
