@@ -41,14 +41,13 @@ struct Child {
     std::vector<std::pair<int, int>> further = {};
 };
 
-// How the walk goes through a registered chain (its code), whose screens are named after
-// its entry screen: prefix + "1" (entry), + "2" (results), + the print screens' numbers.
 struct ChainWalk {
     const char* name;
     int code;
-    std::vector<Child> prints;             // results screen key, print screen number
-    const char* table;                     // a score column, for the damaged row (none: ratings and tallies are
-    const char* field;                     // judged by the chain itself)
+    QString prefix;             // screens prefix + "1" (entry), + "2" (results), + the print screens' numbers
+    std::vector<Child> prints;  // results screen key, print screen number
+    const char* table;          // a score column, for the damaged row (none: ratings and tallies are
+    const char* field;          // judged by the chain itself)
     void (*prepare)(Database&) = nullptr;  // the data the teacher brought in before opening
 };
 
@@ -67,38 +66,45 @@ void fortyByTwenty(Database& db) {
 }
 
 const std::vector<ChainWalk> kChains = {
-    {"single group", 301, {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "stat1gr", "pre"},
-    {"two groups", 302, {{Qt::Key_F6, 3}, {Qt::Key_F7, 4}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "stat2gr2", "pos"},
-    {"dependent comparison", 403, {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "befi", "pos"},
-    {"boys and girls", 404, {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "mewu2", "score"},
-    {"test-retest", 202, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "te_rete", "two"},
-    {"parallel forms", 203, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "equiva", "one"},
-    {"split-half", 204, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "split", "two"},
-    {"KR-21", 205, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr21", "score"},
-    {"item analysis of a test", 207, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1"},
-    {"item analysis of a questionnaire", 208, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "alpha", "a3"},
-    {"item analysis of a test, 40 x 20", 207, {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1", fortyByTwenty<1>},
+    {"single group", 301, "fgr1_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "stat1gr", "pre"},
+    {"two groups",
+     302,
+     "fgr2_",
+     {{Qt::Key_F6, 3}, {Qt::Key_F7, 4}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}},
+     "stat2gr2",
+     "pos"},
+    {"dependent comparison", 403, "fbe_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "befi", "pos"},
+    {"boys and girls", 404, "fme_", {{Qt::Key_F7, 3}, {Qt::Key_F8, 4}, {Qt::Key_F9, 5}}, "mewu2", "score"},
+    {"test-retest", 202, "ftere_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "te_rete", "two"},
+    {"parallel forms", 203, "fequi_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "equiva", "one"},
+    {"split-half", 204, "fsplit", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "split", "two"},
+    {"KR-21", 205, "fkr21_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr21", "score"},
+    {"item analysis of a test", 207, "fkr20_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "kr20", "a1"},
+    {"item analysis of a questionnaire", 208, "falpha_", {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}}, "alpha", "a3"},
+    {"item analysis of a test, 40 x 20",
+     207,
+     "fkr20_",
+     {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}},
+     "kr20",
+     "a1",
+     fortyByTwenty<1>},
     {"item analysis of a questionnaire, 40 x 20",
      208,
+     "falpha_",
      {{Qt::Key_F8, 3}, {Qt::Key_F9, 4}},
      "alpha",
      "a3",
      fortyByTwenty<5>},
-    {"IOC and IOA", 201, {}, nullptr, nullptr},
-    {"item statistics, dependent", 401, {{Qt::Key_F4, 3}}, nullptr, nullptr},
-    {"item statistics, independent", 402, {{Qt::Key_F4, 3}}, nullptr, nullptr},
+    {"IOC and IOA", 201, "fioc1_", {}, nullptr, nullptr},
+    {"item statistics, dependent", 401, "fbefi_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
+    {"item statistics, independent", 402, "fmewu_", {{Qt::Key_F4, 3}}, nullptr, nullptr},
     {"E1/E2",
      206,
+     "fe1e2_",
      {{Qt::Key_F5, 3}, {Qt::Key_F6, 4}, {Qt::Key_F7, 5}, {Qt::Key_F8, 6, {{Qt::Key_F8, 7}, {Qt::Key_F9, 8}}}},
      "e1e2",
      "pos"},
 };
-
-// The screens' names of a chain: its entry screen's name without the final "1".
-QString prefix(const ChainWalk& c) {
-    const RegisteredChain* r = registeredChain(c.code);
-    return r ? QString::fromStdString(r->entry.objectName).chopped(1) : QString();
-}
 
 // The text a label shows, as plain text.
 QString plain(const QLabel* l) {
@@ -223,9 +229,13 @@ private slots:
         }
     }
 
-    // A walk names a registered chain.
+    // A walk is of a registered chain, whose screens are named after its entry screen.
     void everyWalkIsOfARegisteredChain() {
-        for (const ChainWalk& c : kChains) QVERIFY2(registeredChain(c.code), c.name);
+        for (const ChainWalk& c : kChains) {
+            const RegisteredChain* r = registeredChain(c.code);
+            QVERIFY2(r, c.name);
+            QCOMPARE(c.prefix + "1", QString::fromStdString(r->entry.objectName));
+        }
     }
 
     // Entry, results and every print screen of the chain show their texts whole.
@@ -236,15 +246,15 @@ private slots:
         if (c.prepare) c.prepare(ctx_->db);
         QStringList faults;
         int seen = 0;
-        checkedWhenShown(prefix(c) + "1", faults, [&](QWidget* entry) {
+        checkedWhenShown(c.prefix + "1", faults, [&](QWidget* entry) {
             ++seen;
-            checkedWhenShown(prefix(c) + "2", faults, [&](QWidget* results) {
+            checkedWhenShown(c.prefix + "2", faults, [&](QWidget* results) {
                 ++seen;
                 for (const Child& p : c.prints) {
-                    checkedWhenShown(prefix(c) + QString::number(p.number), faults, [&](QWidget* child) {
+                    checkedWhenShown(c.prefix + QString::number(p.number), faults, [&](QWidget* child) {
                         ++seen;
                         for (const auto& [key, number] : p.further) {
-                            checkedWhenShown(prefix(c) + QString::number(number), faults, [&](QWidget*) { ++seen; });
+                            checkedWhenShown(c.prefix + QString::number(number), faults, [&](QWidget*) { ++seen; });
                             QTest::keyClick(child, static_cast<Qt::Key>(key));
                         }
                     });
@@ -296,7 +306,7 @@ private slots:
                       c.table + " WHERE _del = 0 ORDER BY _rec LIMIT 1 OFFSET 1)");
         Messages messages;
         messages.answer = QMessageBox::Cancel;
-        whenShown(prefix(c) + "1", [&](QWidget* entry) {
+        whenShown(c.prefix + "1", [&](QWidget* entry) {
             QTest::keyClick(entry, Qt::Key_F4);
             QCOMPARE(messages.seen.size(), size_t(1));
             const QString text = messages.seen[0].text;
@@ -306,7 +316,7 @@ private slots:
             QCOMPARE(Screen::openCount(), 1);
 
             messages.answer = QMessageBox::Retry;
-            whenShown(prefix(c) + "2", [&](QWidget* results) {
+            whenShown(c.prefix + "2", [&](QWidget* results) {
                 static const QRegularExpression number(QStringLiteral("\\d\\.\\d\\d"));
                 for (QLabel* l : results->findChildren<QLabel*>())
                     QVERIFY2(!number.match(l->text()).hasMatch(), qPrintable(where(l) + " " + l->text()));
