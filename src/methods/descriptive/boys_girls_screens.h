@@ -14,6 +14,7 @@ class BoysGirlsResultsScreen : public ResultsScreen {
 public:
     explicit BoysGirlsResultsScreen(EntryScreen& entry);
 
+    const BoysGirlsResults& results() const { return results_; }
     ResultsCopy resultsCopy() const override;
 
 private:
