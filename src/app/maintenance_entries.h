@@ -1,4 +1,5 @@
 #pragma once
+#include "app/layer.h"
 // The menu entries of the maintenance screens, and what the shell hands those screens.
 #include "maintenance/host.h"
 

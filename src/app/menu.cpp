@@ -1,13 +1,14 @@
 #include "app/menu.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "app/errhnd.h"
 #include "framework/help.h"
 #include "app/mainwindow.h"
 #include "framework/platform.h"
 #include "app/screens.h"
-#include "methods/validity_reliability/item_analysis_chain.h"
+#include "methods/registry.h"
 
 namespace quelt::ui {
 namespace {
@@ -19,8 +20,6 @@ MenuEntry help(const QString& text, const QString& topic, bool idle = true) {
 MenuEntry proc(const QString& text, const QString& name, bool idle = true) {
     return {EntryKind::Procedure, text, 0, name, idle};
 }
-// The entry of a chain described in the methods: its own text and code.
-MenuEntry wm(const ItemAnalysisChain& c) { return wm(QString::fromStdString(c.menuEntry), c.code); }
 MenuEntry sep() { return {EntryKind::Separator, {}}; }
 MenuEntry sub(const QString& text, std::vector<MenuEntry> children, bool idle = true) {
     return {EntryKind::Menu, text, 0, {}, idle, std::move(children)};
@@ -53,10 +52,11 @@ void notYetAvailable() {
                  QStringLiteral("งานส่วนนี้ยังไม่เปิดให้ใช้ในรุ่นนี้ ใช้งานส่วนอื่นของโปรแกรมได้ตามปกติ"), QMessageBox::Ok});
 }
 
-}  // namespace
+QString q(const std::string& s) { return QString::fromStdString(s); }
 
-const std::vector<MenuDef>& menuBarDef() {
-    static const std::vector<MenuDef> def = {
+// The menu bar without the chains' entries: what the shell itself offers.
+std::vector<MenuDef> shellMenus() {
+    return {
         {"จัดการระบบ",
          "Alt+F",
          {wm("กำหนดภาพพื้นจอภาพ", 102), sep(), proc("กระชับข้อมูล/เรียงลำดับใหม่", "delrein"), sep(),
@@ -65,65 +65,80 @@ const std::vector<MenuDef>& menuBarDef() {
         {"ประสิทธิภาพเครื่องมือ",
          "Alt+B",
          {sub("ประสิทธิภาพ แบบทดสอบ",
-              {help("ความเป็นปรนัย (Objectivity)", "เมนูหลัก ประสิทธิภาพเครื่องมือ"),
-               sub("ความตรง (Validity)", {wm("ดัชนี IOC , IOA", 201)}),
+              {help("ความเป็นปรนัย (Objectivity)", "เมนูหลัก ประสิทธิภาพเครื่องมือ"), sub("ความตรง (Validity)", {}),
                sub("ความเชื่อมั่น (Reliability)",
-                   {wm("ใช้วิธีสอบซ้ำ (Test-Retest)", 202), wm("ใช้แบบทดสอบคู่ขนาน (Equivalence forms)", 203),
-                    wm("ใช้วิธีแบ่งครึ่ง (Split-Half)", 204),
-                    help("ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-20)", "เมนู ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-20)"),
-                    wm("ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)", 205), wm(scaleAnalysisChain())}),
+                   {help("ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-20)", "เมนู ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-20)")}),
                help("ความยากง่าย (Difficulty)", "เมนู ความยากง่าย (Difficulty)"),
-               help("อำนาจจำแนก (Discrimination)", "เมนู อำนาจจำแนก (Discrimination)"), wm(testAnalysisChain())},
-              false),
-          sep(), wm("ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ", 206)}},
-        {"วิจัยเชิงทดลอง", "Alt+S", {wm("โดยใช้กลุ่มเดียว", 301), sep(), wm("โดยใช้กลุ่มควบคุมและกลุ่มทดลอง", 302)}},
-        {"วิจัยเชิงบรรยาย",
-         "Alt+X",
-         {wm("สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)", 401), wm("สถิติรายข้อ (กลุ่มตัวอย่างเป็นอิสระแก่กัน)", 402), sep(),
-          wm("เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)", 403),
-          wm("เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างเป็นอิสระแก่กัน)", 404)}},
+               help("อำนาจจำแนก (Discrimination)", "เมนู อำนาจจำแนก (Discrimination)")},
+              false)}},
+        {"วิจัยเชิงทดลอง", "Alt+S", {}},
+        {"วิจัยเชิงบรรยาย", "Alt+X", {}},
         {"วิธีใช้",
          "Alt+H",
          {{EntryKind::Help, "วิธีใช้", 0, "เนื้อหา", false, {}, "F1"},
           proc("แสดง/ไม่แสดง แถบเครื่องมือ", "sh_tool", false),
           proc("เกี่ยวกับโปรแกรมQuelt", "fprog")}},
     };
+}
+
+// The entries of the menu that `place` names, or null when it names none.
+std::vector<MenuEntry>* entriesAt(std::vector<MenuDef>& menus, const MenuPlace& place) {
+    if (place.menu.empty()) return nullptr;
+    std::vector<MenuEntry>* at = nullptr;
+    for (MenuDef& m : menus)
+        if (m.title == q(place.menu[0])) at = &m.entries;
+    for (size_t i = 1; at && i < place.menu.size(); ++i) {
+        std::vector<MenuEntry>* below = nullptr;
+        for (MenuEntry& e : *at)
+            if (e.kind == EntryKind::Menu && e.text == q(place.menu[i])) below = &e.children;
+        at = below;
+    }
+    return at;
+}
+
+// Each chain's entry where it says, in the registry's order. A place the menu does not
+// have leaves the chain out of the menu (the shell's test names it).
+std::vector<MenuDef> withChains(std::vector<MenuDef> menus) {
+    for (const RegisteredChain& c : registeredChains()) {
+        std::vector<MenuEntry>* at = entriesAt(menus, c.menu);
+        if (!at) continue;
+        auto pos = at->begin();
+        if (!c.menu.follows.empty()) {
+            pos = std::find_if(at->begin(), at->end(), [&](const MenuEntry& e) { return e.text == q(c.menu.follows); });
+            if (pos == at->end()) continue;
+            ++pos;
+        }
+        pos = at->insert(pos, wm(q(c.menu.text), c.code));
+        if (c.menu.separatorBefore) at->insert(pos, sep());
+    }
+    return menus;
+}
+
+}  // namespace
+
+const std::vector<MenuDef>& menuBarDef() {
+    static const std::vector<MenuDef> def = withChains(shellMenus());
     return def;
 }
 
 const std::vector<ToolDef>& toolbarDef() {
-    static const std::vector<ToolDef> def = {
-        {"cd2", "a10.bmp", "ดัชนี IOC,IOA", 201, {}},
-        {"cd3", "a11.bmp", "ความเชื่อมั่น/วิธีสอบซ้ำ", 202, {}},
-        {"cd4", "a12.bmp", "ความเชื่อมั่น/แบบทดสอบคู่ขนาน", 203, {}},
-        {"Cd5", "a13.bmp", "ความเชื่อมั่น/วิธีแบ่งครึ่ง", 204, {}},
-        {"cd6", "a14.bmp", "ความเชื่อมั่น/วิธีของคูเดอร์ริชาร์ดสัน (KR-21)", 205, {}},
-        {"cd7", "a15.bmp", "ประสิทธิภาพ แผน/สื้อ/ชุดฝึกฯลฯ", 206, {}},
-        {"cd8", "a16.bmp", "วิจัยเชิงทดลอง/ใช้กลุ่มเดียว", 301, {}},
-        {"cd9", "a17.bmp", "วิจัยเชิงทดลอง/ใช้กลุ่มควบคุมและกลุ่มทดลอง", 302, {}},
-        {"cd10", "a18.bmp", "วิจัยเชิงบรรยาย/สถิติรายข้อ(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)", 401, {}},
-        {"cd11", "a19.bmp", "วิจัยเชิงบรรยาย/สถิติรายข้อ(กลุ่มตัวอย่างเป็นอิสระแก่กัน)", 402, {}},
-        {"cd12", "a20.bmp", "วิจัยเชิงบรรยาย/เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)", 403, {}},
-        {"cd13", "a21.bmp", "วิจัยเชิงบรรยาย/เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างเป็นอิสระแก่กัน)", 404, {}},
-        {"cd14", "cd23.bmp", "เครื่องคิดเลข", 0, "calculator"},
-        {"cd15", "cd24.bmp", "ปฏิทิน-ไดอารี่", 0, "calendar"},
-        {"cd16", "cd25.bmp", "วิธีใช้", 0, "help"},
-    };
+    static const std::vector<ToolDef> def = [] {
+        std::vector<ToolDef> out;
+        for (const RegisteredChain& c : registeredChains())
+            if (c.tool) out.push_back({q(c.tool->name), q(c.tool->picture), q(c.tool->tooltip), c.code, {}});
+        out.push_back({"cd14", "cd23.bmp", "เครื่องคิดเลข", 0, "calculator"});
+        out.push_back({"cd15", "cd24.bmp", "ปฏิทิน-ไดอารี่", 0, "calendar"});
+        out.push_back({"cd16", "cd25.bmp", "วิธีใช้", 0, "help"});
+        return out;
+    }();
     return def;
 }
 
 void registerChain(int code, std::function<void()> open) { chains().insert(code, std::move(open)); }
 
 void registerChains(const std::vector<ChainOpener>& list) {
-    for (const ChainOpener& c : list) {
-        if (!c.togglesToolbar) {
-            registerChain(c.code, c.open);
-            continue;
-        }
-        registerChain(c.code, [open = c.open] { toolbarOffDuring(open); });
-    }
+    for (const ChainOpener& c : list) registerChain(c.code, [open = c.open] { toolbarOffDuring(open); });
 }
-bool chainRegistered(int code) { return chains().contains(code); }
 void registerProcedure(const QString& name, std::function<void()> run) { procedures().insert(name, std::move(run)); }
 
 void openChain(int code) {

@@ -43,9 +43,8 @@ const std::vector<ToolDef>& toolbarDef();
 
 // Opens the first screen of a chain and waits until the chain has closed.
 void registerChain(int code, std::function<void()> open);
-// The chains of the methods, each under its code; the toolbar is off around those that ask.
+// The chains of the methods, each under its code, with the toolbar off while one is open.
 void registerChains(const std::vector<ChainOpener>& chains);
-bool chainRegistered(int code);
 void registerProcedure(const QString& name, std::function<void()> run);
 
 // `wmenu`: toolbar off, the chain, toolbar on again.

@@ -143,8 +143,7 @@ struct Button {
 
 // What opening and closing an entry screen does beside showing it.
 struct Lifecycle {
-    bool togglesToolbar = true;  // the toolbar is off while the chain is open
-    bool packsOnClose = true;    // rows beyond N go for good when the screen closes
+    bool packsOnClose = true;  // rows beyond N go for good when the screen closes
 };
 
 struct Entry {

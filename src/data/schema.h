@@ -1,6 +1,8 @@
 #pragma once
 // The tables of the data set: names, fields and their kinds, and which tables start-up
-// requires. Every identifier that reaches an SQL text comes from this list.
+// requires. Every identifier that reaches an SQL text comes from this list. The data set's
+// own tables are here; each chain adds its tables and its settings fields
+// (data/dataset_part.h).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +18,21 @@ struct FieldDef {
     bool addedLater = false;  // a settings field a data set made before it may lack
 };
 
+// An index of a table: its name, what it orders by, and the start-up group that requires
+// it (0: not required).
+struct IndexDef {
+    std::string name;
+    std::string on;  // "e1 DESC"
+    int requiredGroup = 0;
+};
+
 struct TableDef {
     std::string name;
     std::vector<FieldDef> fields;
     int requiredGroup;  // 1..4: start-up group that tests it; 0: not required
     bool backedUp;
     bool addedLater = false;  // a data set made before it may lack it (data/later_tables.h)
+    std::vector<IndexDef> indexes = {};
 
     const FieldDef* field(std::string_view fieldName) const;
 };

@@ -237,7 +237,6 @@ void EntryScreen::build() {
     beside_ = middle;
 
     auto* gridRow = new QHBoxLayout;
-    gridRow_ = gridRow;
     auto place = [&](const chain::Grid& g, QWidget* view) {
         if (g.label.empty()) {
             gridRow->addWidget(view);

@@ -31,12 +31,10 @@ class ResultsGrid;
 QString recreatedNote(int rows);
 
 // What a method hands the shell: the dispatcher code and the opener of its first screen,
-// which waits until the chain has closed. The shell turns the toolbar off around it when
-// `togglesToolbar`.
+// which waits until the chain has closed. The shell turns the toolbar off around it.
 struct ChainOpener {
     int code;
     std::function<void()> open;
-    bool togglesToolbar = true;
 };
 
 class EntryScreen : public Screen {
@@ -52,15 +50,12 @@ public:
     // `Results(*described..., entry)` above it (`described`: the chain's own data).
     template <class Results, class... Described>
     static ChainOpener opener(int code, chain::Entry config, const Described*... described) {
-        const bool toggles = config.lifecycle.togglesToolbar;
-        return {code,
-                [config = std::move(config), described...] {
+        return {code, [config = std::move(config), described...] {
                     openChain(config, [described...](EntryScreen& entry) {
                         Results results(*described..., entry);
                         entry.openChild(results);
                     });
-                },
-                toggles};
+                }};
     }
 
     Table& table(const std::string& name);
@@ -90,9 +85,8 @@ public:
 protected:
     void closeRequested() override;
     // Where a screen puts what it shows beyond its description: the column of the fields,
-    // the grids and the further buttons, and the row of the grids.
+    // the grids and the further buttons.
     QBoxLayout* fieldsColumn() const { return left_; }
-    QBoxLayout* gridRow() const { return gridRow_; }
     // A panel beside that column, as tall as it: the further buttons take new rows where
     // the column would pass what the screen leaves beside the panel.
     void standBeside(QWidget* panel);
@@ -139,7 +133,7 @@ private:
     std::vector<ResultsGrid*> shownGrids_;
     std::vector<QTableView*> views_;  // every grid, in the description's order
     std::vector<cdprint*> commands_;
-    QBoxLayout *left_ = nullptr, *beside_ = nullptr, *gridRow_ = nullptr, *commandRows_ = nullptr;
+    QBoxLayout *left_ = nullptr, *beside_ = nullptr, *commandRows_ = nullptr;
     lbitem* note_ = nullptr;
     cdprint *show_ = nullptr, *end_ = nullptr, *define_ = nullptr;
     lbitem* wait_ = nullptr;

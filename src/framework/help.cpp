@@ -153,8 +153,6 @@ void setHelpFilePath(const QString& path) {
     if (viewer()) viewer()->deleteLater();
 }
 
-QString helpFilePath() { return currentPath(); }
-
 void showHelp(const QString& topic) {
     if (currentPath().isEmpty()) {
         showMessage({QMessageBox::Information, QStringLiteral("วิธีใช้"),

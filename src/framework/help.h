@@ -31,7 +31,6 @@ QString locateHelpFile(const std::filesystem::path& programFolder);
 
 // The help file in use, set by start-up; empty when none was found.
 void setHelpFilePath(const QString& path);
-QString helpFilePath();
 
 // Opens the viewer at a topic (the contents when the topic is not in the file).
 void showHelp(const QString& topic);

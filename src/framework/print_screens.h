@@ -88,7 +88,6 @@ public:
     txtdata* footer() const { return panel_->footer(); }
     txtdata* summaryLine(int i) const { return panel_->summaryLine(i); }
     PageSpinner* pageChoice() const { return panel_->pageChoice(); }
-    void chooseGroup(int index) { panel_->chooseGroup(index); }
 
 private:
     PrintPanel* panel_;

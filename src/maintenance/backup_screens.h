@@ -1,5 +1,5 @@
 #pragma once
-#include "methods/layer.h"
+#include "maintenance/layer.h"
 // The backup screen `fbackup` and the restore screen `frestore`. Both show a backup
 // folder in `T1` and let the user pick another with `cd5`; the backup screen can also
 // make a sub-folder (`cd6`, `T2`).

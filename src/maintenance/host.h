@@ -1,5 +1,5 @@
 #pragma once
-#include "methods/layer.h"
+#include "maintenance/layer.h"
 // What the maintenance screens need of the shell. The shell fills it in when it registers
 // their menu entries; the screens never reach into the main window themselves.
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 #pragma once
-#include "methods/layer.h"
+#include "maintenance/layer.h"
 // The folder picker and the picture-file picker: Qt's dialogs, replaceable so that tests
 // answer them (no dialog opens in a test). An empty answer means the user cancelled.
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-#include "methods/layer.h"
+#include "maintenance/layer.h"
 // The picture screen `flogo`: the welcome screen's picture (`picture1`) and the main
 // window's background (`picture2`), each with its preview, path box and picker. Paths are
 // written at once; the background changes when the screen closes.

@@ -28,12 +28,8 @@
 #include "data/settings.h"
 #include "framework/controls.h"
 #include "methods/chains.h"
-#include "methods/descriptive/boys_girls.h"
-#include "methods/experimental/single_group.h"
+#include "methods/registry.h"
 #include "methods/validity_reliability/item_analysis_chain.h"
-#include "methods/experimental/two_group.h"
-#include "methods/validity_reliability/item_analysis_chain.h"
-#include "methods/validity_reliability/reliability.h"
 
 using namespace quelt;
 using namespace quelt::ui;
@@ -238,13 +234,17 @@ private slots:
         };
         for (const auto& m : menuBarDef()) walk(m.entries);
         // Every chain's screens.
-        for (const std::string* t :
-             {&singleGroupChain().helpTopic, &attitudeChain().helpTopic, &twoGroupChain().entry.helpTopic,
-              &boysGirlsChain().entry.helpTopic, &kr21Chain().helpTopic, &testAnalysisChain().helpTopic,
-              &scaleAnalysisChain().helpTopic})
-            topics << QString::fromStdString(*t);
-        for (const auto* c : correlationChains()) topics << QString::fromStdString(c->helpTopic);
+        for (const RegisteredChain& c : registeredChains()) topics << QString::fromStdString(c.entry.helpTopic);
         for (const QString& t : topics) QVERIFY2(help.contains(t), qPrintable(t));
+    }
+
+    // The methods open every registered chain, and only those, each once.
+    void everyRegisteredChainHasItsOpener() {
+        std::vector<int> opened, registered;
+        for (const ChainOpener& o : methodChains()) opened.push_back(o.code);
+        for (const RegisteredChain& c : registeredChains()) registered.push_back(c.code);
+        std::sort(opened.begin(), opened.end());
+        QCOMPARE(opened, registered);
     }
 
     void helpOpensAtItsTopicBesideAnOpenScreen() {
@@ -345,19 +345,22 @@ private slots:
             QVERIFY2(w.menuEntry(t)->isEnabled(), qPrintable(t));
         }
         QCOMPARE(w.menuBar()->actions().size(), 5);
-        // Entries a chain adds stand right after the entry it names.
-        const std::pair<const ItemAnalysisChain*, QString> places[] = {
-            {&testAnalysisChain(), QStringLiteral("อำนาจจำแนก (Discrimination)")},
-            {&scaleAnalysisChain(), QStringLiteral("ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)")}};
-        for (const auto& [c, afterText] : places) {
-            QAction* added = w.menuEntry(QString::fromStdString(c->menuEntry));
-            QAction* after = w.menuEntry(afterText);
-            bool placed = false;
-            for (QMenu* m : w.findChildren<QMenu*>()) {
-                const QList<QAction*> a = m->actions();
-                placed = placed || (a.contains(after) && a.indexOf(added) == a.indexOf(after) + 1);
-            }
-            QVERIFY2(placed, c->menuEntry.c_str());
+        // Every chain's entry stands where it says: in its menu, right after the entry it
+        // names (first when it names none), behind a separator when it asks for one.
+        for (const RegisteredChain& c : registeredChains()) {
+            QAction* added = w.menuEntry(QString::fromStdString(c.menu.text));
+            QVERIFY2(added, c.menu.text.c_str());
+            QMenu* in = nullptr;
+            for (QMenu* m : w.findChildren<QMenu*>())
+                if (m->actions().contains(added)) in = m;
+            QVERIFY2(in && in->title().remove('&') == QString::fromStdString(c.menu.menu.back()), c.menu.text.c_str());
+            const QList<QAction*> a = in->actions();
+            const int before = static_cast<int>(a.indexOf(added)) - (c.menu.separatorBefore ? 2 : 1);
+            if (c.menu.separatorBefore) QVERIFY2(a[before + 1]->isSeparator(), c.menu.text.c_str());
+            if (c.menu.follows.empty()) QVERIFY2(before == -1, c.menu.text.c_str());
+            else
+                QVERIFY2(before >= 0 && a[before]->text() == QString::fromStdString(c.menu.follows),
+                         c.menu.text.c_str());
         }
         QCOMPARE(w.menuEntry("วิธีใช้")->shortcut(), QKeySequence(Qt::Key_F1));
 

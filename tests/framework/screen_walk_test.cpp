@@ -1,6 +1,7 @@
 // Every screen of every chain, opened as a teacher opens it on the smallest screens the
 // program runs on: each label, button, group title and grid heading shows its whole
-// text, and each screen fits the screen. A new chain is one row of kChains.
+// text, and each screen fits the screen. Every chain of the registry is walked: a new
+// chain is one row of kChains, the keys of its print screens.
 //
 // Run once per screen size (the offscreen platform's screen comes from a file given in
 // QT_QPA_PLATFORM, see tests/CMakeLists.txt).
@@ -25,6 +26,7 @@
 #include "framework/results_grid.h"
 #include "framework/screen.h"
 #include "methods/chains.h"
+#include "methods/registry.h"
 #include "support/ui.h"
 
 using namespace quelt;
@@ -269,14 +271,34 @@ private slots:
     void init() { ctx_ = std::make_unique<test::FreshProgram>(); }
     void cleanup() { ctx_.reset(); }
 
+    // Every registered chain is walked, in the registry's order; a chain without a walk
+    // fails (index -1).
     void chain_data() {
         QTest::addColumn<int>("index");
-        for (size_t i = 0; i < kChains.size(); ++i) QTest::newRow(kChains[i].name) << static_cast<int>(i);
+        for (const RegisteredChain& r : registeredChains()) {
+            bool walked = false;
+            for (size_t i = 0; i < kChains.size(); ++i)
+                if (kChains[i].code == r.code) {
+                    QTest::newRow(kChains[i].name) << static_cast<int>(i);
+                    walked = true;
+                }
+            if (!walked) QTest::newRow(qPrintable(QString::fromStdString(r.entry.objectName))) << -1;
+        }
+    }
+
+    // A walk is of a registered chain, whose screens are named after its entry screen.
+    void everyWalkIsOfARegisteredChain() {
+        for (const ChainWalk& c : kChains) {
+            const RegisteredChain* r = registeredChain(c.code);
+            QVERIFY2(r, c.name);
+            QCOMPARE(c.prefix + "1", QString::fromStdString(r->entry.objectName));
+        }
     }
 
     // Entry, results and every print screen of the chain show their texts whole.
     void chain() {
         QFETCH(int, index);
+        if (index < 0) QFAIL("the chain has no row in kChains");
         const ChainWalk& c = kChains[static_cast<size_t>(index)];
         if (c.prepare) c.prepare(ctx_->db);
         QStringList faults;
@@ -361,6 +383,7 @@ private slots:
     // where; Cancel keeps it shut, Retry opens it with nothing computed and nothing to print.
     void damagedRow() {
         QFETCH(int, index);
+        if (index < 0) QFAIL("the chain has no row in kChains");
         const ChainWalk& c = kChains[static_cast<size_t>(index)];
         if (!c.table) QSKIP("the chain replaces a rating or tally off its scale itself");
         if (c.prepare) c.prepare(ctx_->db);

@@ -19,6 +19,7 @@
 #include "methods/descriptive/item_stats_screens.h"
 #include "methods/validity_reliability/ioc.h"
 #include "methods/validity_reliability/ioc_screens.h"
+#include "methods/validity_reliability/item_analysis_chain.h"
 #include "support/ui.h"
 
 using namespace quelt;
@@ -139,6 +140,39 @@ private slots:
         typeCell(screen_->grid(0), 0, column, typed);
         const auto& field = iocChain().entry.grids[0].columns[static_cast<size_t>(column)].field;
         QCOMPARE(this->column("iocioa", field).at(0), stored);
+    }
+
+    // An answer typed into the item-analysis grid: one off the answers' range becomes the
+    // chain's replacement (0 for a test, 3 for a questionnaire); a key the cell cannot
+    // take (a minus, a second digit) is refused.
+    void answersOffTheirRange_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("stored");
+        QTest::newRow("test 1") << 207 << "1" << qint64(1);
+        QTest::newRow("test 0") << 207 << "0" << qint64(0);
+        QTest::newRow("test 2") << 207 << "2" << qint64(0);
+        QTest::newRow("test -1") << 207 << "-1" << qint64(1);
+        QTest::newRow("questionnaire 5") << 208 << "5" << qint64(5);
+        QTest::newRow("questionnaire 1") << 208 << "1" << qint64(1);
+        QTest::newRow("questionnaire 0") << 208 << "0" << qint64(3);
+        QTest::newRow("questionnaire 6") << 208 << "6" << qint64(3);
+        QTest::newRow("questionnaire 55") << 208 << "55" << qint64(5);
+    }
+    void answersOffTheirRange() {
+        QFETCH(int, code);
+        QFETCH(QString, typed);
+        QFETCH(qint64, stored);
+        const ItemAnalysisChain& c = code == 207 ? testAnalysisChain() : scaleAnalysisChain();
+        open(itemAnalysisEntry(c));
+        GridView* grid = screen_->grid(0);
+        const QString first = QString::fromStdString(c.answerHeader) + "1";
+        int a1 = -1;
+        for (int i = 0; i < grid->model()->columnCount(); ++i)
+            if (grid->model()->headerData(i, Qt::Horizontal).toString() == first) a1 = i;
+        QVERIFY(a1 >= 0);
+        typeCell(grid, 0, a1, typed);
+        QCOMPARE(column(c.table.c_str(), "a1").at(0), stored);
     }
 
     // The objective is typed as text, marks and all; the item number takes nothing.

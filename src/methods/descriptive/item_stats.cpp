@@ -77,8 +77,6 @@ void describe(ItemStatsChain& c, const std::string& prefix, const std::string& c
     for (const ResultGroup& r : c.results) c.print.groups.push_back({r.printOption, {}, r.printHeader1});
 }
 
-std::int64_t tallySum(const Tally& t) { return t[0] + t[1] + t[2] + t[3] + t[4]; }
-
 // Every field of the chain's tally groups, in group order.
 std::vector<std::string> tallyFields(const ItemStatsChain& chain) {
     std::vector<std::string> out;

@@ -19,7 +19,6 @@
 #include "core/pages.h"
 #include "core/results.h"
 #include "core/value_array.h"
-#include "methods/experimental/two_group.h"
 
 namespace quelt {
 

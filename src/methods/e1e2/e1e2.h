@@ -43,8 +43,9 @@ chain::Entry e1e2Entry();
 chain::PrintScreen e1e2Print(chain::PrintKind kind, std::int64_t fullActivity = 0);
 
 // Value-array slots of the chain. The print screens reuse some of them for their own
-// lines (the data table 4 to 16, the formulas screen 19), so the results screen fills
-// 4 to 22 afresh before each of its print screens.
+// lines (the data table 4 to 16, the formulas screen's footer 19, the summary's typed
+// conclusions 19 to 22), so the results screen fills 4 to 13 afresh before the formulas,
+// the summary and the filing screen, and 14 to 22 before the formulas and the summary.
 namespace e1e2_slot {
 inline constexpr int Students = 1, FullScore = 2, FullActivity = 3;  // entry fields, on focus
 // Results screen, F6, F7, F8: the values as shown, trimmed.

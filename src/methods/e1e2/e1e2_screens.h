@@ -17,7 +17,6 @@ class E1E2ResultsScreen : public ResultsScreen {
 public:
     explicit E1E2ResultsScreen(EntryScreen& entry);
 
-    const E1E2Result& result() const { return results_; }
     ResultsCopy resultsCopy() const override;
 
 private:

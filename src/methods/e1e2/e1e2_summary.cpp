@@ -9,7 +9,8 @@
 namespace quelt {
 namespace {
 
-// The fields a filing writes and zeroing clears, in the order of SummaryRow.
+// The fields a filing writes and zeroing clears, in the order of valuesOf (the marker
+// before E1 and E2).
 const std::vector<std::string> kValueFields = {"n_score", "n_student", "mean_pre", "mean_bet", "mean_pos",
                                                "sd_pre",  "sd_pos",    "cv",       "ei",       "t_test",
                                                "naiya",   "e1",        "e2"};
@@ -122,7 +123,7 @@ chain::Entry e1e2FilingEntry() {
                   {"Cd1", "ปรับทุกรายการ ป็นศูนย์ F5", "F5"},
                   {"Cd2", "พิมพ์สรุป E1/E2 - F8", "F8"},
                   {"Cd3", "พิมพ์สรุป C.V. , E.I. , t - F9", "F9"}};
-    e.lifecycle = {false, false};
+    e.lifecycle.packsOnClose = false;
     return e;
 }
 

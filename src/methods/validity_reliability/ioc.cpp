@@ -81,7 +81,6 @@ const IocChain& iocChain() {
 
         IocChain x;
         x.code = 201;
-        x.toolTip = "ดัชนี IOC,IOA";
         chain::Entry& e = x.entry;
         e.objectName = "fioc1_1";
         e.caption = caption;

@@ -19,7 +19,6 @@
 #include "core/checked_scores.h"
 #include "core/pages.h"
 #include "core/value_array.h"
-#include "methods/experimental/two_group.h"
 
 namespace quelt {
 
@@ -41,7 +40,6 @@ int iocExperts(std::int64_t setting);
 
 struct IocChain {
     int code;
-    std::string toolTip;
     chain::Entry entry;         // fioc1_1
     std::string resultsScreen;  // fioc1_2
     std::vector<chain::Column> resultColumns;

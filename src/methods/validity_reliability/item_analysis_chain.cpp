@@ -150,10 +150,6 @@ std::vector<ScoreRange> answerColumns(const ItemAnalysisChain& chain, int items)
     return out;
 }
 
-std::int64_t answerCell(const ItemAnalysisChain& chain, std::int64_t typed) {
-    return typed < chain.low || typed > chain.high ? chain.replacement : typed;
-}
-
 // ---- Texts ---------------------------------------------------------------------------
 
 const std::string& difficultyText(Difficulty d) {

@@ -81,8 +81,6 @@ inline constexpr int ReverseNote = 21;
 
 // The answer columns a1..a`items`, with their headings and range, for readCheckedScores.
 std::vector<ScoreRange> answerColumns(const ItemAnalysisChain& chain, int items);
-// The answer typed into a cell, as stored: outside the range, the replacement.
-std::int64_t answerCell(const ItemAnalysisChain& chain, std::int64_t typed);
 
 // ---- What the screens and printouts show ---------------------------------------------
 

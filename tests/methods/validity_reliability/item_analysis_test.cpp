@@ -520,20 +520,6 @@ TEST(ItemAnalysisChain, AnswerColumnsAndTheirRules) {
     EXPECT_EQ(cols[11].low, 1);
     EXPECT_EQ(cols[11].high, 5);
     EXPECT_EQ(answerColumns(t, 100).back().field, "a100");
-    struct Typed {
-        const ItemAnalysisChain* chain;
-        std::int64_t typed, stored;
-    };
-    for (const Typed& c : {Typed{&t, 1, 1},
-                           {&t, 0, 0},
-                           {&t, 2, 0},
-                           {&t, -1, 0},
-                           {&q, 5, 5},
-                           {&q, 1, 1},
-                           {&q, 0, 3},
-                           {&q, 6, 3},
-                           {&q, 55, 3}})
-        EXPECT_EQ(answerCell(*c.chain, c.typed), c.stored) << c.chain->code << " " << c.typed;
     const auto fresh = chain::newRowValues(itemAnalysisEntry(q).grids[0]);
     ASSERT_EQ(fresh.size(), 100u);
     EXPECT_EQ(fresh.back(), (std::pair<std::string, Value>{"a100", Value{std::int64_t{3}}}));

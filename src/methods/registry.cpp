@@ -1,0 +1,129 @@
+#include "methods/registry.h"
+
+#include "methods/descriptive/boys_girls.h"
+#include "methods/descriptive/data_set.h"
+#include "methods/descriptive/item_stats.h"
+#include "methods/e1e2/data_set.h"
+#include "methods/e1e2/e1e2.h"
+#include "methods/experimental/data_set.h"
+#include "methods/experimental/single_group.h"
+#include "methods/experimental/two_group.h"
+#include "methods/validity_reliability/data_set.h"
+#include "methods/validity_reliability/ioc.h"
+#include "methods/validity_reliability/item_analysis_chain.h"
+#include "methods/validity_reliability/reliability.h"
+
+namespace quelt {
+namespace {
+
+const std::string kInstruments = "ประสิทธิภาพเครื่องมือ", kTests = "ประสิทธิภาพ แบบทดสอบ";
+const std::string kReliability = "ความเชื่อมั่น (Reliability)";
+const std::string kExperimental = "วิจัยเชิงทดลอง", kDescriptive = "วิจัยเชิงบรรยาย";
+
+ToolButton tool(std::string name, std::string picture, std::string tooltip) {
+    return {std::move(name), std::move(picture), std::move(tooltip)};
+}
+
+std::vector<RegisteredChain> build() {
+    const std::vector<std::string> reliability{kInstruments, kTests, kReliability};
+    const ItemAnalysisChain& test = testAnalysisChain();
+    const ItemAnalysisChain& scale = scaleAnalysisChain();
+    return {
+        {iocChain().code,
+         iocChain().entry,
+         {{kInstruments, kTests, "ความตรง (Validity)"}, "ดัชนี IOC , IOA"},
+         tool("cd2", "a10.bmp", "ดัชนี IOC,IOA"),
+         iocData},
+        {testRetestChain().code,
+         correlationEntry(testRetestChain()),
+         {reliability, "ใช้วิธีสอบซ้ำ (Test-Retest)"},
+         tool("cd3", "a11.bmp", "ความเชื่อมั่น/วิธีสอบซ้ำ"),
+         testRetestData},
+        {parallelFormsChain().code,
+         correlationEntry(parallelFormsChain()),
+         {reliability, "ใช้แบบทดสอบคู่ขนาน (Equivalence forms)", "ใช้วิธีสอบซ้ำ (Test-Retest)"},
+         tool("cd4", "a12.bmp", "ความเชื่อมั่น/แบบทดสอบคู่ขนาน"),
+         parallelFormsData},
+        {splitHalfChain().code,
+         correlationEntry(splitHalfChain()),
+         {reliability, "ใช้วิธีแบ่งครึ่ง (Split-Half)", "ใช้แบบทดสอบคู่ขนาน (Equivalence forms)"},
+         tool("Cd5", "a13.bmp", "ความเชื่อมั่น/วิธีแบ่งครึ่ง"),
+         splitHalfData},
+        {kr21Chain().code,
+         kr21Entry(),
+         {reliability, "ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)", "ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-20)"},
+         tool("cd6", "a14.bmp", "ความเชื่อมั่น/วิธีของคูเดอร์ริชาร์ดสัน (KR-21)"),
+         kr21Data},
+        {e1e2Chain().code,
+         e1e2Entry(),
+         {{kInstruments}, "ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ", kTests, true},
+         tool("cd7", "a15.bmp", "ประสิทธิภาพ แผน/สื้อ/ชุดฝึกฯลฯ"),
+         e1e2Data},
+        {test.code,
+         itemAnalysisEntry(test),
+         {{kInstruments, kTests}, test.menuEntry, "อำนาจจำแนก (Discrimination)"},
+         std::nullopt,
+         testAnalysisData},
+        {scale.code,
+         itemAnalysisEntry(scale),
+         {reliability, scale.menuEntry, "ใช้วิธีของคูเดอร์ริชาร์ดสัน (สูตร KR-21)"},
+         std::nullopt,
+         scaleAnalysisData},
+        {singleGroupChain().code,
+         singleGroupEntry(singleGroupChain()),
+         {{kExperimental}, "โดยใช้กลุ่มเดียว"},
+         tool("cd8", "a16.bmp", "วิจัยเชิงทดลอง/ใช้กลุ่มเดียว"),
+         singleGroupData},
+        {twoGroupChain().code,
+         twoGroupChain().entry,
+         {{kExperimental}, "โดยใช้กลุ่มควบคุมและกลุ่มทดลอง", "โดยใช้กลุ่มเดียว", true},
+         tool("cd9", "a17.bmp", "วิจัยเชิงทดลอง/ใช้กลุ่มควบคุมและกลุ่มทดลอง"),
+         twoGroupData},
+        {beforeAfterItemsChain().code,
+         beforeAfterItemsChain().entry,
+         {{kDescriptive}, "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)"},
+         tool("cd10", "a18.bmp", "วิจัยเชิงบรรยาย/สถิติรายข้อ(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)"),
+         beforeAfterItemsData},
+        {boysGirlsItemsChain().code,
+         boysGirlsItemsChain().entry,
+         {{kDescriptive}, "สถิติรายข้อ (กลุ่มตัวอย่างเป็นอิสระแก่กัน)", "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)"},
+         tool("cd11", "a19.bmp", "วิจัยเชิงบรรยาย/สถิติรายข้อ(กลุ่มตัวอย่างเป็นอิสระแก่กัน)"),
+         boysGirlsItemsData},
+        {attitudeChain().code,
+         singleGroupEntry(attitudeChain()),
+         {{kDescriptive}, "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)", "สถิติรายข้อ (กลุ่มตัวอย่างเป็นอิสระแก่กัน)", true},
+         tool("cd12", "a20.bmp", "วิจัยเชิงบรรยาย/เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)"),
+         attitudeData},
+        {boysGirlsChain().code,
+         boysGirlsChain().entry,
+         {{kDescriptive},
+          "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างเป็นอิสระแก่กัน)",
+          "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)"},
+         tool("cd13", "a21.bmp", "วิจัยเชิงบรรยาย/เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างเป็นอิสระแก่กัน)"),
+         boysGirlsData},
+    };
+}
+
+}  // namespace
+
+const std::vector<RegisteredChain>& registeredChains() {
+    static const std::vector<RegisteredChain> chains = build();
+    return chains;
+}
+
+const RegisteredChain* registeredChain(int code) {
+    for (const RegisteredChain& c : registeredChains())
+        if (c.code == code) return &c;
+    return nullptr;
+}
+
+const std::vector<DataSetPart>& dataSetParts() {
+    static const std::vector<DataSetPart> parts = [] {
+        std::vector<DataSetPart> out;
+        for (const RegisteredChain& c : registeredChains()) out.push_back(c.data());
+        return out;
+    }();
+    return parts;
+}
+
+}  // namespace quelt
