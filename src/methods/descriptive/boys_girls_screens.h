@@ -15,7 +15,6 @@ class BoysGirlsResultsScreen : public ResultsScreen {
 public:
     explicit BoysGirlsResultsScreen(EntryScreen& entry);
 
-    const BoysGirlsResults& results() const { return results_; }
 
 private:
     BoysGirlsResults results_;

@@ -13,7 +13,6 @@ class TwoGroupResultsScreen : public ResultsScreen {
 public:
     explicit TwoGroupResultsScreen(EntryScreen& entry);
 
-    const TwoGroupResults& results() const { return results_; }
 
 private:
     TwoGroupResults results_;
