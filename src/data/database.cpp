@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 #include "data/failure.h"
 #include "data/schema.h"
@@ -163,6 +164,29 @@ Value Statement::value(int c) const {
     case SQLITE_NULL: return {};
     default: return text(c);
     }
+}
+
+// ---- HeldRows -----------------------------------------------------------------------
+
+HeldRows::~HeldRows() {
+    for (sqlite3_value* v : values_) sqlite3_value_free(v);
+}
+
+void HeldRows::hold(const Statement& st) {
+    if (!st.stmt_) return;
+    width_ = static_cast<size_t>(sqlite3_column_count(st.stmt_));
+    values_.reserve(values_.size() + width_);
+    for (int c = 0; c < static_cast<int>(width_); ++c) {
+        sqlite3_value* v = sqlite3_value_dup(sqlite3_column_value(st.stmt_, c));
+        if (!v) throw std::bad_alloc();
+        values_.push_back(v);
+    }
+}
+
+void HeldRows::bind(Statement& st, size_t row) const {
+    if (!st.stmt_) return;
+    for (size_t c = 0; c < width_; ++c)
+        sqlite3_bind_value(st.stmt_, static_cast<int>(c + 1), values_[row * width_ + c]);
 }
 
 // ---- Database -----------------------------------------------------------------------

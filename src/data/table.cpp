@@ -167,6 +167,9 @@ int Table::append() {
 
 namespace {
 
+// A pack sets the kept rows aside when they are at most one in this many.
+constexpr int kFewKept = 5;
+
 // Rows appended by one statement: many rows a step cost far less than a step a row.
 constexpr int kAppendBatch = 100;
 
@@ -294,7 +297,38 @@ int Table::zeroSumAbove(std::int64_t limit, const std::vector<std::string>& fiel
 
 void Table::pack() {
     if (!valid_) return;
-    db_.exec("DELETE FROM " + q_ + " WHERE " + kDel + "<>0");
+    Transaction tx(db_);
+    // Few rows kept of many (a class made smaller): the kept rows are set aside, the table
+    // is emptied at once and they are put back with their keys, far fewer writes than
+    // removing the marked rows one by one.
+    int all = 0;
+    {
+        Statement st(db_, "SELECT count(*) FROM " + q_);
+        if (st.step()) all = static_cast<int>(st.integer(0));
+    }
+    const int few = all / kFewKept;
+    HeldRows kept;
+    {
+        Statement st(db_, "SELECT * FROM " + q_ + " WHERE " + kDel + "=0 ORDER BY " + kRec + " LIMIT ?1");
+        st.bind(1, few + 1);
+        while (st.step()) kept.hold(st);
+    }
+    if (static_cast<int>(kept.size()) > few) {
+        db_.exec("DELETE FROM " + q_ + " WHERE " + kDel + "<>0");
+    } else {
+        db_.exec("DELETE FROM " + q_);
+        if (kept.size() > 0) {
+            std::string params;
+            for (int c = 1; c <= kept.width(); ++c) params += (c > 1 ? ",?" : "?") + std::to_string(c);
+            Statement put(db_, "INSERT INTO " + q_ + " VALUES (" + params + ")");
+            for (size_t r = 0; r < kept.size(); ++r) {
+                put.reset();
+                kept.bind(put, r);
+                put.run();
+            }
+        }
+    }
+    tx.commit();
 }
 
 void Table::remove(int record) {

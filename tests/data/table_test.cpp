@@ -151,3 +151,45 @@ TEST(AppendedRows, AreNumberedInOrderAndHoldTheNewRowValues) {
     const auto items = t.readIntegers({"item"})[0];
     for (size_t i = 0; i < items.size(); ++i) ASSERT_EQ(items[i], static_cast<std::int64_t>(i + 1));
 }
+
+// A pack leaves the kept rows exactly as they were (keys, order, every value with its type)
+// whether few of them are kept, set aside while the table is emptied, or many, the marked
+// ones removed in place; the next row appended follows the last kept.
+TEST(Pack, KeepsTheKeptRowsAsTheyWere) {
+    for (const int marked : {3, 40}) {
+        SCOPED_TRACE(std::to_string(marked) + " of 50 marked");
+        TempFolder dir;
+        Database db;
+        ASSERT_EQ(db.tryOpen(test::freshDataset(dir)), Database::OpenStatus::Ok);
+        Table t(db, "sume1e2");
+        t.resize(0, "idno");
+        t.pack();
+        t.resize(50, "idno");
+        db.exec("UPDATE sume1e2 SET e1=idno/7.0, naiya='ข้อ '||idno, n_score=x'00ff' WHERE idno%3=0");
+        for (int m = 0; m < marked; ++m) t.remove(1 + (m * 7) % t.count());
+        const std::string rows =
+            "SELECT group_concat(_rec||':'||typeof(e1)||e1||typeof(naiya)||naiya||typeof(n_score)"
+            "||hex(n_score)||idno, ';') FROM (SELECT * FROM sume1e2 WHERE _del=0 ORDER BY _rec)";
+        Statement before(db, rows);
+        ASSERT_TRUE(before.step());
+        const std::string kept = before.text(0);
+        before.reset();
+        Statement last(db, "SELECT max(_rec) FROM sume1e2 WHERE _del=0");
+        ASSERT_TRUE(last.step());
+        const std::int64_t lastKept = last.integer(0);
+        last.reset();
+
+        t.pack();
+        Statement after(db, rows);
+        ASSERT_TRUE(after.step());
+        EXPECT_EQ(after.text(0), kept);
+        Statement all(db, "SELECT count(*) FROM sume1e2");
+        ASSERT_TRUE(all.step());
+        EXPECT_EQ(all.integer(0), 50 - marked);
+        EXPECT_TRUE(db.integrityOk());
+        t.append();
+        Statement appended(db, "SELECT max(_rec) FROM sume1e2");
+        ASSERT_TRUE(appended.step());
+        EXPECT_EQ(appended.integer(0), lastKept + 1);
+    }
+}
