@@ -91,6 +91,11 @@ OpenStatus contentStatus(sqlite3* h, bool& recover) {
     return OpenStatus::Ok;
 }
 
+// What SQLite sets aside during a statement (the pages a statement of a transaction
+// changes, to undo it alone) stays in memory: a file for it costs a write a page, and it
+// is gone after a crash either way.
+void keepScratchInMemory(sqlite3* h) { sqlite3_exec(h, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr); }
+
 }  // namespace
 
 // ---- Statement ----------------------------------------------------------------------
@@ -238,6 +243,7 @@ Database::OpenStatus Database::tryOpen(const std::filesystem::path& file) {
     if (rc != SQLITE_OK) return refuse(classify(rc, OpenStatus::Unreadable));
     // A file that may be read but not written opens read-only without a word.
     if (sqlite3_db_readonly(h, "main") == 1) return refuse(OpenStatus::Unreadable);
+    keepScratchInMemory(h);
     db_ = h;
     file_ = file;
     return OpenStatus::Ok;
@@ -276,6 +282,7 @@ void Database::create(const std::filesystem::path& file) {
     db_ = h;
     file_ = file;
     exec("PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    keepScratchInMemory(h);
 }
 
 void Database::close() {
