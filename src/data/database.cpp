@@ -241,9 +241,9 @@ Database::OpenStatus Database::tryOpen(const std::filesystem::path& file) {
     rc = sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr,
                       nullptr);
     if (rc != SQLITE_OK) return refuse(classify(rc, OpenStatus::Unreadable));
+    keepScratchInMemory(h);
     // A file that may be read but not written opens read-only without a word.
     if (sqlite3_db_readonly(h, "main") == 1) return refuse(OpenStatus::Unreadable);
-    keepScratchInMemory(h);
     db_ = h;
     file_ = file;
     return OpenStatus::Ok;
