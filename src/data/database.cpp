@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
 #include <new>
+#include <fstream>
 
 #include "data/failure.h"
 #include "data/schema.h"
