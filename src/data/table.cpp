@@ -307,23 +307,28 @@ void Table::pack() {
         if (st.step()) all = static_cast<int>(st.integer(0));
     }
     const int few = all / kFewKept;
-    HeldRows kept;
+    int kept = 0;  // counted up to one more than few
     {
-        Statement st(db_, "SELECT * FROM " + q_ + " WHERE " + kDel + "=0 ORDER BY " + kRec + " LIMIT ?1");
+        Statement st(db_, "SELECT count(*) FROM (SELECT 1 FROM " + q_ + " WHERE " + kDel + "=0 LIMIT ?1)");
         st.bind(1, few + 1);
-        while (st.step()) kept.hold(st);
+        if (st.step()) kept = static_cast<int>(st.integer(0));
     }
-    if (static_cast<int>(kept.size()) > few) {
+    if (kept > few) {
         db_.exec("DELETE FROM " + q_ + " WHERE " + kDel + "<>0");
     } else {
+        HeldRows rows;
+        {
+            Statement st(db_, "SELECT * FROM " + q_ + " WHERE " + kDel + "=0 ORDER BY " + kRec);
+            while (st.step()) rows.hold(st);
+        }
         db_.exec("DELETE FROM " + q_);
-        if (kept.size() > 0) {
+        if (rows.size() > 0) {
             std::string params;
-            for (int c = 1; c <= kept.width(); ++c) params += (c > 1 ? ",?" : "?") + std::to_string(c);
+            for (int c = 1; c <= rows.width(); ++c) params += (c > 1 ? ",?" : "?") + std::to_string(c);
             Statement put(db_, "INSERT INTO " + q_ + " VALUES (" + params + ")");
-            for (size_t r = 0; r < kept.size(); ++r) {
+            for (size_t r = 0; r < rows.size(); ++r) {
                 put.reset();
-                kept.bind(put, r);
+                rows.bind(put, r);
                 put.run();
             }
         }
