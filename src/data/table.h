@@ -38,7 +38,7 @@ public:
     // By append-order key, for callers that keep the keys of their rows (the grid).
     Value getByKey(std::int64_t key, std::string_view field);
     void setByKey(std::int64_t key, std::string_view field, const Value& v);
-    // Several fields of one row in one statement (a pasted line).
+    // Several fields of one row in one statement.
     void setByKey(std::int64_t key, const std::vector<std::string>& fields, const std::vector<Value>& values);
 
     // All visible rows, the given fields of each, in order.
