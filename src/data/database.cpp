@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <fstream>
 #include <thread>
 
@@ -137,6 +138,11 @@ OpenStatus contentStatus(sqlite3* h, bool& recover) {
     return OpenStatus::Ok;
 }
 
+// What SQLite sets aside during a statement (the pages a statement of a transaction
+// changes, to undo it alone) stays in memory: a file for it costs a write a page, and it
+// is gone after a crash either way.
+void keepScratchInMemory(sqlite3* h) { sqlite3_exec(h, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr); }
+
 }  // namespace
 
 // ---- Statement ----------------------------------------------------------------------
@@ -212,6 +218,29 @@ Value Statement::value(int c) const {
     }
 }
 
+// ---- HeldRows -----------------------------------------------------------------------
+
+HeldRows::~HeldRows() {
+    for (sqlite3_value* v : values_) sqlite3_value_free(v);
+}
+
+void HeldRows::hold(const Statement& st) {
+    if (!st.stmt_) return;
+    width_ = static_cast<size_t>(sqlite3_column_count(st.stmt_));
+    values_.reserve(values_.size() + width_);
+    for (int c = 0; c < static_cast<int>(width_); ++c) {
+        sqlite3_value* v = sqlite3_value_dup(sqlite3_column_value(st.stmt_, c));
+        if (!v) throw std::bad_alloc();
+        values_.push_back(v);
+    }
+}
+
+void HeldRows::bind(Statement& st, size_t row) const {
+    if (!st.stmt_) return;
+    for (size_t c = 0; c < width_; ++c)
+        sqlite3_bind_value(st.stmt_, static_cast<int>(c + 1), values_[row * width_ + c]);
+}
+
 // ---- Database -----------------------------------------------------------------------
 
 Database::~Database() { close(); }
@@ -264,6 +293,7 @@ Database::OpenStatus Database::openConnection(const std::filesystem::path& file,
     rc = sqlite3_exec(h, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr,
                       nullptr);
     if (rc != SQLITE_OK) return refuse(classify(rc, OpenStatus::Unreadable));
+    keepScratchInMemory(h);
     // A file that may be read but not written opens read-only without a word.
     if (sqlite3_db_readonly(h, "main") == 1) return refuse(OpenStatus::Unreadable);
     db_ = h;
@@ -331,6 +361,7 @@ void Database::create(const std::filesystem::path& file) {
     db_ = h;
     file_ = file;
     exec("PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+    keepScratchInMemory(h);
 }
 
 void Database::close() {

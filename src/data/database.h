@@ -12,11 +12,13 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "data/failure.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace quelt {
 
@@ -53,8 +55,30 @@ public:
     Value value(int column) const;
 
 private:
+    friend class HeldRows;
     Database& db_;
     sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Rows held as SQLite gave them, every value of its own type byte for byte, to be bound
+// again unchanged: rows set aside while their table is emptied.
+class HeldRows {
+public:
+    HeldRows() = default;
+    ~HeldRows();
+    HeldRows(const HeldRows&) = delete;
+    HeldRows& operator=(const HeldRows&) = delete;
+
+    // Holds the row `st` stands on, all its columns.
+    void hold(const Statement& st);
+    size_t size() const { return width_ ? values_.size() / width_ : 0; }
+    int width() const { return static_cast<int>(width_); }
+    // Binds the values of row `row` to ?1, ?2, ... of `st`.
+    void bind(Statement& st, size_t row) const;
+
+private:
+    std::vector<sqlite3_value*> values_;
+    size_t width_ = 0;
 };
 
 class Database {

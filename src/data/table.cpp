@@ -165,6 +165,46 @@ int Table::append() {
     return count();
 }
 
+namespace {
+
+// A pack sets the kept rows aside when they are at most one in this many.
+constexpr int kFewKept = 5;
+
+// Rows appended by one statement: many rows a step cost far less than a step a row.
+constexpr int kAppendBatch = 100;
+
+// Appends `rows` rows: ?1, ?1+1, ... in the first of `columns`, ?2... in the others.
+std::string appendStatement(const std::string& table, const std::vector<std::string>& columns, int rows) {
+    std::string sql = "INSERT INTO " + table + " (";
+    for (size_t i = 0; i < columns.size(); ++i) sql += (i ? "," : "") + columns[i];
+    sql += ") VALUES ";
+    for (int k = 0; k < rows; ++k) {
+        sql += k ? ",(?1+" + std::to_string(k) : "(?1";
+        for (size_t i = 1; i < columns.size(); ++i) sql += ",?" + std::to_string(i + 1);
+        sql += ")";
+    }
+    return sql;
+}
+
+}  // namespace
+
+void Table::appendNumbered(int from, int to, const std::vector<std::string>& columns,
+                           const std::vector<Value>& values) {
+    auto add = [&](Statement& st, int first) {
+        st.reset();
+        st.bind(1, first);
+        for (size_t i = 0; i < values.size(); ++i) st.bind(static_cast<int>(i + 2), values[i]);
+        st.run();
+    };
+    if (to - from + 1 >= kAppendBatch) {
+        Statement& many = db_.prepared(appendStatement(q_, columns, kAppendBatch));
+        for (; from + kAppendBatch - 1 <= to; from += kAppendBatch) add(many, from);
+    }
+    if (from > to) return;
+    Statement& one = db_.prepared(appendStatement(q_, columns, 1));
+    for (; from <= to; ++from) add(one, from);
+}
+
 void Table::resize(int keep, std::string_view numberField, const std::vector<std::pair<std::string, Value>>& newRow) {
     if (!valid_) return;
     const FieldDef& nf = fieldDef(numberField);
@@ -192,19 +232,14 @@ void Table::resize(int keep, std::string_view numberField, const std::vector<std
         mark.run();
     }
     if (have < keep) {
-        std::string names = sqlName(nf.name), params = "?1";
-        for (size_t i = 0; i < newRow.size(); ++i) {
-            if (fieldDef(newRow[i].first).name.empty()) return;
-            names += "," + sqlName(newRow[i].first);
-            params += ",?" + std::to_string(i + 2);
+        std::vector<std::string> columns{sqlName(nf.name)};
+        std::vector<Value> values;
+        for (const auto& [field, value] : newRow) {
+            if (fieldDef(field).name.empty()) return;
+            columns.push_back(sqlName(field));
+            values.push_back(value);
         }
-        Statement add(db_, "INSERT INTO " + q_ + " (" + names + ") VALUES (" + params + ")");
-        for (int n = have + 1; n <= keep; ++n) {
-            add.reset();
-            add.bind(1, n);
-            for (size_t i = 0; i < newRow.size(); ++i) add.bind(static_cast<int>(i + 2), newRow[i].second);
-            add.run();
-        }
+        appendNumbered(have + 1, keep, columns, values);
     }
     tx.commit();
 }
@@ -220,12 +255,7 @@ int Table::ensureRows(int all, std::string_view numberField) {
         if (st.step()) have = static_cast<int>(st.integer(0));
     }
     if (have >= all) return 0;
-    Statement add(db_, "INSERT INTO " + q_ + " (" + sqlName(nf.name) + "," + kDel + ") VALUES (?1,1)");
-    for (int n = have + 1; n <= all; ++n) {
-        add.reset();
-        add.bind(1, n);
-        add.run();
-    }
+    appendNumbered(have + 1, all, {sqlName(nf.name), kDel}, {Value{std::int64_t{1}}});
     tx.commit();
     return all - have;
 }
@@ -267,7 +297,43 @@ int Table::zeroSumAbove(std::int64_t limit, const std::vector<std::string>& fiel
 
 void Table::pack() {
     if (!valid_) return;
-    db_.exec("DELETE FROM " + q_ + " WHERE " + kDel + "<>0");
+    Transaction tx(db_);
+    // Few rows kept of many (a class made smaller): the kept rows are set aside, the table
+    // is emptied at once and they are put back with their keys, far fewer writes than
+    // removing the marked rows one by one.
+    int all = 0;
+    {
+        Statement st(db_, "SELECT count(*) FROM " + q_);
+        if (st.step()) all = static_cast<int>(st.integer(0));
+    }
+    const int few = all / kFewKept;
+    int kept = 0;  // counted up to one more than few
+    {
+        Statement st(db_, "SELECT count(*) FROM (SELECT 1 FROM " + q_ + " WHERE " + kDel + "=0 LIMIT ?1)");
+        st.bind(1, few + 1);
+        if (st.step()) kept = static_cast<int>(st.integer(0));
+    }
+    if (kept > few) {
+        db_.exec("DELETE FROM " + q_ + " WHERE " + kDel + "<>0");
+    } else {
+        HeldRows rows;
+        {
+            Statement st(db_, "SELECT * FROM " + q_ + " WHERE " + kDel + "=0 ORDER BY " + kRec);
+            while (st.step()) rows.hold(st);
+        }
+        db_.exec("DELETE FROM " + q_);
+        if (rows.size() > 0) {
+            std::string params;
+            for (int c = 1; c <= rows.width(); ++c) params += (c > 1 ? ",?" : "?") + std::to_string(c);
+            Statement put(db_, "INSERT INTO " + q_ + " VALUES (" + params + ")");
+            for (size_t r = 0; r < rows.size(); ++r) {
+                put.reset();
+                rows.bind(put, r);
+                put.run();
+            }
+        }
+    }
+    tx.commit();
 }
 
 void Table::remove(int record) {
@@ -278,18 +344,29 @@ void Table::remove(int record) {
     st.run();
 }
 
-RowWriter::RowWriter(Table& table, std::vector<std::string> fields) : fields_(fields.size()) {
-    if (!table.valid()) return;
+namespace {
+
+// The UPDATE of `fields` (?1...) of the row with the key after them; empty for a field the
+// table lacks (reported). `keepUnbound`: a field left unbound (null) keeps what it holds.
+std::string updateStatement(Table& table, const std::vector<std::string>& fields, bool keepUnbound) {
+    if (!table.valid() || fields.empty()) return {};
     std::string sql = "UPDATE " + sqlName(table.name()) + " SET ";
     for (size_t i = 0; i < fields.size(); ++i) {
         if (!table.def().field(fields[i])) {
             fail(failno::MissingReport, "โปรแกรมผิดพลาด ตาราง " + table.name() + " ไม่มีเขตข้อมูล " + fields[i]);
-            return;
+            return {};
         }
-        sql += (i ? "," : "") + sqlName(fields[i]) + "=?" + std::to_string(i + 1);
+        const std::string name = sqlName(fields[i]), param = "?" + std::to_string(i + 1);
+        sql += (i ? "," : "") + name + "=" + (keepUnbound ? "coalesce(" + param + "," + name + ")" : param);
     }
-    sql += " WHERE " + sqlName(kOrderColumn) + "=?" + std::to_string(fields.size() + 1);
-    update_ = std::make_unique<Statement>(table.database(), sql);
+    return sql + " WHERE " + sqlName(kOrderColumn) + "=?" + std::to_string(fields.size() + 1);
+}
+
+}  // namespace
+
+RowWriter::RowWriter(Table& table, std::vector<std::string> fields) : fields_(fields.size()) {
+    const std::string sql = updateStatement(table, fields, false);
+    if (!sql.empty()) update_ = std::make_unique<Statement>(table.database(), sql);
 }
 
 RowWriter::~RowWriter() = default;
@@ -300,6 +377,31 @@ void RowWriter::write(std::int64_t key, const std::vector<Value>& values) {
     for (size_t i = 0; i < fields_ && i < values.size(); ++i) update_->bind(static_cast<int>(i + 1), values[i]);
     update_->bind(static_cast<int>(fields_ + 1), key);
     update_->run();
+}
+
+CellWriter::CellWriter(Table& table, const std::vector<std::string>& fields)
+    : key_(static_cast<int>(fields.size()) + 1) {
+    const std::string sql = updateStatement(table, fields, true);
+    if (!sql.empty()) update_ = &table.database().prepared(sql);
+}
+
+void CellWriter::set(size_t field, std::int64_t v) {
+    if (!update_) return;
+    update_->bind(static_cast<int>(field + 1), v);
+    any_ = true;
+}
+
+void CellWriter::set(size_t field, std::string_view text) {
+    if (!update_) return;
+    update_->bind(static_cast<int>(field + 1), text);
+    any_ = true;
+}
+
+void CellWriter::write(std::int64_t key) {
+    if (!update_ || !std::exchange(any_, false)) return;
+    update_->bind(key_, key);
+    update_->run();
+    update_->reset();  // every cell unbound again
 }
 
 }  // namespace quelt

@@ -38,7 +38,7 @@ public:
     // By append-order key, for callers that keep the keys of their rows (the grid).
     Value getByKey(std::int64_t key, std::string_view field);
     void setByKey(std::int64_t key, std::string_view field, const Value& v);
-    // Several fields of one row in one statement (a pasted line).
+    // Several fields of one row in one statement.
     void setByKey(std::int64_t key, const std::vector<std::string>& fields, const std::vector<Value>& values);
 
     // All visible rows, the given fields of each, in order.
@@ -71,6 +71,9 @@ public:
 private:
     std::int64_t keyOf(int record);
     const FieldDef& fieldDef(std::string_view field) const;
+    // Appends the rows numbered `from` to `to`: the number in the first of `columns`
+    // (quoted names), `values` in the others.
+    void appendNumbered(int from, int to, const std::vector<std::string>& columns, const std::vector<Value>& values);
 
     Database& db_;
     const TableDef* def_;
@@ -91,6 +94,24 @@ public:
 private:
     std::unique_ptr<Statement> update_;
     size_t fields_ = 0;
+};
+
+// Writes cells of many rows of a table, some of the same fields in each, a row a step of
+// one statement kept prepared for the connection (a pasted block). For each row, set the
+// cells it takes, then write(key): a field not set keeps what the row holds, a row with
+// no cell set is not written. Run it inside the caller's Transaction.
+class CellWriter {
+public:
+    CellWriter(Table& table, const std::vector<std::string>& fields);
+    // The cell of `fields[field]` in the row being made.
+    void set(size_t field, std::int64_t v);
+    void set(size_t field, std::string_view text);
+    void write(std::int64_t key);
+
+private:
+    Statement* update_ = nullptr;  // kept by the database
+    int key_ = 0;                  // the key's parameter
+    bool any_ = false;
 };
 
 }  // namespace quelt

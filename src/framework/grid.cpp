@@ -187,56 +187,90 @@ PasteResult GridModel::paste(int row, int column, const QList<QStringList>& past
     result.fittingColumns = std::min(widest, static_cast<int>(targets.size()));
     result.columnsLeftOut = widest - result.fittingColumns;
 
-    struct Write {
-        size_t row, column;
-        std::int64_t value;
-        QString text;
+    // What each column of the block goes to: a field of the writer (none for a read-only
+    // column) and, for a number column, its range, read once for the whole block.
+    struct Target {
+        int column = 0;
+        int field = -1;
+        std::int64_t low = 0, high = 0;
     };
-    std::vector<Write> writes;
-    for (int i = 0; i < result.fittingLines; ++i) {
-        const QStringList& line = pasted[first + i];
-        for (int j = 0; j < std::min(static_cast<int>(line.size()), result.fittingColumns); ++j) {
-            const int c = targets[static_cast<size_t>(j)];
-            if (this->column(c).readOnly) continue;
-            if (this->column(c).text) {
-                writes.push_back({static_cast<size_t>(row + i), static_cast<size_t>(c), 0,
-                                  keptText(line[j], this->column(c).width)});
-                continue;
-            }
-            if (const auto v = outcome(c, judge(c, line[j]))) {
-                writes.push_back({static_cast<size_t>(row + i), static_cast<size_t>(c), *v});
-            } else {
-                if (result.notTaken.size() < kListedCells) result.notTaken.push_back({row + i, c});
-                ++result.notTakenCount;
+    std::vector<Target> plan;
+    std::vector<std::string> fields;
+    for (int j = 0; j < result.fittingColumns; ++j) {
+        Target t{targets[static_cast<size_t>(j)]};
+        const GridColumn& col = this->column(t.column);
+        if (!col.readOnly) {
+            t.field = static_cast<int>(fields.size());
+            fields.push_back(col.field);
+            if (!col.text) {
+                t.low = col.low();
+                t.high = col.high();
             }
         }
+        plan.push_back(t);
     }
-    if (writes.empty()) return result;
+    // Each cell of the block in turn, line by line: a read-only column skipped, a text
+    // kept as it stands, a number judged as if typed.
+    const size_t width = plan.size();
+    auto eachCell = [&](auto&& cell, auto&& lineDone) {
+        for (int i = 0; i < result.fittingLines; ++i) {
+            const QStringList& line = pasted[first + i];
+            const int cells = std::min(static_cast<int>(line.size()), result.fittingColumns);
+            for (int j = 0; j < cells; ++j)
+                if (plan[static_cast<size_t>(j)].field >= 0)
+                    cell(i, plan[static_cast<size_t>(j)], static_cast<size_t>(i) * width + static_cast<size_t>(j),
+                         line[j]);
+            lineDone(i);
+        }
+    };
+    const auto noLineEnd = [](int) {};
+    // First every cell is judged, so that a block with nothing to take writes nothing.
+    // The outcomes are kept for the next paste too: a long block needs no new memory.
+    pasted_.assign(static_cast<size_t>(result.fittingLines) * width, std::nullopt);
+    std::vector<QString> texts;
+    int stored = 0;
+    eachCell(
+        [&](int i, const Target& t, size_t at, const QString& text) {
+            if (this->column(t.column).text) {
+                texts.push_back(keptText(text, this->column(t.column).width));
+                ++stored;
+            } else if ((pasted_[at] = outcome(t.column, judgeEntry(text, t.low, t.high)))) {
+                ++stored;
+            } else {
+                if (result.notTaken.size() < kListedCells) result.notTaken.push_back({row + i, t.column});
+                ++result.notTakenCount;
+            }
+        },
+        noLineEnd);
+    if (stored == 0) return result;
     result.kept = false;
     guarded([&] {
         WholeWrite all(table_.database());
-        // A line's cells in one statement: the writes are in row order.
-        std::vector<std::string> fields;
-        std::vector<Value> values;
-        for (size_t i = 0; i < writes.size(); ++i) {
-            const Write& w = writes[i];
-            fields.push_back(columns_[w.column].field);
-            values.push_back(columns_[w.column].text ? Value{w.text.toStdString()} : Value{w.value});
-            if (i + 1 == writes.size() || writes[i + 1].row != w.row) {
-                table_.setByKey(keys_[w.row], fields, values);
-                fields.clear();
-                values.clear();
-            }
-        }
+        CellWriter writer(table_, fields);
+        size_t text = 0;
+        eachCell(
+            [&](int, const Target& t, size_t at, const QString&) {
+                if (this->column(t.column).text) {
+                    const QByteArray utf8 = texts[text++].toUtf8();
+                    writer.set(static_cast<size_t>(t.field), std::string_view(utf8.constData(), utf8.size()));
+                } else if (pasted_[at]) {
+                    writer.set(static_cast<size_t>(t.field), *pasted_[at]);
+                }
+            },
+            [&](int i) { writer.write(keys_[static_cast<size_t>(row + i)]); });
         all.commit();
         result.kept = true;
     });
     if (!result.kept) return result;  // nothing of the block was kept, nothing shown changed
-    for (const Write& w : writes) {
-        if (columns_[w.column].text) texts_[w.row][w.column] = w.text;
-        else values_[w.row][w.column] = w.value;
-    }
-    result.stored = static_cast<int>(writes.size());
+    size_t text = 0;
+    eachCell(
+        [&](int i, const Target& t, size_t at, const QString&) {
+            const size_t r = static_cast<size_t>(row + i), c = static_cast<size_t>(t.column);
+            if (columns_[c].text) texts_[r][c] = std::move(texts[text++]);
+            else if (pasted_[at]) values_[r][c] = *pasted_[at];
+        },
+        noLineEnd);
+    result.stored = stored;
     emit dataChanged(index(row, column),
                      index(row + result.fittingLines - 1, targets[static_cast<size_t>(result.fittingColumns - 1)]));
     return result;

@@ -96,8 +96,9 @@ private:
     Table& table_;
     std::vector<GridColumn> columns_;
     std::vector<std::int64_t> keys_;
-    std::vector<std::vector<std::int64_t>> values_;  // [row][column]
-    std::vector<std::vector<QString>> texts_;        // [row][column], text columns only
+    std::vector<std::vector<std::int64_t>> values_;    // [row][column]
+    std::vector<std::vector<QString>> texts_;          // [row][column], text columns only
+    std::vector<std::optional<std::int64_t>> pasted_;  // a pasted block's judged cells
 };
 
 // What a text column keeps of a typed or pasted text: its first `width` characters (all

@@ -302,6 +302,17 @@ private slots:
         QCOMPARE(said.isEmpty(), saying.isEmpty());
         for (const QString& part : saying) QVERIFY2(said.contains(part), qPrintable(said));
     }
+
+    // A cell not taken keeps what its row holds (here what an earlier block put there),
+    // also beside cells taken in the same line.
+    void aCellNotTakenKeepsWhatItHolds() {
+        open(3);
+        QCOMPARE(paste(3, kIoc1, "-1\t-1\t-1"), QString());
+        QVERIFY(!paste(2, kIoc1, "1\t\t1\n\t0\t").isEmpty());
+        QCOMPARE(ratings(2).mid(0, 3), (QList<qint64>{1, 0, 1}));
+        QCOMPARE(ratings(3).mid(0, 3), (QList<qint64>{-1, 0, -1}));
+        for (int c = 0; c < 3; ++c) QCOMPARE(cell(3, kIoc1 + c).data().toLongLong(), ratings(3)[c]);
+    }
 };
 
 QTEST_MAIN(GridTest)
