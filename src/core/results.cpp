@@ -1,5 +1,6 @@
 #include "core/results.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -119,7 +120,7 @@ void Document::nothingComputed(const std::string& why, const std::string& reason
         }
     }
     for (const Action& a : buttons)
-        if (a.print) printouts.push_back(a.button.name);
+        if (a.print || !a.opens.empty()) printouts.push_back(a.button.name);
     notComputed(why, reason, cleared, printouts);
     copyable = false;
     opening.clear();

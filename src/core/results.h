@@ -93,6 +93,9 @@ struct Action {
     chain::Button button;
     std::function<chain::PrintScreen()> print;
     bool enabled = true;
+    // Not empty: the button opens a further screen of the chain (its object name), not a
+    // print screen; the screen showing the document gives it its action.
+    std::string opens = {};
 };
 
 class Document {
@@ -128,8 +131,8 @@ public:
     void notComputed(const std::string& why, const std::string& reason, const std::vector<std::string>& cleared,
                      const std::vector<std::string>& printouts);
     // Nothing could be computed: every cell and sentence cleared, `why` in `reason`,
-    // every button that opens a print screen off, nothing to copy, nothing handed on
-    // opening.
+    // every button that opens a print screen or a further screen off, nothing to copy,
+    // nothing handed on opening.
     void nothingComputed(const std::string& why, const std::string& reason);
 
 private:

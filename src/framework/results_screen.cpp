@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "framework/context.h"
 #include "framework/controls.h"
@@ -31,7 +32,53 @@ lbitem* heading(const QString& text) {
     return h;
 }
 
+// A label on one line, as it is.
+lbitem* plainLabel(const QString& text, const QString& name) {
+    auto* l = new lbitem(text);
+    if (!name.isEmpty()) l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+// A right-aligned value display wide enough for `width` positions.
+lbitem* valueLabel(const QString& name, const QString& text, int width) {
+    auto* l = plainLabel(text, name);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (width > 0) l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(width + 1, '0')));
+    return l;
+}
+
 }  // namespace
+
+QGridLayout* valuesTable(const results::Table& t, bool compact) {
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(compact ? 8 : 18);
+    if (compact) grid->setVerticalSpacing(0);
+    int row = 0;
+    for (const auto& headings : t.headings) {
+        int column = 0;
+        for (const results::Heading& h : headings) {
+            grid->addWidget(heading(q(h.text)), row, column, 1, std::max(h.span, 1));
+            column += std::max(h.span, 1);
+        }
+        ++row;
+    }
+    for (const results::Row& r : t.rows) {
+        grid->addWidget(plainLabel(q(r.label), {}), row, 0);
+        int column = 1;
+        for (const results::Cell& c : r.cells) {
+            const QString text = compact ? q(c.text).trimmed() : q(c.text);
+            if (!c.name.empty())
+                grid->addWidget(c.kind == results::CellKind::Marker
+                                    ? plainLabel(text, q(c.name))
+                                    : valueLabel(q(c.name), text, compact ? 0 : c.width),
+                                row, column);
+            ++column;
+        }
+        ++row;
+    }
+    return grid;
+}
 
 CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const std::vector<std::string>& fields) {
     chain::Grid none;
@@ -62,7 +109,7 @@ const chain::Button& ResultsScreen::copyButton() {
     return b;
 }
 
-void ResultsScreen::present(results::Document doc) {
+void ResultsScreen::present(results::Document doc, const std::map<std::string, std::function<void()>>& screens) {
     document_ = std::move(doc);
     const results::Document& d = *document_;
     helpTopic_ = q(d.helpTopic);
@@ -87,6 +134,12 @@ void ResultsScreen::present(results::Document doc) {
                 results::handOver(*document_, screen, context()->dta);
                 openPrint(screen);
             };
+        if (!a.opens.empty()) {
+            const auto screen = screens.find(a.opens);
+            if (screen == screens.end())
+                throw std::logic_error("results screen: no action for the screen \"" + a.opens + "\"");
+            act = screen->second;
+        }
         buttons.push_back({a.button, act, a.enabled});
     }
     addButtons(buttons);
@@ -104,30 +157,7 @@ void ResultsScreen::addTable(const results::Table& t) {
         body_->addWidget(grid, 1);  // the grid takes the height the screen has to spare
         return;
     }
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(18);
-    int row = 0;
-    for (const auto& headings : t.headings) {
-        int column = 0;
-        for (const results::Heading& h : headings) {
-            grid->addWidget(heading(q(h.text)), row, column, 1, std::max(h.span, 1));
-            column += std::max(h.span, 1);
-        }
-        ++row;
-    }
-    for (const results::Row& r : t.rows) {
-        grid->addWidget(caption(q(r.label)), row, 0);
-        int column = 1;
-        for (const results::Cell& c : r.cells) {
-            if (!c.name.empty())
-                grid->addWidget(c.kind == results::CellKind::Marker ? marker(q(c.text), q(c.name))
-                                                                    : value(q(c.name), q(c.text), c.width),
-                                row, column);
-            ++column;
-        }
-        ++row;
-    }
-    body_->addLayout(grid);
+    body_->addLayout(valuesTable(t));
 }
 
 results::Document ResultsScreen::copied() const {
@@ -159,21 +189,11 @@ QString ResultsScreen::shown(const QString& name) const {
 }
 
 lbitem* ResultsScreen::value(const QString& name, const QString& text, int width) {
-    auto* l = new lbitem(text);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QString(width + 1, '0')));
     computed_ << name;
-    return l;
+    return valueLabel(name, text, width);
 }
 
-lbitem* ResultsScreen::caption(const QString& text, const QString& name) {
-    auto* l = new lbitem(text);
-    if (!name.isEmpty()) l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
+lbitem* ResultsScreen::caption(const QString& text, const QString& name) { return plainLabel(text, name); }
 
 lbitem* ResultsScreen::marker(const QString& text, const QString& name) {
     computed_ << name;

@@ -8,7 +8,9 @@
 // out its statistics in `body()` with the helpers below.
 #include <QLabel>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/chain.h"
@@ -30,6 +32,12 @@ class EntryScreen;
 // score that bounds it on the entry screen (failure ValueOutOfRange), before anything is
 // computed from them.
 CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const std::vector<std::string>& fields);
+
+// A document's table of values as the results screen shows it (headings, row captions,
+// value displays and markers by their names), for another screen to place; `compact`
+// (a table among other parts of a screen): closer columns and rows, each value trimmed and
+// as wide as its text.
+QGridLayout* valuesTable(const results::Table& t, bool compact = false);
 
 // A button of the chain's description with the action this screen gives it.
 struct ResultsButton {
@@ -60,7 +68,8 @@ public:
 protected:
     // The frame only: `present(doc)` fills it (a chain's screen that computes first).
     explicit ResultsScreen(QWidget* parent);
-    void present(results::Document doc);
+    // `screens` gives each button that opens a further screen (`Action::opens`) its action.
+    void present(results::Document doc, const std::map<std::string, std::function<void()>>& screens = {});
 
     QVBoxLayout* body() const { return body_; }
     // A right-aligned value display wide enough for `width` positions.

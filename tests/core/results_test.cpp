@@ -125,3 +125,15 @@ TEST(ResultsDocument, EveryChainsNotComputedPathNamesWhatItHas) {
         EXPECT_NO_THROW(d.nothingComputed("x", "Lbconclusion1"));
     }
 }
+
+// A button that opens a further screen of the chain is shut with the printouts once
+// nothing could be computed; a handed value is found by name as a cell is.
+TEST(ResultsDocument, FurtherScreensAndHandedValues) {
+    Document d = sample();
+    d.buttons.insert(d.buttons.begin() + 2, {{"Cd3", "เก็บลงตารางสรุป F9", "F9"}, {}, true, "fsum_1"});
+    d.hand("Lbe1", "   80.00");
+    EXPECT_EQ(d.text("Lbe1"), "   80.00");
+    d.nothingComputed("x", "Lbconclusion");
+    EXPECT_FALSE(d.button("Cd3").enabled);
+    EXPECT_TRUE(d.button("Cd4").enabled);
+}

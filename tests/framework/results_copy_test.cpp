@@ -15,6 +15,7 @@
 #include "framework/entry_screen.h"
 #include "framework/results_grid.h"
 #include "methods/descriptive/item_stats_screens.h"
+#include "methods/e1e2/e1e2_screens.h"
 #include "methods/experimental/single_group_screens.h"
 #include "methods/experimental/two_group_screens.h"
 #include "support/ui.h"
@@ -63,6 +64,18 @@ const Shape& twoGroupShape() {
         }
         return t;
     }();
+    return s;
+}
+
+// E1/E2: a blank heading over the marker, C.V. and E.I. after it on the first row.
+const Shape& e1e2Shape() {
+    static const Shape s{
+        {"ตัวแปร", "คะแนนเต็ม (n)", "จำนวนนักเรียน (N)", "X̄", "S.D.", "t", "", "C.V.", "E.I."},
+        {{"ก่อนเรียน", {"Lbfull1", "Lbn1", "Lbmean1", "Lbsd1", "Lbt", "Lbmarker", "Lbcv", "Lbei"}},
+         {"หลังเรียน", {"Lbfull2", "Lbn2", "Lbmean2", "Lbsd2"}}},
+        {"Lbnote", "Lbcritical", "Lbconclusion1", "Lbconclusion2", "Lbconclusion3", "Lbconclusion4"},
+        {"หมายเหตุ", "สรุป"},
+    };
     return s;
 }
 
@@ -251,6 +264,22 @@ private slots:
         }
         const QString text = QApplication::clipboard()->text();
         QVERIFY2(text.contains(QStringLiteral("คะแนนรวม")) && text.contains(QStringLiteral("Mean")), qPrintable(text));
+    }
+
+    // A value whose denominator is zero is copied as the "-" the screen shows.
+    void aDashIsCopiedAsShown() {
+        Settings(ctx_->db).set("e1nstudent", std::int64_t{5});
+        Table t(ctx_->db, "e1e2");
+        t.resize(5, "idno");
+        for (int i = 1; i <= 5; ++i)
+            for (const auto& [field, score] : {std::pair{"pre", 5 + i}, {"bet", 10}, {"pos", 9 + i}})
+                t.set(i, field, Value{std::int64_t{score}});
+        EntryScreen e(e1e2Entry());
+        test::Messages messages;
+        messages.answer = QMessageBox::Retry;
+        E1E2ResultsScreen r(e);
+        QCOMPARE(r.shown("Lbt").trimmed(), QStringLiteral("-"));
+        copyBothWays(r, e1e2Shape());
     }
 
     void nothingComputedLeavesTheClipboardAlone() {

@@ -12,6 +12,7 @@
 
 #include "core/chain.h"
 #include "methods/descriptive/boys_girls.h"
+#include "methods/e1e2/e1e2.h"
 #include "methods/experimental/single_group.h"
 #include "methods/experimental/two_group.h"
 
@@ -21,8 +22,8 @@ namespace {
 
 // The templates of the chains not yet described by a results document.
 const std::set<QString> kPending = {
-    "realpha1", "realpha2", "rebefi1", "ree1e2_1", "ree1e2_2", "ree1e2_3", "ree1e2_4", "ree1e2_5", "ree1e2_6",
-    "reioc_1",  "rekr201",  "rekr202", "rekr211",  "rekr212",  "remewu1",  "resplit2", "retere1",  "retere2",
+    "realpha1", "realpha2", "rebefi1", "ree1e2_2", "ree1e2_4", "ree1e2_5", "ree1e2_6", "reioc_1",
+    "rekr201",  "rekr202",  "rekr211", "rekr212",  "remewu1",  "resplit2", "retere1",  "retere2",
 };
 
 // Every print screen of the chains with slot tables.
@@ -38,6 +39,8 @@ std::vector<chain::PrintScreen> describedScreens() {
     out.push_back(twoGroupPrint(PrintKind::Summary));
     out.push_back(boysGirlsPrint(PrintKind::Formulas));
     out.push_back(boysGirlsPrint(PrintKind::Summary));
+    // The E1/E2 formulas screen prints two templates from one slot table: pending.
+    for (PrintKind k : {PrintKind::DataTable, PrintKind::Summary}) out.push_back(e1e2Print(k));
     return out;
 }
 

@@ -33,6 +33,38 @@ std::string shown(const E1E2Value& v) { return v.computed ? formatNumber(v.value
 
 std::string twoDecimals(double v) { return trimmed(formatNumber(v, 8, 2)); }
 
+// What the formulas and the summary screens take from the results document, by its
+// names: the values as shown, the critical values, the mean activity score, E1 and E2; the
+// formulas besides ΣD and ΣD², the summary the note and the conclusions its lines start as.
+std::vector<chain::ResultSlot> statisticsSlots(bool summary) {
+    namespace s = e1e2_slot;
+    std::vector<chain::ResultSlot> slots = {{s::Full, "Lbfull1"},
+                                            {s::N, "Lbn1"},
+                                            {s::MeanPre, "Lbmean1"},
+                                            {s::MeanPost, "Lbmean2"},
+                                            {s::SdPre, "Lbsd1"},
+                                            {s::SdPost, "Lbsd2"},
+                                            {s::Cv, "Lbcv"},
+                                            {s::Ei, "Lbei"},
+                                            {s::T, "Lbt"},
+                                            {s::Marker, "Lbmarker"},
+                                            {s::Label05, "Label05"},
+                                            {s::Critical05, "Critical05"},
+                                            {s::Label01, "Label01"},
+                                            {s::Critical01, "Critical01"},
+                                            {s::MeanActivity, "Lbmeanactivity"},
+                                            {s::E1, "Lbe1"},
+                                            {s::E2, "Lbe2"}};
+    if (!summary) {
+        slots.push_back({s::SumD, "SumD"});
+        slots.push_back({s::SumDSq, "SumDSq"});
+        return slots;
+    }
+    slots.push_back({s::Note, "Lbnote"});
+    for (int i = 0; i < 4; ++i) slots.push_back({s::Conclusion1 + i, "Lbconclusion" + std::to_string(i + 1)});
+    return slots;
+}
+
 }  // namespace
 
 const E1E2Chain& e1e2Chain() {
@@ -73,6 +105,7 @@ chain::PrintScreen e1e2Print(chain::PrintKind kind, std::int64_t fullActivity) {
                                     "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียน หลังเรียน และกิจกรรม", 0, 0, header2);
         p.footer = chain::footerLine(0);
         p.pages = chain::tablePages("e1e2", e1e2Layout(), s::TableRows);
+        p.pageSlots = chain::layoutSlots(e1e2Layout());
         return p;
     }
     if (kind == PrintKind::Formulas) {
@@ -85,6 +118,7 @@ chain::PrintScreen e1e2Print(chain::PrintKind kind, std::int64_t fullActivity) {
                      {{"Cd4", "พิมพ์ (2) F8", "F8"}, PrintRun::Print, "ree1e2_4", noPreview},
                      {{"Cd5", "จบ Esc", "Esc"}, PrintRun::End, {}, {}}};
         p.fixedSlots = {{s::ActivityFull, Slot{formatTotal(static_cast<double>(fullActivity))}}};
+        p.fromResults = statisticsSlots(false);
         return p;
     }
     auto p = chain::printScreen(kind, "fe1e2_5", c.caption, c.helpTopic, "ree1e2_3",
@@ -93,6 +127,7 @@ chain::PrintScreen e1e2Print(chain::PrintKind kind, std::int64_t fullActivity) {
     std::vector<int> conclusions;
     for (int i = 0; i < 4; ++i) conclusions.push_back(s::Conclusion1 + i);
     p.lines = chain::summaryLines(conclusions, conclusions);
+    p.fromResults = statisticsSlots(true);
     return p;
 }
 
@@ -185,39 +220,79 @@ E1E2Texts e1e2Texts(const E1E2Result& r) {
     return s;
 }
 
-// ---- Hand-offs -----------------------------------------------------------------------
+results::Document e1e2Document(const E1E2Result& r) {
+    using results::value;
+    const E1E2Texts s = e1e2Texts(r);
+    const E1E2Chain& c = e1e2Chain();
+    results::Document d;
+    d.objectName = "fe1e2_2";
+    d.caption = c.caption;
+    d.helpTopic = c.helpTopic;
+    // A value that is not computed keeps its "-" and says why.
+    auto valueOf = [](std::string name, const std::string& text, const E1E2Value& v) {
+        results::Cell cell = value(std::move(name), text, 8);
+        cell.why = v.reason;
+        return cell;
+    };
+    results::Table& t = d.table({{"ตัวแปร"},
+                                 {"คะแนนเต็ม (n)"},
+                                 {"จำนวนนักเรียน (N)"},
+                                 {results::kMean},
+                                 {"S.D."},
+                                 {"t"},
+                                 {""},
+                                 {"C.V."},
+                                 {"E.I."}});
+    t.rows = {{"ก่อนเรียน",
+               {value("Lbfull1", s.full, 4), value("Lbn1", s.n, 5), value("Lbmean1", s.meanPre, 8),
+                value("Lbsd1", s.sdPre, 8), valueOf("Lbt", s.t, r.t), results::marker("Lbmarker", s.marker),
+                valueOf("Lbcv", s.cv, r.cv), valueOf("Lbei", s.ei, r.ei)}},
+              {"หลังเรียน",
+               {value("Lbfull2", s.full, 4), value("Lbn2", s.n, 5), value("Lbmean2", s.meanPost, 8),
+                value("Lbsd2", s.sdPost, 8)}}};
+    d.captionLine("หมายเหตุ");
+    d.sentence("Lbnote", s.note);
+    d.sentence("Lbcritical", s.criticalLine);
+    d.captionLine("สรุป");
+    for (size_t i = 0; i < s.conclusion.size(); ++i)
+        d.sentence("Lbconclusion" + std::to_string(i + 1), s.conclusion[i]);
+    d.hand("Lbmeanactivity", s.meanActivity);
+    d.hand("Lbe1", s.e1);
+    d.hand("Lbe2", s.e2);
+    d.hand("SumD", s.sumD);
+    d.hand("SumDSq", s.sumDSq);
+    d.hand("Label05", s.label05);
+    d.hand("Critical05", s.value05);
+    d.hand("Label01", s.label01);
+    d.hand("Critical01", s.value01);
+    namespace slot = e1e2_slot;
+    d.opening = {{slot::MeanActivity, "Lbmeanactivity"},
+                 {slot::SumD, "SumD"},
+                 {slot::SumDSq, "SumDSq"},
+                 {slot::E1, "Lbe1"},
+                 {slot::E2, "Lbe2"}};
 
-void handOverE1E2Opening(const E1E2Texts& shown, ValueArray& dta) {
-    namespace s = e1e2_slot;
-    dta[s::MeanActivity] = trimmed(shown.meanActivity);
-    dta[s::SumD] = shown.sumD;
-    dta[s::SumDSq] = shown.sumDSq;
-    dta[s::E1] = trimmed(shown.e1);
-    dta[s::E2] = trimmed(shown.e2);
+    using chain::PrintKind;
+    const std::int64_t fullActivity = r.fullActivity;
+    d.buttons = {
+        {{"Cd1", "พิมพ์ตาราง F5", "F5"}, [] { return e1e2Print(PrintKind::DataTable); }},
+        {{"Cd2", "พิมพ์ค่าสถิติ F6", "F6"}, [fullActivity] { return e1e2Print(PrintKind::Formulas, fullActivity); }},
+        {{"Cd3", "พิมพ์สรุป F7", "F7"}, [] { return e1e2Print(PrintKind::Summary); }},
+        {{"Cd4", "เก็บลงตารางสรุป F8", "F8"}, {}, true, "fe1e2_6"},
+        {{"Cd5", "จบ Esc", "Esc"}, {}},
+    };
+    // Neither printout of the values is offered while one is not computed; filing it is
+    // refused on the filing screen.
+    const std::vector<std::string> printouts{"Cd2", "Cd3"};
+    if (!r.t.computed) d.notComputed(s.conclusion[0], "Lbconclusion1", {"Lbmarker"}, printouts);
+    if (!r.cv.computed) d.notComputed(s.conclusion[1], "Lbconclusion2", {}, printouts);
+    if (!r.ei.computed) d.notComputed(s.conclusion[2], "Lbconclusion3", {}, printouts);
+    if (!r.e1.computed || !r.e2.computed) d.notComputed(s.conclusion[3], "Lbconclusion4", {}, printouts);
+    return d;
 }
 
-void handOverE1E2Values(const E1E2Texts& shown, ValueArray& dta) {
-    namespace s = e1e2_slot;
-    dta[s::Full] = trimmed(shown.full);
-    dta[s::N] = trimmed(shown.n);
-    dta[s::MeanPre] = trimmed(shown.meanPre);
-    dta[s::MeanPost] = trimmed(shown.meanPost);
-    dta[s::SdPre] = trimmed(shown.sdPre);
-    dta[s::SdPost] = trimmed(shown.sdPost);
-    dta[s::Cv] = trimmed(shown.cv);
-    dta[s::Ei] = trimmed(shown.ei);
-    dta[s::T] = trimmed(shown.t);
-    dta[s::Marker] = trimmed(shown.marker);
-}
-
-void handOverE1E2Verdicts(const E1E2Texts& shown, ValueArray& dta) {
-    namespace s = e1e2_slot;
-    dta[s::Note] = shown.note;
-    dta[s::Label05] = shown.label05;
-    dta[s::Critical05] = shown.value05;
-    dta[s::Label01] = shown.label01;
-    dta[s::Critical01] = shown.value01;
-    for (int i = 0; i < 4; ++i) dta[s::Conclusion1 + i] = trimmed(shown.conclusion[static_cast<size_t>(i)]);
+const results::Table& e1e2ValuesTable(const results::Document& doc) {
+    return std::get<results::Table>(doc.blocks.at(0));
 }
 
 // ---- The data table ------------------------------------------------------------------

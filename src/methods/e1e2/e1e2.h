@@ -20,6 +20,7 @@
 #include "data/critical_t.h"
 #include "data/table.h"
 #include "core/pages.h"
+#include "core/results.h"
 #include "core/value_array.h"
 #include "methods/experimental/dependent_t.h"
 
@@ -44,14 +45,15 @@ chain::PrintScreen e1e2Print(chain::PrintKind kind, std::int64_t fullActivity = 
 
 // Value-array slots of the chain. The print screens reuse some of them for their own
 // lines (the data table 4 to 16, the formulas screen's footer 19, the summary's typed
-// conclusions 19 to 22), so the results screen fills 4 to 13 afresh before the formulas,
-// the summary and the filing screen, and 14 to 22 before the formulas and the summary.
+// conclusions 19 to 22), so the formulas and the summary screens take 4 to 22 from the
+// results document as they open (their slot tables); the filing screen takes the unit
+// from the document itself.
 namespace e1e2_slot {
 inline constexpr int Students = 1, FullScore = 2, FullActivity = 3;  // entry fields, on focus
-// Results screen, F6, F7, F8: the values as shown, trimmed.
+// Formulas and summary screens, from the results document: the values as shown, trimmed.
 inline constexpr int Full = 4, N = 5, MeanPre = 6, MeanPost = 7, SdPre = 8, SdPost = 9;
 inline constexpr int Cv = 10, Ei = 11, T = 12, Marker = 13;
-// Results screen, F6 and F7.
+// The same: the note, the critical values, the conclusions.
 inline constexpr int Note = 14, Label05 = 15, Critical05 = 16, Label01 = 17, Critical01 = 18;
 inline constexpr int Conclusion1 = 19;  // 19 to 22
 // Results screen, on opening.
@@ -118,14 +120,17 @@ struct E1E2Texts {
 
 E1E2Texts e1e2Texts(const E1E2Result& r);
 
-// ---- Hand-offs -------------------------------------------------------------------------
+// The results screen fe1e2_2: the table of the unit's values (full score, N, means, S.D.s,
+// t with its marker, C.V., E.I.), the note, the critical values, the four conclusions and
+// the buttons; a value whose denominator is zero shows "-" and its conclusion line says
+// why. Handed besides: the mean activity score, E1 and E2 (slots 23, 26, 27 on opening, and
+// the filing screen fe1e2_6, which shows and files the unit from this document), ΣD and ΣD²
+// (slots 24, 25) and the critical values' labels and values (the formulas and summary
+// screens' slot tables).
+results::Document e1e2Document(const E1E2Result& r);
+// The table of the unit's values in a document of `e1e2Document`.
+const results::Table& e1e2ValuesTable(const results::Document& doc);
 
-// Results screen, on opening: slots 23 to 27.
-void handOverE1E2Opening(const E1E2Texts& shown, ValueArray& dta);
-// Results screen, F6, F7 and F8: slots 4 to 13.
-void handOverE1E2Values(const E1E2Texts& shown, ValueArray& dta);
-// Results screen, F6 and F7 (after the values): slots 14 to 22.
-void handOverE1E2Verdicts(const E1E2Texts& shown, ValueArray& dta);
 // ---- The data table --------------------------------------------------------------------
 
 // A line of 43 positions: idno 5, X 4, X² 7, A 4, Y 4, Y² 7, D 5, D² 7; rows {idno, pre,

@@ -12,27 +12,22 @@
 
 namespace quelt::ui {
 
+// The results screen: the document of `e1e2Document`, computed as it opens.
 class E1E2ResultsScreen : public ResultsScreen {
     Q_OBJECT
 public:
     explicit E1E2ResultsScreen(EntryScreen& entry);
-
-    ResultsCopy resultsCopy() const override;
-
-private:
-    EntryScreen& entry_;
-    E1E2Result results_;
-    E1E2Texts texts_;
 };
 
-// The filing screen: the unit's values as the results screen handed them (slots 4 to 13,
-// 23, 26, 27), the summary's 36 numbered rows, the advice. The unit is taken from the
-// slots once, on opening: its two printouts use some of the same slots for their own
-// lines, and filing after them still files the unit shown.
+// The filing screen: the unit's values as the results document shows them (its values
+// table, the mean activity score, E1 and E2), the summary's 36 numbered rows, the advice.
+// The unit is taken from the document once, on opening, so that filing after either
+// printout still files the unit shown. Opened on its own it has no unit to file.
 class E1E2FilingScreen : public EntryScreen {
     Q_OBJECT
 public:
     explicit E1E2FilingScreen(QWidget* parent = nullptr);
+    E1E2FilingScreen(const results::Document& unit, QWidget* parent);
 
 private:
     void fileUnit();

@@ -168,28 +168,21 @@ chain::PrintScreen e1e2SummaryPrint(SummaryPrint which) {
     return p;
 }
 
-FiledUnit filedUnitFromSlots(const ValueArray& dta) {
-    namespace s = e1e2_slot;
+FiledUnit filedUnit(const results::Document& unit) {
     FiledUnit u;
     SummaryRow& r = u.values;
     double full = 0, students = 0;
-    const std::pair<int, double*> values[] = {{s::Full, &full},
-                                              {s::N, &students},
-                                              {s::MeanPre, &r.meanPre},
-                                              {s::MeanPost, &r.meanPos},
-                                              {s::SdPre, &r.sdPre},
-                                              {s::SdPost, &r.sdPos},
-                                              {s::Cv, &r.cv},
-                                              {s::Ei, &r.ei},
-                                              {s::T, &r.t},
-                                              {s::MeanActivity, &r.meanBet},
-                                              {s::E1, &r.e1},
-                                              {s::E2, &r.e2}};
-    for (const auto& [slot, target] : values)
-        if (!number(dta.text(slot), *target)) u.problem = e1e2SummaryTexts().cannotFile;
+    const std::pair<const char*, double*> values[] = {{"Lbfull1", &full},      {"Lbn1", &students},
+                                                      {"Lbmean1", &r.meanPre}, {"Lbmean2", &r.meanPos},
+                                                      {"Lbsd1", &r.sdPre},     {"Lbsd2", &r.sdPos},
+                                                      {"Lbcv", &r.cv},         {"Lbei", &r.ei},
+                                                      {"Lbt", &r.t},           {"Lbmeanactivity", &r.meanBet},
+                                                      {"Lbe1", &r.e1},         {"Lbe2", &r.e2}};
+    for (const auto& [name, target] : values)
+        if (!number(unit.text(name), *target)) u.problem = e1e2SummaryTexts().cannotFile;
     r.nScore = static_cast<std::int64_t>(full);
     r.nStudent = static_cast<std::int64_t>(students);
-    r.naiya = padRight(trimmed(dta.text(s::Marker)), 2);
+    r.naiya = padRight(trimmed(unit.text("Lbmarker")), 2);
     return u;
 }
 

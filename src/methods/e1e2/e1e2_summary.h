@@ -16,6 +16,7 @@
 #include "data/table.h"
 #include "core/chain.h"
 #include "core/pages.h"
+#include "core/results.h"
 #include "core/value_array.h"
 #include "methods/e1e2/e1e2.h"
 
@@ -61,15 +62,16 @@ struct SummaryRow {
     std::int64_t order1 = 0, order2 = 0;
 };
 
-// The unit as the results screen handed it over (slots 4 to 13, 23, 26, 27), the shown
-// texts converted back to numbers; the marker stored in two positions ("*" as "* ").
-// `problem` is not empty when a value was not computed or did not fit its field: such a
-// unit is not filed, so that no made-up 0 reaches the summary.
+// The unit as its results document shows it (`e1e2Document`: the values table's cells,
+// the handed mean activity score, E1 and E2), the shown texts converted back to numbers;
+// the marker stored in two positions ("*" as "* "). `problem` is not empty when a value
+// was not computed or did not fit its field: such a unit is not filed, so that no
+// made-up 0 reaches the summary.
 struct FiledUnit {
     SummaryRow values;
     std::string problem;
 };
-FiledUnit filedUnitFromSlots(const ValueArray& dta);
+FiledUnit filedUnit(const results::Document& unit);
 
 class E1E2Summary {
 public:

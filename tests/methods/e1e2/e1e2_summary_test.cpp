@@ -20,14 +20,15 @@ using quelt::test::sentinels;
 
 namespace {
 
-// The slots of a unit as the results screen hands them over.
-ValueArray unitSlots(const std::string& e1, const std::string& e2, const std::string& marker = "**",
-                     const std::string& t = "14.52") {
-    ValueArray d;
-    const std::pair<int, std::string> slots[] = {{4, "20"},     {5, "30"},     {6, "8.20"},  {7, "16.40"}, {8, "2.31"},
-                                                 {9, "1.95"},   {10, "11.89"}, {11, "0.69"}, {12, t},      {13, marker},
-                                                 {23, "41.30"}, {26, e1},      {27, e2}};
-    for (const auto& [slot, text] : slots) d[slot] = text;
+// A unit as its results document shows it, by the names the document gives its values.
+results::Document unitShown(const std::string& e1, const std::string& e2, const std::string& marker = "**",
+                            const std::string& t = "14.52") {
+    results::Document d;
+    const std::pair<const char*, std::string> values[] = {
+        {"Lbfull1", "  20"},         {"Lbn1", "   30"}, {"Lbmean1", "8.20"}, {"Lbmean2", "16.40"}, {"Lbsd1", "2.31"},
+        {"Lbsd2", "1.95"},           {"Lbcv", "11.89"}, {"Lbei", "0.69"},    {"Lbt", t},           {"Lbmarker", marker},
+        {"Lbmeanactivity", "41.30"}, {"Lbe1", e1},      {"Lbe2", e2}};
+    for (const auto& [name, text] : values) d.hand(name, text);
     return d;
 }
 
@@ -58,8 +59,8 @@ std::vector<std::int64_t> oneTo(int k) {
 TEST_F(Summary, FilingOverwritesTheRowWithTheShownValues) {
     E1E2Summary s(db);
     s.setUnits(5);
-    ASSERT_TRUE(s.file(3, filedUnitFromSlots(unitSlots("82.60", "82.00"))));
-    ASSERT_TRUE(s.file(3, filedUnitFromSlots(unitSlots("79.50", "88.25", "*", "-1.25"))));
+    ASSERT_TRUE(s.file(3, filedUnit(unitShown("82.60", "82.00"))));
+    ASSERT_TRUE(s.file(3, filedUnit(unitShown("79.50", "88.25", "*", "-1.25"))));
     const SummaryRow r = s.rows().at(2);
     EXPECT_EQ(r.idno, 3);
     EXPECT_EQ(r.nScore, 20);
@@ -85,9 +86,9 @@ TEST_F(Summary, FilingOverwritesTheRowWithTheShownValues) {
 TEST_F(Summary, AUnitWithoutAllItsValuesIsNotFiled) {
     E1E2Summary s(db);
     const SummaryRow before = s.rows().at(0);
-    for (const ValueArray& d :
-         {unitSlots("82.60", "-"), unitSlots("82.60", "82.00", "", "-"), unitSlots("********", "82.00")}) {
-        const FiledUnit u = filedUnitFromSlots(d);
+    for (const results::Document& d :
+         {unitShown("82.60", "-"), unitShown("82.60", "82.00", "", "-"), unitShown("********", "82.00")}) {
+        const FiledUnit u = filedUnit(d);
         EXPECT_EQ(u.problem, e1e2SummaryTexts().cannotFile);
         EXPECT_FALSE(s.file(1, u));
     }
@@ -98,7 +99,7 @@ TEST_F(Summary, AUnitWithoutAllItsValuesIsNotFiled) {
 TEST_F(Summary, UnitsShowAndHideRowsAndZeroingReachesHiddenRows) {
     E1E2Summary s(db);
     s.setUnits(36);
-    ASSERT_TRUE(s.file(30, filedUnitFromSlots(unitSlots("90.00", "91.00"))));
+    ASSERT_TRUE(s.file(30, filedUnit(unitShown("90.00", "91.00"))));
     s.rank();
     s.setUnits(5);
     EXPECT_EQ(idnos(s), oneTo(5));
@@ -154,8 +155,7 @@ TEST_F(Summary, RankingFollowsTheIndexesOverTheVisibleRows) {
     s.setUnits(6);
     const std::pair<const char*, const char*> units[] = {{"82.50", "70.00"}, {"90.00", "85.00"}, {"82.50", "85.00"},
                                                          {"60.00", "95.00"}, {"82.50", "60.00"}, {"95.00", "85.00"}};
-    for (int i = 0; i < 6; ++i)
-        ASSERT_TRUE(s.file(i + 1, filedUnitFromSlots(unitSlots(units[i].first, units[i].second))));
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(s.file(i + 1, filedUnit(unitShown(units[i].first, units[i].second))));
     s.setUnits(7);  // row 7 is still zero
     s.rank();
     std::vector<std::int64_t> order1, order2;
@@ -233,9 +233,9 @@ TEST_F(Summary, SummaryPages) {
 TEST_F(Summary, TheE1E2PrintoutRanksOnOpening) {
     E1E2Summary s(db);
     s.setUnits(3);
-    ASSERT_TRUE(s.file(1, filedUnitFromSlots(unitSlots("70.00", "90.00"))));
-    ASSERT_TRUE(s.file(2, filedUnitFromSlots(unitSlots("85.00", "80.00"))));
-    ASSERT_TRUE(s.file(3, filedUnitFromSlots(unitSlots("85.00", "95.00", "* "))));
+    ASSERT_TRUE(s.file(1, filedUnit(unitShown("70.00", "90.00"))));
+    ASSERT_TRUE(s.file(2, filedUnit(unitShown("85.00", "80.00"))));
+    ASSERT_TRUE(s.file(3, filedUnit(unitShown("85.00", "95.00", "* "))));
     PrintBuffer buffer(db);
     ValueArray dta;
     const chain::PagePrinter printer = e1e2SummaryPrint(SummaryPrint::E1E2).pages(db, dta);

@@ -10,6 +10,7 @@
 #include "core/chain.h"
 #include "core/pages.h"
 #include "methods/e1e2/e1e2.h"
+#include "methods/e1e2/e1e2_summary.h"
 #include "support/failures.h"
 #include "support/slots.h"
 #include "../../data/test_db.h"
@@ -246,45 +247,69 @@ TEST_F(E1E2, ZeroDenominatorsAreNotComputed) {
             EXPECT_EQ(r.note, "หาค่า t ไม่ได้");
         }
         EXPECT_EQ(r.conclusion[3].rfind("4. E1 / E2 = ", 0), 0u);
+        // The results document: the dash stays with its reason, the verdict line says why,
+        // neither printout of the values is offered; the table, filing and the end are.
+        const results::Document d = e1e2Document(r);
+        const char* names[] = {"Lbt", "Lbcv", "Lbei"};
+        for (size_t i = 0; i < 3; ++i) {
+            const E1E2Value& v = *values[i].first;
+            EXPECT_EQ(d.text(names[i]), *values[i].second);
+            EXPECT_EQ(d.cell(names[i]).why, v.reason);
+            EXPECT_EQ(d.text("Lbconclusion" + std::to_string(i + 1)), r.conclusion[i]);
+        }
+        EXPECT_EQ(d.text("Lbmarker"), r.marker);
+        for (const char* b : {"Cd1", "Cd4", "Cd5"}) EXPECT_TRUE(d.button(b).enabled) << b;
+        for (const char* b : {"Cd2", "Cd3"}) EXPECT_FALSE(d.button(b).enabled) << b;
     }
     // Abandoned: the failure leaves the computation.
     EXPECT_THROW(computeE1E2({{5, 6, 7, 8, 9}, {1, 1, 1, 1, 1}, {0, 0, 0, 0, 0}}, 20, 20, *tableT), OperationAbandoned);
 }
 
+// The filing screen files the unit from the results document: the values as shown,
+// the handed mean activity score, E1 and E2 included. Once nothing could be computed,
+// filing is not offered either.
+TEST_F(E1E2, TheDocumentFilesTheShownUnitAndNothingComputedShutsFiling) {
+    results::Document d = e1e2Document(computeE1E2(fiveStudents(), 20, 30, *tableT));
+    EXPECT_EQ(d.button("Cd4").opens, "fe1e2_6");
+    const FiledUnit u = filedUnit(d);
+    EXPECT_EQ(u.problem, "");
+    const SummaryRow& r = u.values;
+    EXPECT_EQ(std::vector<std::int64_t>({r.nScore, r.nStudent}), std::vector<std::int64_t>({20, 5}));
+    const std::vector<double> shown = {r.meanPre, r.meanBet, r.meanPos, r.sdPre, r.sdPos, r.cv, r.ei, r.t, r.e1, r.e2};
+    EXPECT_EQ(shown, std::vector<double>({9.00, 25.40, 17.20, 1.58, 0.84, 4.86, 0.75, 16.74, 84.67, 86.00}));
+    EXPECT_EQ(r.naiya, "**");
+
+    d.nothingComputed("แถวที่ 2 เกินคะแนนเต็ม", "Lbconclusion1");
+    for (const char* b : {"Cd1", "Cd2", "Cd3", "Cd4"}) EXPECT_FALSE(d.button(b).enabled) << b;
+    EXPECT_TRUE(d.button("Cd5").enabled);
+    EXPECT_EQ(filedUnit(d).problem, e1e2SummaryTexts().cannotFile);
+}
+
 TEST_F(E1E2, HandOffsWriteTheirSlotsOnly) {
-    const E1E2Texts s = e1e2Texts(computeE1E2(fiveStudents(), 20, 30, *tableT));
+    const results::Document doc = e1e2Document(computeE1E2(fiveStudents(), 20, 30, *tableT));
     ValueArray dta = sentinels();
-    handOverE1E2Opening(s, dta);
+    results::handOver(doc, doc.opening, dta);
     expectSlots(dta, {{23, "25.40"}, {24, "41"}, {25, "341"}, {26, "84.67"}, {27, "86.00"}});
 
+    // Each print screen takes what its templates print, from the document by name.
+    using Slots = std::vector<std::pair<int, std::string>>;
+    const Slots statistics = {{4, "20"},       {5, "5"},      {6, "9.00"},     {7, "17.20"},  {8, "1.58"},
+                              {9, "0.84"},     {10, "4.86"},  {11, "0.75"},    {12, "16.74"}, {13, "**"},
+                              {15, "(.05,4)"}, {16, "2.132"}, {17, "(.01,4)"}, {18, "3.747"}, {23, "25.40"},
+                              {26, "84.67"},   {27, "86.00"}};
+    Slots formulas = statistics, summary = statistics;
+    formulas.insert(formulas.end(), {{24, "41"}, {25, "341"}, {30, "30"}});
+    summary.insert(summary.end(), {{14, "** มีนัยสำคัญที่ระดับ .01"},
+                                   {19, kT01},
+                                   {20, kCvGood},
+                                   {21, kEiGood},
+                                   {22, "4. E1 / E2 = 84.67 / 86.00" + kGood}});
     dta = sentinels();
-    handOverE1E2Values(s, dta);
-    handOverE1E2Verdicts(s, dta);
-    expectSlots(dta, {{4, "20"},
-                      {5, "5"},
-                      {6, "9.00"},
-                      {7, "17.20"},
-                      {8, "1.58"},
-                      {9, "0.84"},
-                      {10, "4.86"},
-                      {11, "0.75"},
-                      {12, "16.74"},
-                      {13, "**"},
-                      {14, "** มีนัยสำคัญที่ระดับ .01"},
-                      {15, "(.05,4)"},
-                      {16, "2.132"},
-                      {17, "(.01,4)"},
-                      {18, "3.747"},
-                      {19, kT01},
-                      {20, kCvGood},
-                      {21, kEiGood},
-                      {22, "4. E1 / E2 = 84.67 / 86.00" + kGood}});
-
-    // The marker "* " is handed trimmed.
-    E1E2Texts star = s;
-    star.marker = "* ";
-    handOverE1E2Values(star, dta);
-    EXPECT_EQ(dta.text(13), "*");
+    results::handOver(doc, e1e2Print(chain::PrintKind::Summary), dta);
+    expectSlots(dta, summary);
+    dta = sentinels();
+    results::handOver(doc, e1e2Print(chain::PrintKind::Formulas, 30), dta);
+    expectSlots(dta, formulas);
 
     // The formulas and summary screens hand their typed lines by their descriptions.
     dta = sentinels();

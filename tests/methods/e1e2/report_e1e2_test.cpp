@@ -65,10 +65,10 @@ class ReportE1E2Test : public QObject {
     std::unique_ptr<Table> tableT_;
     std::unique_ptr<PrintBuffer> buffer_;
 
-    E1E2Texts shown(const Unit& u) {
+    results::Document shown(const Unit& u) {
         E1E2Scores s;
         for (const auto& r : u.rows()) s.pre.push_back(r[1]), s.bet.push_back(r[2]), s.pos.push_back(r[3]);
-        return e1e2Texts(computeE1E2(s, u.full(), u.fullActivity(), *tableT_));
+        return e1e2Document(computeE1E2(s, u.full(), u.fullActivity(), *tableT_));
     }
 
     // A unit's page as its screens hand it over: the data table's page `page`, the others
@@ -76,8 +76,8 @@ class ReportE1E2Test : public QObject {
     Page unitPage(const QString& name, const Unit& u, int page = 1) {
         Page p{name, {}, {}, page};
         ValueArray& d = p.dta;
-        const E1E2Texts t = shown(u);
-        handOverE1E2Opening(t, d);
+        const results::Document doc = shown(u);
+        results::handOver(doc, doc.opening, d);
         if (name == QLatin1String("ree1e2_1")) {
             const chain::PrintScreen s = e1e2Print(chain::PrintKind::DataTable);
             d[e1e2_slot::TableRows] = static_cast<double>(u.n);
@@ -86,11 +86,10 @@ class ReportE1E2Test : public QObject {
             p.lines = buffer_->lines();
             return p;
         }
-        handOverE1E2Values(t, d);
-        handOverE1E2Verdicts(t, d);
         const bool summary = name == QLatin1String("ree1e2_3");
         const chain::PrintScreen s =
             e1e2Print(summary ? chain::PrintKind::Summary : chain::PrintKind::Formulas, u.fullActivity());
+        results::handOver(doc, s, d);
         std::vector<std::string> typed{u.typed(s.header1.text), u.typed(s.header2.text),
                                        summary ? std::string() : u.typed("ผู้วิจัย ครูสมใจ")};
         for (const chain::TypedLine& l : s.lines) typed.push_back(d.text(l.startsAs));
