@@ -1,5 +1,6 @@
 #include "core/results.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quelt::results {
@@ -11,6 +12,13 @@ namespace {
 
 }  // namespace
 
+Subscripted subscripted(const std::string& text, std::size_t at, const std::string& sub) {
+    at = std::min(at, text.size());
+    std::string out = text;
+    out.insert(at, sub);
+    return {std::move(out), {at, sub.size()}};
+}
+
 Table& Document::table(std::vector<Heading> headings, std::string caption) {
     Table t;
     t.caption = std::move(caption);
@@ -20,11 +28,22 @@ Table& Document::table(std::vector<Heading> headings, std::string caption) {
 }
 
 void Document::captionLine(std::string text, std::string name) {
-    blocks.emplace_back(Line{std::move(name), std::move(text), LineKind::Caption});
+    blocks.emplace_back(Line{std::move(name), std::move(text), LineKind::Caption, {}});
+}
+
+void Document::captionLine(Subscripted text) {
+    blocks.emplace_back(Line{{}, std::move(text.text), LineKind::Caption, text.subscript});
+}
+
+void Document::labelledValue(Subscripted label, Cell value) {
+    Table t;
+    t.packed = true;
+    t.rows.push_back({std::move(label.text), {std::move(value)}, label.subscript});
+    blocks.emplace_back(std::move(t));
 }
 
 void Document::sentence(std::string name, std::string text) {
-    blocks.emplace_back(Line{std::move(name), std::move(text), LineKind::Sentence});
+    blocks.emplace_back(Line{std::move(name), std::move(text), LineKind::Sentence, {}});
 }
 
 Cell* Document::findCell(const std::string& name) {
@@ -110,7 +129,7 @@ void Document::nothingComputed(const std::string& why, const std::string& reason
         }
     }
     for (const Action& a : buttons)
-        if (a.open) printouts.push_back(a.button.name);
+        if (a.prints()) printouts.push_back(a.button.name);
     notComputed(why, reason, cleared, printouts);
     copyable = false;
 }

@@ -6,7 +6,9 @@
 // with their keys and the print screens they open. The chain's Qt-free code makes it from
 // its computation; one results screen shows any document, the clipboard copies it and the
 // print screens take their slots from its cells by name. Texts are UTF-8.
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,6 +41,18 @@ inline Cell marker(std::string name, std::string text) {
     return {std::move(name), std::move(text), 0, CellKind::Marker, {}};
 }
 
+// A part of a caption, a sentence or a row label shown lowered: `length` bytes from byte
+// `at` (the "xy" of "rxy"). The text holds it in line, as copied; length 0: none.
+struct Subscript {
+    std::size_t at = 0, length = 0;
+};
+struct Subscripted {
+    std::string text;
+    Subscript subscript;
+};
+// `text` with `sub` put in at byte `at` (at most its end), lowered.
+Subscripted subscripted(const std::string& text, std::size_t at, const std::string& sub);
+
 struct Heading {
     std::string text;
     int span = 1;  // columns it stands over
@@ -47,8 +61,11 @@ struct Heading {
 // A row: its label, then its cells in the columns after the label's. A row without cells
 // is a caption over the rows that follow it ("ก่อนเรียน").
 struct Row {
+    Row(std::string label = {}, std::vector<Cell> cells = {}, Subscript labelSubscript = {})
+        : label(std::move(label)), cells(std::move(cells)), labelSubscript(labelSubscript) {}
     std::string label;
     std::vector<Cell> cells;
+    Subscript labelSubscript;
 };
 
 enum class TableKind {
@@ -56,12 +73,14 @@ enum class TableKind {
     Grid,    // a read-only results grid of a table's rows or of rows given
 };
 
-// A results grid: the rows of `table` (or `rows`, when it is empty) in `columns`.
+// A results grid: the rows of `table` (or `rows`, when it is empty) in `columns`. It takes
+// the height the screen leaves, at least `minimumHeight` pixels.
 struct GridSource {
     std::string name = "Grid1";
     std::string table;
     std::vector<chain::Column> columns;
     std::vector<std::vector<Value>> rows;
+    int minimumHeight = 0;
 };
 
 struct Table {
@@ -70,6 +89,9 @@ struct Table {
     std::vector<Row> rows;
     TableKind kind = TableKind::Values;
     GridSource grid;  // TableKind::Grid
+    // The columns as narrow as their contents, the values left-aligned after their label
+    // (a coefficient beside its name, "r = 0.85"), rather than spread over the width.
+    bool packed = false;
 };
 
 enum class LineKind {
@@ -81,16 +103,23 @@ struct Line {
     std::string name;  // may be empty for a caption
     std::string text;
     LineKind kind = LineKind::Sentence;
+    Subscript subscript;
 };
 
 using Block = std::variant<Table, Line>;
 
+// What a button does with the document's print panel: previews the page chosen there, or
+// prints every page (the results screen then closes).
+enum class PanelRun { None, Preview, PrintAll };
+
 // A button of the results screen. `open` hands the print screen what it prints and
-// describes it; a button without `open` closes the results screen.
+// describes it; a button without `open` or `panel` closes the results screen.
 struct Action {
     chain::Button button;
     std::function<chain::PrintScreen(ValueArray& dta)> open;
     bool enabled = true;
+    PanelRun panel = PanelRun::None;
+    bool prints() const { return open || panel != PanelRun::None; }
 };
 
 class Document {
@@ -99,11 +128,17 @@ public:
     std::string title = chain::kResultsTitle;
     std::vector<Block> blocks;
     std::vector<Action> buttons;
+    // A print screen shown within the results screen, under its tables and lines (its
+    // header lines and the page chosen), printed by the buttons of a `panel` run.
+    std::optional<chain::PrintScreen> printPanel;
     bool copyable = true;  // false once nothing could be computed: there is nothing to copy
 
     // Appends a table of these headings (one row of them) and answers it to add rows to.
     Table& table(std::vector<Heading> headings, std::string caption = {});
     void captionLine(std::string text, std::string name = {});
+    void captionLine(Subscripted text);
+    // A value beside its label on a line of its own ("r = 0.85"): a packed table of one row.
+    void labelledValue(Subscripted label, Cell value);
     void sentence(std::string name, std::string text);
 
     // Every cell, line or button of that name; a name nothing has is a fault of the
@@ -121,7 +156,7 @@ public:
     void notComputed(const std::string& why, const std::string& reason, const std::vector<std::string>& cleared,
                      const std::vector<std::string>& printouts);
     // Nothing could be computed: every cell and sentence cleared, `why` in `reason`,
-    // every button that opens a print screen off, nothing to copy.
+    // every button that prints off, nothing to copy.
     void nothingComputed(const std::string& why, const std::string& reason);
 
 private:

@@ -31,6 +31,20 @@ lbitem* heading(const QString& text) {
     return h;
 }
 
+// A caption with a part of it lowered, its double blanks kept.
+lbitem* lowered(const std::string& text, results::Subscript sub, const QString& name) {
+    auto* l = new lbitem;
+    if (!name.isEmpty()) l->setObjectName(name);
+    auto html = [](const std::string& part) {
+        return q(part).toHtmlEscaped().replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));
+    };
+    l->setTextFormat(Qt::RichText);
+    l->setText(html(text.substr(0, sub.at)) +
+               QStringLiteral("<sub>%1</sub>").arg(html(text.substr(sub.at, sub.length))) +
+               html(text.substr(sub.at + sub.length)));
+    return l;
+}
+
 }  // namespace
 
 CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const std::vector<std::string>& fields) {
@@ -75,13 +89,24 @@ void ResultsScreen::present(results::Document doc) {
             continue;
         }
         const auto& l = std::get<results::Line>(b);
-        body_->addWidget(l.kind == results::LineKind::Caption ? caption(q(l.text), q(l.name))
-                                                              : sentence(q(l.text), q(l.name)));
+        if (l.subscript.length > 0) body_->addWidget(lowered(l.text, l.subscript, q(l.name)));
+        else
+            body_->addWidget(l.kind == results::LineKind::Caption ? caption(q(l.text), q(l.name))
+                                                                  : sentence(q(l.text), q(l.name)));
+    }
+    if (d.printPanel) {
+        panel_ = new PrintPanel(*d.printPanel, this);
+        body_->addWidget(panel_);
     }
     std::vector<ResultsButton> buttons;
     for (const results::Action& a : d.buttons) {
         std::function<void()> act = [this] { reject(); };
         if (a.open) act = [this, open = a.open] { openPrint(open(context()->dta)); };
+        if (a.panel == results::PanelRun::Preview) act = [this] { panel_->preview(this); };
+        if (a.panel == results::PanelRun::PrintAll)
+            act = [this] {
+                if (panel_->printAll(this)) accept();
+            };
         buttons.push_back({a.button, act, a.enabled});
     }
     addButtons(buttons);
@@ -92,12 +117,15 @@ void ResultsScreen::addTable(const results::Table& t) {
     if (!t.caption.empty()) body_->addWidget(caption(q(t.caption)));
     if (t.kind == results::TableKind::Grid) {
         const results::GridSource& g = t.grid;
-        body_->addWidget(g.table.empty() ? new ResultsGrid(g.columns, g.rows, this, q(g.name))
-                                         : new ResultsGrid(context()->db, g.table, g.columns, {}, this, q(g.name)));
+        auto* view = g.table.empty() ? new ResultsGrid(g.columns, g.rows, this, q(g.name))
+                                     : new ResultsGrid(context()->db, g.table, g.columns, {}, this, q(g.name));
+        view->setMinimumHeight(g.minimumHeight);
+        body_->addWidget(view, 1);
         return;
     }
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(18);
+    if (!t.packed) grid->setHorizontalSpacing(18);
+    int columns = 0;
     int row = 0;
     for (const auto& headings : t.headings) {
         int column = 0;
@@ -108,17 +136,22 @@ void ResultsScreen::addTable(const results::Table& t) {
         ++row;
     }
     for (const results::Row& r : t.rows) {
-        grid->addWidget(caption(q(r.label)), row, 0);
+        grid->addWidget(r.labelSubscript.length > 0 ? lowered(r.label, r.labelSubscript, {}) : caption(q(r.label)), row,
+                        0);
         int column = 1;
         for (const results::Cell& c : r.cells) {
-            if (!c.name.empty())
-                grid->addWidget(c.kind == results::CellKind::Marker ? marker(q(c.text), q(c.name))
-                                                                    : value(q(c.name), q(c.text), c.width),
-                                row, column);
+            if (!c.name.empty()) {
+                lbitem* shown = c.kind == results::CellKind::Marker ? marker(q(c.text), q(c.name))
+                                                                    : value(q(c.name), q(c.text), c.width);
+                if (t.packed) shown->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                grid->addWidget(shown, row, column);
+            }
             ++column;
         }
+        columns = std::max(columns, column);
         ++row;
     }
+    if (t.packed) grid->setColumnStretch(columns, 1);
     body_->addLayout(grid);
 }
 

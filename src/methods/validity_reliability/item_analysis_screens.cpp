@@ -4,13 +4,28 @@
 #include <QVBoxLayout>
 
 #include "framework/context.h"
+#include "framework/controls.h"
 #include "framework/results_grid.h"
-#include "methods/validity_reliability/reliability_screens.h"
 
 namespace quelt::ui {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
+
+QString withSubscript(const std::string& text, const std::string& subscript) {
+    QString html = q(text).toHtmlEscaped();
+    const int at = html.indexOf(QStringLiteral("r "));
+    if (at >= 0) html.insert(at + 1, QStringLiteral("<sub>%1</sub>").arg(q(subscript).toHtmlEscaped()));
+    html.replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));
+    return html;
+}
+
+lbitem* richLine(const QString& html) {
+    auto* l = new lbitem;
+    l->setTextFormat(Qt::RichText);
+    l->setText(html);
+    return l;
+}
 
 bool isTest(const ItemAnalysisChain& c) { return &c == &testAnalysisChain(); }
 
