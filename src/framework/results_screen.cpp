@@ -31,7 +31,7 @@ lbitem* heading(const QString& text) {
     return h;
 }
 
-// A caption with a part of it lowered, its double blanks kept.
+// A caption as rich text, the part `sub` of it lowered, its double blanks kept.
 lbitem* lowered(const std::string& text, results::Subscript sub, const QString& name) {
     auto* l = new lbitem;
     if (!name.isEmpty()) l->setObjectName(name);
@@ -39,9 +39,9 @@ lbitem* lowered(const std::string& text, results::Subscript sub, const QString& 
         return q(part).toHtmlEscaped().replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));
     };
     l->setTextFormat(Qt::RichText);
-    l->setText(html(text.substr(0, sub.at)) +
-               QStringLiteral("<sub>%1</sub>").arg(html(text.substr(sub.at, sub.length))) +
-               html(text.substr(sub.at + sub.length)));
+    QString shown = html(text.substr(0, sub.at));
+    if (sub.length > 0) shown += QStringLiteral("<sub>%1</sub>").arg(html(text.substr(sub.at, sub.length)));
+    l->setText(shown + html(text.substr(std::min(sub.at + sub.length, text.size()))));
     return l;
 }
 
@@ -136,8 +136,10 @@ void ResultsScreen::addTable(const results::Table& t) {
         ++row;
     }
     for (const results::Row& r : t.rows) {
-        grid->addWidget(r.labelSubscript.length > 0 ? lowered(r.label, r.labelSubscript, {}) : caption(q(r.label)), row,
-                        0);
+        // A packed row's label is set as the lines with a lowered part are, with one or without.
+        grid->addWidget(
+            t.packed || r.labelSubscript.length > 0 ? lowered(r.label, r.labelSubscript, {}) : caption(q(r.label)), row,
+            0);
         int column = 1;
         for (const results::Cell& c : r.cells) {
             if (!c.name.empty()) {
