@@ -119,6 +119,7 @@ void Document::notComputed(const std::string& why, const std::string& reason, co
 
 void Document::nothingComputed(const std::string& why, const std::string& reason) {
     std::vector<std::string> cleared, printouts;
+    if (printPanel) printouts = {printPanel->preview, printPanel->printAll};
     for (const Block& b : blocks) {
         if (const auto* t = std::get_if<Table>(&b)) {
             for (const Row& r : t->rows)
@@ -129,7 +130,7 @@ void Document::nothingComputed(const std::string& why, const std::string& reason
         }
     }
     for (const Action& a : buttons)
-        if (a.prints()) printouts.push_back(a.button.name);
+        if (a.open) printouts.push_back(a.button.name);
     notComputed(why, reason, cleared, printouts);
     copyable = false;
 }

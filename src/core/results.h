@@ -73,14 +73,13 @@ enum class TableKind {
     Grid,    // a read-only results grid of a table's rows or of rows given
 };
 
-// A results grid: the rows of `table` (or `rows`, when it is empty) in `columns`. It takes
-// the height the screen leaves, at least `minimumHeight` pixels.
+// A results grid: the rows of `table` (or `rows`, when it is empty) in `columns`.
 struct GridSource {
     std::string name = "Grid1";
     std::string table;
     std::vector<chain::Column> columns;
     std::vector<std::vector<Value>> rows;
-    int minimumHeight = 0;
+    int minimumHeight = 0;  // the rows it shows at least, in pixels; 0: the grid's own
 };
 
 struct Table {
@@ -108,18 +107,21 @@ struct Line {
 
 using Block = std::variant<Table, Line>;
 
-// What a button does with the document's print panel: previews the page chosen there, or
-// prints every page (the results screen then closes).
-enum class PanelRun { None, Preview, PrintAll };
-
 // A button of the results screen. `open` hands the print screen what it prints and
-// describes it; a button without `open` or `panel` closes the results screen.
+// describes it; a button without `open` closes the results screen.
 struct Action {
     chain::Button button;
     std::function<chain::PrintScreen(ValueArray& dta)> open;
     bool enabled = true;
-    PanelRun panel = PanelRun::None;
-    bool prints() const { return open || panel != PanelRun::None; }
+};
+
+// A print screen shown within the results screen, under its tables and lines (its header
+// lines and the page chosen), and the buttons that print from it: `preview` the page
+// chosen, `printAll` every page (the results screen then closes once they were printed);
+// nothing computed, they are off as the buttons that open a print screen are.
+struct Panel {
+    chain::PrintScreen screen;
+    std::string preview, printAll;
 };
 
 class Document {
@@ -128,10 +130,8 @@ public:
     std::string title = chain::kResultsTitle;
     std::vector<Block> blocks;
     std::vector<Action> buttons;
-    // A print screen shown within the results screen, under its tables and lines (its
-    // header lines and the page chosen), printed by the buttons of a `panel` run.
-    std::optional<chain::PrintScreen> printPanel;
-    bool copyable = true;  // false once nothing could be computed: there is nothing to copy
+    std::optional<Panel> printPanel;  // its buttons are among `buttons`, without `open`
+    bool copyable = true;             // false once nothing could be computed: there is nothing to copy
 
     // Appends a table of these headings (one row of them) and answers it to add rows to.
     Table& table(std::vector<Heading> headings, std::string caption = {});
@@ -156,7 +156,7 @@ public:
     void notComputed(const std::string& why, const std::string& reason, const std::vector<std::string>& cleared,
                      const std::vector<std::string>& printouts);
     // Nothing could be computed: every cell and sentence cleared, `why` in `reason`,
-    // every button that prints off, nothing to copy.
+    // every button that opens a print screen off, nothing to copy.
     void nothingComputed(const std::string& why, const std::string& reason);
 
 private:

@@ -94,33 +94,38 @@ void ResultsScreen::present(results::Document doc) {
             body_->addWidget(l.kind == results::LineKind::Caption ? caption(q(l.text), q(l.name))
                                                                   : sentence(q(l.text), q(l.name)));
     }
-    if (d.printPanel) {
-        panel_ = new PrintPanel(*d.printPanel, this);
-        body_->addWidget(panel_);
-    }
     std::vector<ResultsButton> buttons;
     for (const results::Action& a : d.buttons) {
         std::function<void()> act = [this] { reject(); };
         if (a.open) act = [this, open = a.open] { openPrint(open(context()->dta)); };
-        if (a.panel == results::PanelRun::Preview) act = [this] { panel_->preview(this); };
-        if (a.panel == results::PanelRun::PrintAll)
-            act = [this] {
-                if (panel_->printAll(this)) accept();
-            };
         buttons.push_back({a.button, act, a.enabled});
     }
+
+    if (d.printPanel) addPanel(*d.printPanel, buttons);
     addButtons(buttons);
     copier_->setEnabled(d.copyable);
+}
+
+void ResultsScreen::addPanel(const results::Panel& p, std::vector<ResultsButton>& buttons) {
+    panel_ = new PrintPanel(p.screen, this);
+    body_->addWidget(panel_);
+    for (ResultsButton& b : buttons) {
+        if (b.button.name == p.preview) b.action = [this] { panel_->preview(this); };
+        if (b.button.name == p.printAll)
+            b.action = [this] {
+                if (panel_->printAll(this)) accept();
+            };
+    }
 }
 
 void ResultsScreen::addTable(const results::Table& t) {
     if (!t.caption.empty()) body_->addWidget(caption(q(t.caption)));
     if (t.kind == results::TableKind::Grid) {
         const results::GridSource& g = t.grid;
-        auto* view = g.table.empty() ? new ResultsGrid(g.columns, g.rows, this, q(g.name))
+        auto* grid = g.table.empty() ? new ResultsGrid(g.columns, g.rows, this, q(g.name))
                                      : new ResultsGrid(context()->db, g.table, g.columns, {}, this, q(g.name));
-        view->setMinimumHeight(g.minimumHeight);
-        body_->addWidget(view, 1);
+        if (g.minimumHeight > 0) grid->setMinimumHeight(g.minimumHeight);
+        body_->addWidget(grid, 1);  // the grid takes the height the screen has to spare
         return;
     }
     auto* grid = new QGridLayout;

@@ -95,6 +95,8 @@ protected:
 
 private:
     void addTable(const results::Table& t);
+    // The print panel under the tables and lines; the buttons named by it print from it.
+    void addPanel(const results::Panel& p, std::vector<ResultsButton>& buttons);
     void copy();
 
     QVBoxLayout* body_;

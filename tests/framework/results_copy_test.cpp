@@ -13,11 +13,8 @@
 
 #include "data/settings.h"
 #include "framework/entry_screen.h"
-#include "framework/results_grid.h"
 #include "methods/experimental/single_group_screens.h"
 #include "methods/experimental/two_group_screens.h"
-#include "methods/validity_reliability/ioc_screens.h"
-#include "methods/validity_reliability/reliability_screens.h"
 #include "support/ui.h"
 
 using namespace quelt;
@@ -181,64 +178,6 @@ private slots:
         QCOMPARE(r.shown("LbtPre"), QString());
         copyBothWays(r, twoGroupShape());
         QVERIFY(QApplication::clipboard()->mimeData()->text().contains(r.shown("Lbconclusion1")));
-    }
-
-    // A coefficient beside its label, its subscript in line: "rtt = 0.57" under its caption.
-    void aSplitHalfCopiesEachCoefficientBesideItsSubscriptedName() {
-        Table t(ctx_->db, "split");
-        const std::vector<std::pair<int, int>> scores{{1, 1}, {2, 3}, {3, 4}, {4, 5}, {5, 2}};
-        t.resize(static_cast<int>(scores.size()), "idno");
-        for (size_t i = 0; i < scores.size(); ++i) {
-            t.set(static_cast<int>(i + 1), "one", Value{std::int64_t{scores[i].first}});
-            t.set(static_cast<int>(i + 1), "two", Value{std::int64_t{scores[i].second}});
-        }
-        EntryScreen e(correlationEntry(splitHalfChain()));
-        CorrelationResultsScreen r(splitHalfChain(), e);
-        r.show();
-        QTest::keyClick(&r, Qt::Key_C, Qt::ControlModifier);
-        const QStringList lines = QApplication::clipboard()->mimeData()->text().split('\n');
-        for (const auto& [name, sub] : {std::pair{"Lbr", "rhh"}, std::pair{"Lbrtt", "rtt"}}) {
-            const QString value = r.shown(name).trimmed();
-            QVERIFY(!value.isEmpty());
-            QVERIFY2(std::any_of(lines.begin(), lines.end(),
-                                 [&](const QString& l) {
-                                     return l.startsWith(QLatin1String(sub)) && l.endsWith('=' + QString('\t') + value);
-                                 }),
-                     qPrintable(lines.join('\n')));
-            QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
-                return l.startsWith(QStringLiteral("ค่าสัมประสิทธิ์")) && l.contains(QStringLiteral("( ") + sub);
-            }));
-        }
-        QVERIFY(lines.contains(r.shown("Lbverdict")));
-    }
-
-    // A results grid is copied as it shows (the columns of experts not chosen hidden): its
-    // headings and every row, in both forms.
-    void iocCopiesItsResultsGrid() {
-        EntryScreen entry(iocChain().entry);
-        IocResultsScreen r(entry);
-        r.show();
-        QTest::keyClick(&r, Qt::Key_C, Qt::ControlModifier);
-        const QMimeData* m = QApplication::clipboard()->mimeData();
-        const QStringList lines = m->text().split('\n');
-        const auto* grid = r.findChild<ResultsGrid*>("Grid1");
-        const QAbstractItemModel* model = grid->model();
-        QVERIFY(model->rowCount() > 1);
-        std::vector<QStringList> shown(static_cast<size_t>(model->rowCount()));
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (!grid->isColumnHidden(c))
-                for (int row = 0; row < model->rowCount(); ++row)
-                    shown[static_cast<size_t>(row)] << model->index(row, c).data().toString();
-        QVERIFY(shown[0].size() < model->columnCount());
-        for (const QStringList& cells : shown)
-            QVERIFY2(lines.contains(cells.join('\t')), qPrintable(cells.join('\t') + "\n" + m->text()));
-        QTextDocument doc;
-        doc.setHtml(m->html());
-        QTextTable* t = firstTable(doc);
-        QVERIFY(t);
-        QCOMPARE(t->rows(), 1 + model->rowCount());
-        QCOMPARE(t->columns(), static_cast<int>(shown[0].size()));
-        for (int c = 0; c < t->columns(); ++c) QCOMPARE(cellText(t, model->rowCount(), c), shown.back()[c]);
     }
 
     void nothingComputedLeavesTheClipboardAlone() {

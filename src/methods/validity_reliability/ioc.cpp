@@ -266,11 +266,8 @@ results::Document iocDocument(std::shared_ptr<const IocResults> results) {
         });
     d.blocks.emplace_back(std::move(grid));
     if (!results->ok) d.sentence("Lbverdict", {});
-    d.printPanel = iocPrint(results);
-    using results::PanelRun;
-    d.buttons = {{c.resultsButtons[0], {}, true, PanelRun::Preview},
-                 {c.resultsButtons[1], {}, true, PanelRun::PrintAll},
-                 {c.resultsButtons[2], {}}};
+    d.printPanel = results::Panel{iocPrint(results), c.resultsButtons[0].name, c.resultsButtons[1].name};
+    d.buttons = {{c.resultsButtons[0], {}}, {c.resultsButtons[1], {}}, {c.resultsButtons[2], {}}};
     if (!results->ok) d.nothingComputed(results->why, "Lbverdict");
     return d;
 }

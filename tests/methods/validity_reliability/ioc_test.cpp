@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -351,15 +352,14 @@ TEST(IocDocument, TheGridThePanelAndNothingComputed) {
         EXPECT_EQ(fields.size(), iocChain().resultColumns.size() - (ok ? 0 : 4));
         EXPECT_EQ(std::find(fields.begin(), fields.end(), "srup") != fields.end(), ok);
         ASSERT_TRUE(d.printPanel.has_value());
-        EXPECT_EQ(d.printPanel->templateName, "reioc_1");
-        EXPECT_EQ(d.button("Cd1").panel, results::PanelRun::Preview);
-        EXPECT_EQ(d.button("Cd2").panel, results::PanelRun::PrintAll);
+        EXPECT_EQ(d.printPanel->screen.templateName, "reioc_1");
+        EXPECT_EQ(d.printPanel->preview, "Cd1");
+        EXPECT_EQ(d.printPanel->printAll, "Cd2");
         EXPECT_EQ(d.button("Cd1").enabled, ok);
         EXPECT_EQ(d.button("Cd2").enabled, ok);
         EXPECT_TRUE(d.button("Cd3").enabled);
-        EXPECT_FALSE(d.button("Cd3").prints());
         EXPECT_EQ(d.copyable, ok);
-        EXPECT_EQ(d.has("Lbverdict"), !ok);
-        if (!ok) EXPECT_EQ(d.text("Lbverdict"), r.why);
+        if (ok) EXPECT_THROW(d.text("Lbverdict"), std::logic_error);
+        else EXPECT_EQ(d.text("Lbverdict"), r.why);
     }
 }

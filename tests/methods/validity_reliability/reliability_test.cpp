@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -229,8 +230,8 @@ TEST(ReliabilityDocument, CoefficientsVerdictsAndWhatCannotBeComputed) {
         }
         const bool whole = c.chain == nullptr || c.chain == &splitHalfChain();
         const bool computed = !whole || !c.rtt.empty();
-        EXPECT_EQ(d.has("Lbrtt"), whole);
         if (whole) EXPECT_EQ(d.text("Lbrtt"), c.rtt);
+        else EXPECT_THROW(d.text("Lbrtt"), std::logic_error);
         EXPECT_EQ(d.button("Cd2").enabled, computed);
         EXPECT_TRUE(d.button("Cd1").enabled);
         if (!computed) {
