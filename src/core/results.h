@@ -130,8 +130,9 @@ public:
     std::string title = chain::kResultsTitle;
     std::vector<Block> blocks;
     std::vector<Action> buttons;
-    std::optional<Panel> printPanel;  // its buttons are among `buttons`, without `open`
-    bool copyable = true;             // false once nothing could be computed: there is nothing to copy
+    // A print screen shown within the screen; its buttons are among `buttons`, without `open`.
+    std::optional<Panel> printPanel;
+    bool copyable = true;  // false once nothing could be computed: there is nothing to copy
 
     // Appends a table of these headings (one row of them) and answers it to add rows to.
     Table& table(std::vector<Heading> headings, std::string caption = {});
