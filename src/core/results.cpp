@@ -15,6 +15,13 @@ namespace {
 
 }  // namespace
 
+Subscripted subscripted(const std::string& text, std::size_t at, const std::string& sub) {
+    at = std::min(at, text.size());
+    std::string out = text;
+    out.insert(at, sub);
+    return {std::move(out), {at, sub.size()}};
+}
+
 Table& Document::table(std::vector<Heading> headings, std::string caption) {
     Table t;
     t.caption = std::move(caption);
@@ -24,11 +31,22 @@ Table& Document::table(std::vector<Heading> headings, std::string caption) {
 }
 
 void Document::captionLine(std::string text, std::string name) {
-    blocks.emplace_back(Line{std::move(name), std::move(text), LineKind::Caption});
+    blocks.emplace_back(Line{std::move(name), std::move(text), LineKind::Caption, {}});
+}
+
+void Document::captionLine(Subscripted text) {
+    blocks.emplace_back(Line{{}, std::move(text.text), LineKind::Caption, text.subscript});
+}
+
+void Document::labelledValue(Subscripted label, Cell value) {
+    Table t;
+    t.packed = true;
+    t.rows.push_back({std::move(label.text), {std::move(value)}, label.subscript});
+    blocks.emplace_back(std::move(t));
 }
 
 void Document::sentence(std::string name, std::string text) {
-    blocks.emplace_back(Line{std::move(name), std::move(text), LineKind::Sentence});
+    blocks.emplace_back(Line{std::move(name), std::move(text), LineKind::Sentence, {}});
 }
 
 void Document::hand(std::string name, std::string text) {
@@ -110,6 +128,7 @@ void Document::notComputed(const std::string& why, const std::string& reason, co
 
 void Document::nothingComputed(const std::string& why, const std::string& reason) {
     std::vector<std::string> cleared, printouts;
+    if (printPanel) printouts = {printPanel->preview, printPanel->printAll};
     for (const Block& b : blocks) {
         if (const auto* t = std::get_if<Table>(&b)) {
             for (const Row& r : t->rows)

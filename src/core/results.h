@@ -6,7 +6,9 @@
 // with their keys and the print screens they open. The chain's Qt-free code makes it from
 // its computation; one results screen shows any document, the clipboard copies it and the
 // print screens take their slots from its cells by name. Texts are UTF-8.
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -39,6 +41,18 @@ inline Cell marker(std::string name, std::string text) {
     return {std::move(name), std::move(text), 0, CellKind::Marker, {}};
 }
 
+// A part of a caption, a sentence or a row label shown lowered: `length` bytes from byte
+// `at` (the "xy" of "rxy"). The text holds it in line, as copied; length 0: none.
+struct Subscript {
+    std::size_t at = 0, length = 0;
+};
+struct Subscripted {
+    std::string text;
+    Subscript subscript;
+};
+// `text` with `sub` put in at byte `at` (at most its end), lowered.
+Subscripted subscripted(const std::string& text, std::size_t at, const std::string& sub);
+
 struct Heading {
     std::string text;
     int span = 1;  // columns it stands over
@@ -47,8 +61,11 @@ struct Heading {
 // A row: its label, then its cells in the columns after the label's. A row without cells
 // is a caption over the rows that follow it ("ก่อนเรียน").
 struct Row {
+    Row(std::string label = {}, std::vector<Cell> cells = {}, Subscript labelSubscript = {})
+        : label(std::move(label)), cells(std::move(cells)), labelSubscript(labelSubscript) {}
     std::string label;
     std::vector<Cell> cells;
+    Subscript labelSubscript;
 };
 
 enum class TableKind {
@@ -71,6 +88,9 @@ struct Table {
     std::vector<Row> rows;
     TableKind kind = TableKind::Values;
     GridSource grid;  // TableKind::Grid
+    // The columns as narrow as their contents, the values left-aligned after their label
+    // (a coefficient beside its name, "r = 0.85"), rather than spread over the width.
+    bool packed = false;
 };
 
 enum class LineKind {
@@ -82,6 +102,7 @@ struct Line {
     std::string name;  // may be empty for a caption
     std::string text;
     LineKind kind = LineKind::Sentence;
+    Subscript subscript;
 };
 
 using Block = std::variant<Table, Line>;
@@ -98,12 +119,23 @@ struct Action {
     std::string opens = {};
 };
 
+// A print screen shown within the results screen, under its tables and lines (its header
+// lines and the page chosen), and the buttons that print from it: `preview` the page
+// chosen, `printAll` every page (the results screen then closes once they were printed);
+// nothing computed, they are off as the buttons that open a print screen are.
+struct Panel {
+    chain::PrintScreen screen;
+    std::string preview, printAll;
+};
+
 class Document {
 public:
     std::string objectName, caption, helpTopic;
     std::string title = chain::kResultsTitle;
     std::vector<Block> blocks;
     std::vector<Action> buttons;
+    // A print screen shown within the screen; its buttons are among `buttons`, without `print`.
+    std::optional<Panel> printPanel;
     bool copyable = true;  // false once nothing could be computed: there is nothing to copy
     // Values the printouts take that the screen does not show (sums, the critical values
     // apart), by name as cells are.
@@ -115,6 +147,9 @@ public:
     // until the next block is added.
     Table& table(std::vector<Heading> headings, std::string caption = {});
     void captionLine(std::string text, std::string name = {});
+    void captionLine(Subscripted text);
+    // A value beside its label on a line of its own ("r = 0.85"): a packed table of one row.
+    void labelledValue(Subscripted label, Cell value);
     void sentence(std::string name, std::string text);
     void hand(std::string name, std::string text);
 

@@ -48,12 +48,27 @@ lbitem* valueLabel(const QString& name, const QString& text, int width) {
     return l;
 }
 
+// A caption as rich text, the part `sub` of it lowered, its double blanks kept.
+lbitem* lowered(const std::string& text, results::Subscript sub, const QString& name) {
+    auto* l = new lbitem;
+    if (!name.isEmpty()) l->setObjectName(name);
+    auto html = [](const std::string& part) {
+        return q(part).toHtmlEscaped().replace(QStringLiteral("  "), QStringLiteral("&nbsp;&nbsp;"));
+    };
+    l->setTextFormat(Qt::RichText);
+    QString shown = html(text.substr(0, sub.at));
+    if (sub.length > 0) shown += QStringLiteral("<sub>%1</sub>").arg(html(text.substr(sub.at, sub.length)));
+    l->setText(shown + html(text.substr(std::min(sub.at + sub.length, text.size()))));
+    return l;
+}
+
 }  // namespace
 
 QGridLayout* valuesTable(const results::Table& t, bool compact) {
     auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(compact ? 8 : 18);
+    if (!t.packed) grid->setHorizontalSpacing(compact ? 8 : 18);
     if (compact) grid->setVerticalSpacing(0);
+    int columns = 0;
     int row = 0;
     for (const auto& headings : t.headings) {
         int column = 0;
@@ -64,19 +79,26 @@ QGridLayout* valuesTable(const results::Table& t, bool compact) {
         ++row;
     }
     for (const results::Row& r : t.rows) {
-        grid->addWidget(plainLabel(q(r.label), {}), row, 0);
+        // A packed row's label is set as the lines with a lowered part are, with one or without.
+        grid->addWidget(t.packed || r.labelSubscript.length > 0 ? lowered(r.label, r.labelSubscript, {})
+                                                                : plainLabel(q(r.label), {}),
+                        row, 0);
         int column = 1;
         for (const results::Cell& c : r.cells) {
             const QString text = compact ? q(c.text).trimmed() : q(c.text);
-            if (!c.name.empty())
-                grid->addWidget(c.kind == results::CellKind::Marker
+            if (!c.name.empty()) {
+                lbitem* shown = c.kind == results::CellKind::Marker
                                     ? plainLabel(text, q(c.name))
-                                    : valueLabel(q(c.name), text, compact ? 0 : c.width),
-                                row, column);
+                                    : valueLabel(q(c.name), text, compact ? 0 : c.width);
+                if (t.packed) shown->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+                grid->addWidget(shown, row, column);
+            }
             ++column;
         }
+        columns = std::max(columns, column);
         ++row;
     }
+    if (t.packed) grid->setColumnStretch(columns, 1);
     return grid;
 }
 
@@ -122,8 +144,10 @@ void ResultsScreen::present(results::Document doc, const std::map<std::string, s
             continue;
         }
         const auto& l = std::get<results::Line>(b);
-        body_->addWidget(l.kind == results::LineKind::Caption ? caption(q(l.text), q(l.name))
-                                                              : sentence(q(l.text), q(l.name)));
+        if (l.subscript.length > 0) body_->addWidget(lowered(l.text, l.subscript, q(l.name)));
+        else
+            body_->addWidget(l.kind == results::LineKind::Caption ? caption(q(l.text), q(l.name))
+                                                                  : sentence(q(l.text), q(l.name)));
     }
     std::vector<ResultsButton> buttons;
     for (const results::Action& a : d.buttons) {
@@ -142,9 +166,23 @@ void ResultsScreen::present(results::Document doc, const std::map<std::string, s
         }
         buttons.push_back({a.button, act, a.enabled});
     }
+
+    if (d.printPanel) addPanel(*d.printPanel, buttons);
     addButtons(buttons);
     copier_->setEnabled(d.copyable);
     results::handOver(d, d.opening, context()->dta);
+}
+
+void ResultsScreen::addPanel(const results::Panel& p, std::vector<ResultsButton>& buttons) {
+    panel_ = new PrintPanel(p.screen, this);
+    body_->addWidget(panel_);
+    for (ResultsButton& b : buttons) {
+        if (b.button.name == p.preview) b.action = [this] { panel_->preview(this); };
+        if (b.button.name == p.printAll)
+            b.action = [this] {
+                if (panel_->printAll(this)) accept();
+            };
+    }
 }
 
 void ResultsScreen::addTable(const results::Table& t) {

@@ -2,8 +2,8 @@
 #include "framework/layer.h"
 // The one results screen: it shows a chain's results document (core/results.h): the
 // caption and title, its tables (value displays of fixed width, markers, row captions,
-// headings spanning columns, or a results grid), its captions and sentences, and the row
-// of buttons with their keys, the copy button and the help button. Ctrl+C or the copy
+// headings spanning columns, or a results grid), its captions and sentences (a part of
+// them lowered where it is a subscript), a print panel, and the row of buttons with their keys, the copy button and the help button. Ctrl+C or the copy
 // button puts the document on the clipboard. A chain not yet described by a document lays
 // out its statistics in `body()` with the helpers below.
 #include <QLabel>
@@ -27,6 +27,7 @@ namespace quelt::ui {
 
 class lbitem;
 class EntryScreen;
+class PrintPanel;
 
 // The score columns of one of the entry screen's tables, each checked against the full
 // score that bounds it on the entry screen (failure ValueOutOfRange), before anything is
@@ -61,6 +62,8 @@ public:
     // A screen laid out without a document copies this.
     virtual ResultsCopy resultsCopy() const { return {}; }
     const results::Document* document() const { return document_ ? &*document_ : nullptr; }
+    // The document's print panel, if it has one.
+    PrintPanel* printPanel() const { return panel_; }
 
     // The copy button, before the chain's buttons on every results screen.
     static const chain::Button& copyButton();
@@ -101,10 +104,13 @@ protected:
 
 private:
     void addTable(const results::Table& t);
+    // The print panel under the tables and lines; the buttons named by it print from it.
+    void addPanel(const results::Panel& p, std::vector<ResultsButton>& buttons);
     void copy();
 
     QVBoxLayout* body_;
     QPushButton* copier_ = nullptr;
+    PrintPanel* panel_ = nullptr;
     std::optional<results::Document> document_;  // the one shown, if any
     QString helpTopic_;
     QStringList computed_;  // value displays and computed sentences, by name

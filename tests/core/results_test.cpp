@@ -62,6 +62,22 @@ TEST(ResultsDocument, NothingComputedClearsEveryValueAndSentenceAndEveryPrintout
     EXPECT_FALSE(d.copyable);
 }
 
+// A subscript is held in line (copied as "rtt") and marked for the screen to lower it.
+TEST(ResultsDocument, ASubscriptStaysInLineMarkedToBeLowered) {
+    const results::Subscripted line = results::subscripted("( r      )", 3, "xy");
+    EXPECT_EQ(line.text, "( rxy      )");
+    EXPECT_EQ(line.subscript.at, 3u);
+    EXPECT_EQ(line.subscript.length, 2u);
+    EXPECT_EQ(results::subscripted("r", 5, "tt").subscript.at, 1u);  // at most the end
+    Document d;
+    d.labelledValue(results::subscripted("r =", 1, "tt"), results::value("Lbrtt", "0.84", 8));
+    const auto& t = std::get<results::Table>(d.blocks.at(0));
+    EXPECT_TRUE(t.packed);
+    EXPECT_EQ(t.rows.at(0).label, "rtt =");
+    EXPECT_EQ(t.rows.at(0).labelSubscript.length, 2u);
+    EXPECT_EQ(d.text("Lbrtt"), "0.84");
+}
+
 TEST(ResultsDocument, ANameNothingHasIsRefusedAndChangesNothing) {
     struct Case {
         const char* what;

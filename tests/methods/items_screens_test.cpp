@@ -2,6 +2,8 @@
 // ranges, new rows, the expert option, the person counts' zeroing and the F4 tally check;
 // the IOC results screen's own printing.
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QSpinBox>
@@ -382,6 +384,31 @@ private slots:
         QCOMPARE(grid->model()->index(2, column).data().toString(),
                  shown.startsWith('"') ? shown.mid(1, shown.size() - 2) : shown);
         QCOMPARE(QString::fromStdString(Table(ctx_->db, "iocioa").text(3, "srup")), QStringLiteral("เดิม"));
+    }
+
+    // The IOC results copy as the grid shows: the columns of the experts not chosen are
+    // hidden, and copied neither as text nor as HTML.
+    void iocCopiesItsGridAsItShows() {
+        Settings(ctx_->db).set("niocioa", 3);
+        EntryScreen entry(iocChain().entry);
+        IocResultsScreen results(entry);
+        results.show();
+        QTest::keyClick(&results, Qt::Key_C, Qt::ControlModifier);
+        const QMimeData* m = QApplication::clipboard()->mimeData();
+        const QStringList lines = m->text().split('\n');
+        const auto* grid = results.findChild<ResultsGrid*>("Grid1");
+        const QAbstractItemModel* model = grid->model();
+        QVERIFY(model->rowCount() > 1);
+        std::vector<QStringList> shown(static_cast<size_t>(model->rowCount()));
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                for (int row = 0; row < model->rowCount(); ++row)
+                    shown[static_cast<size_t>(row)] << model->index(row, c).data().toString();
+        QCOMPARE(static_cast<int>(shown[0].size()), model->columnCount() - 4);  // IOC and IOA of experts 4 and 5
+        for (const QStringList& cells : shown)
+            QVERIFY2(lines.contains(cells.join('\t')), qPrintable(cells.join('\t') + "\n" + m->text()));
+        QCOMPARE(m->html().count(QStringLiteral("<th>")), static_cast<int>(shown[0].size()));
+        QCOMPARE(m->html().count(QStringLiteral("<tr>")), 1 + model->rowCount());
     }
 
     // Item statistics: a count stored as the largest whole number passes the F4 tally

@@ -246,6 +246,31 @@ chain::PrintScreen iocPrint(std::shared_ptr<const IocResults> results) {
     return p;
 }
 
+results::Document iocDocument(std::shared_ptr<const IocResults> results) {
+    const IocChain& c = iocChain();
+    results::Document d;
+    d.objectName = c.resultsScreen;
+    d.caption = c.entry.caption;
+    d.helpTopic = c.entry.helpTopic;
+    results::Table grid;
+    grid.kind = results::TableKind::Grid;
+    grid.grid.table = "iocioa";
+    grid.grid.columns = c.resultColumns;
+    grid.grid.minimumHeight = 300;
+    if (!results->ok)
+        std::erase_if(grid.grid.columns, [](const chain::Column& col) {
+            for (const char* f : {"meanioc", "meanioa", "sdioa", "srup"})
+                if (col.field == f) return true;
+            return false;
+        });
+    d.blocks.emplace_back(std::move(grid));
+    if (!results->ok) d.sentence("Lbverdict", {});
+    d.printPanel = results::Panel{iocPrint(results), c.resultsButtons[0].name, c.resultsButtons[1].name};
+    d.buttons = {{c.resultsButtons[0], {}}, {c.resultsButtons[1], {}}, {c.resultsButtons[2], {}}};
+    if (!results->ok) d.nothingComputed(results->why, "Lbverdict");
+    return d;
+}
+
 std::vector<std::string> iocPageLines(const IocResults& results, int page) {
     std::vector<std::string> lines;
     const size_t first = static_cast<size_t>(std::max(page - 1, 0)) * kIocPerPage;

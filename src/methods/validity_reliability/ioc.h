@@ -18,6 +18,7 @@
 #include "core/chain.h"
 #include "core/checked_scores.h"
 #include "core/pages.h"
+#include "core/results.h"
 #include "core/value_array.h"
 
 namespace quelt {
@@ -116,6 +117,12 @@ void storeIocResults(Table& iocioa, const IocResults& results);
 // experts that `niocioa` stands for, writes the results back and puts the item count
 // into slot 14. With a rating off its scale nothing is computed or written (not ok).
 IocResults openIocResults(Table& iocioa, std::int64_t niocioa, ValueArray& dta);
+
+// The results document: the items of `iocioa` in a results grid, the page printed from
+// the print panel under it (F8 previews the page chosen, F9 prints every page and closes,
+// Esc). Nothing computed: the ratings as stored without the result columns (they would be
+// those of an earlier opening), the reason under them, nothing printed.
+results::Document iocDocument(std::shared_ptr<const IocResults> results);
 
 // ---- The printed page ----------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #pragma once
 #include "methods/layer.h"
 // The results screen of the IOC and IOA chain: every item computed and written back on
-// opening, shown in a read-only grid, printed from the screen itself.
+// opening, its results document shown (the items in a read-only grid, printed from the
+// screen itself).
 #include <memory>
 
 #include "framework/entry_screen.h"
@@ -10,22 +11,15 @@
 
 namespace quelt::ui {
 
-class PrintPanel;
-class ResultsGrid;
-
 class IocResultsScreen : public ResultsScreen {
     Q_OBJECT
 public:
     explicit IocResultsScreen(EntryScreen& entry);
 
     const IocResults& results() const { return *results_; }
-    PrintPanel* printPanel() const { return panel_; }
-    ResultsCopy resultsCopy() const override;
 
 private:
     std::shared_ptr<const IocResults> results_;
-    ResultsGrid* grid_ = nullptr;
-    PrintPanel* panel_ = nullptr;
 };
 
 std::vector<ChainOpener> iocChains();

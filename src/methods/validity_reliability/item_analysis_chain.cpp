@@ -384,4 +384,67 @@ chain::PrintScreen scaleAnalysisPrint(chain::PrintKind kind, std::shared_ptr<con
     return analysisPrint<ScaleAnalysis>(scaleAnalysisChain(), kind, std::move(analysis), fillScaleItemPage);
 }
 
+namespace {
+
+// The item table's columns, holding the texts the analysis shows: numbers first.
+std::vector<chain::Column> itemColumns(const ItemAnalysisChain& c) {
+    std::vector<chain::Column> out;
+    for (const std::string& h : c.itemHeaders) {
+        chain::Column col;
+        col.field = h;
+        col.header = h;
+        col.kind = static_cast<int>(out.size()) < c.numberColumns ? chain::ColumnKind::Whole : chain::ColumnKind::Text;
+        out.push_back(col);
+    }
+    return out;
+}
+
+}  // namespace
+
+ItemAnalysisResults analyseItems(const ItemAnalysisChain& chain, const std::vector<std::vector<std::int64_t>>& answers,
+                                 ValueArray& dta) {
+    ItemAnalysisResults r;
+    if (&chain == &testAnalysisChain()) {
+        r.test = std::make_shared<const TestAnalysis>(analyseTest(answers));
+        r.shown = testShown(*r.test);
+        handOverTestSummary(*r.test, dta);
+    } else {
+        r.scale = std::make_shared<const ScaleAnalysis>(analyseScale(answers));
+        r.shown = scaleShown(*r.scale);
+        handOverScaleSummary(*r.scale, dta);
+    }
+    return r;
+}
+
+results::Document itemAnalysisDocument(const ItemAnalysisChain& c, const ItemAnalysisResults& r) {
+    const AnalysisShown& s = r.shown;
+    results::Document d;
+    d.objectName = c.prefix + "2";
+    d.caption = c.caption;
+    d.helpTopic = c.helpTopic;
+    results::Table items;
+    items.kind = results::TableKind::Grid;
+    items.grid.columns = itemColumns(c);
+    items.grid.minimumHeight = 220;
+    for (const auto& row : s.rows) items.grid.rows.emplace_back(row.begin(), row.end());
+    d.blocks.emplace_back(std::move(items));
+    for (size_t i = 0; i < s.notes.size(); ++i) d.sentence("Lbnote" + std::to_string(i + 1), s.notes[i]);
+    d.captionLine(c.coefficientLine);
+    d.labelledValue(
+        results::subscripted(c.coefficientSymbol + " =", c.coefficientSymbol.size(), c.coefficientSubscript),
+        results::value("Lbcoef", s.coefficient, 8));
+    d.captionLine("สรุป");
+    d.sentence("Lbverdict", s.verdict);
+    auto print = [test = r.test, scale = r.scale](chain::PrintKind kind) {
+        return test ? testAnalysisPrint(kind, test) : scaleAnalysisPrint(kind, scale);
+    };
+    d.buttons = {
+        {c.printItems, [print] { return print(chain::PrintKind::DataTable); }},
+        {c.printSummary, [print] { return print(chain::PrintKind::Formulas); }},
+        {{"Cd3", "จบ Esc", "Esc"}, {}},
+    };
+    if (!s.computed) d.notComputed(s.verdict, "Lbverdict", {"Lbcoef"}, {c.printSummary.name});
+    return d;
+}
+
 }  // namespace quelt

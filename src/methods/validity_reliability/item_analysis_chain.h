@@ -15,6 +15,7 @@
 #include "core/chain.h"
 #include "core/checked_scores.h"
 #include "core/pages.h"
+#include "core/results.h"
 #include "core/value_array.h"
 #include "methods/validity_reliability/item_analysis.h"
 
@@ -151,6 +152,23 @@ struct AnalysisShown {
 };
 AnalysisShown testShown(const TestAnalysis& a);
 AnalysisShown scaleShown(const ScaleAnalysis& a);
+
+// The analysis of the chain's kind (the test's or the questionnaire's) and what the
+// results screen shows of it.
+struct ItemAnalysisResults {
+    std::shared_ptr<const TestAnalysis> test;    // 207
+    std::shared_ptr<const ScaleAnalysis> scale;  // 208
+    AnalysisShown shown;
+};
+// `answers[i][s]`: the answer of student s to item i + 1, checked. Also hands the
+// summary's values over (slots 10 to 21).
+ItemAnalysisResults analyseItems(const ItemAnalysisChain& chain, const std::vector<std::vector<std::int64_t>>& answers,
+                                 ValueArray& dta);
+// The results document: the item table as a results grid of the rows shown, the notes
+// under it, the coefficient beside its symbol under its line, the verdict under "สรุป",
+// the buttons printItems, printSummary and Esc. Without a coefficient the summary is not
+// printed and the sentence says why.
+results::Document itemAnalysisDocument(const ItemAnalysisChain& chain, const ItemAnalysisResults& r);
 
 // ---- The screens' description -------------------------------------------------------
 

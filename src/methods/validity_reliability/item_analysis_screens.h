@@ -1,9 +1,8 @@
 #pragma once
 #include "methods/layer.h"
-// The results screen of the item-analysis chain, in its two configurations: the item
-// table, the notes under it, the coefficient and the verdict, from what the analysis
-// shows (methods/validity_reliability/item_analysis_chain.h).
-#include <memory>
+// The results screen of the item-analysis chain, in its two configurations: the answers
+// checked, the analysis, its results document shown
+// (methods/validity_reliability/item_analysis_chain.h).
 #include <vector>
 
 #include "framework/entry_screen.h"
@@ -16,16 +15,6 @@ class ItemAnalysisResultsScreen : public ResultsScreen {
     Q_OBJECT
 public:
     ItemAnalysisResultsScreen(const ItemAnalysisChain& chain, EntryScreen& entry);
-    ResultsCopy resultsCopy() const override;
-
-private:
-    void openItems();
-    void openSummary();
-
-    const ItemAnalysisChain& chain_;
-    std::shared_ptr<const TestAnalysis> test_;
-    std::shared_ptr<const ScaleAnalysis> scale_;
-    AnalysisShown shown_;
 };
 
 std::vector<ChainOpener> itemAnalysisChains();

@@ -37,6 +37,37 @@ chain::Entry reliabilityEntry(const Chain& c, std::vector<chain::Column> columns
     return e;
 }
 
+// `text` with `sub` lowered after its first "r " ("( r      )" shows "( r<sub>xy</sub>      )").
+results::Subscripted afterR(const std::string& text, const std::string& sub) {
+    const size_t at = text.find("r ");
+    return results::subscripted(text, at == std::string::npos ? at : at + 1, sub);
+}
+
+// The frame of the four chains' results: caption, title, help topic.
+template <class Chain>
+results::Document reliabilityDocument(const Chain& c) {
+    results::Document d;
+    d.objectName = c.prefix + "2";
+    d.caption = c.caption;
+    d.helpTopic = c.helpTopic;
+    d.title = reliabilityTexts().resultsTitle;
+    return d;
+}
+
+// The verdict under its caption, and the buttons: the data table (F8), the formulas and
+// conclusion (F9, `formulas`), the end.
+using Opens = std::function<chain::PrintScreen()>;
+void addVerdictAndButtons(results::Document& d, const std::string& verdict, Opens table, Opens formulas) {
+    const ReliabilityTexts& t = reliabilityTexts();
+    d.captionLine(t.conclusionCaption);
+    d.sentence("Lbverdict", verdict);
+    d.buttons = {
+        {{"Cd1", t.printTableButton, "F8"}, std::move(table)},
+        {{"Cd2", t.printFormulasButton, "F9"}, std::move(formulas)},
+        {{"Cd3", "จบ Esc", "Esc"}, {}},
+    };
+}
+
 }  // namespace
 
 const ReliabilityTexts& reliabilityTexts() {
@@ -206,6 +237,40 @@ void handOverCorrelationConclusion(const CorrelationChain& chain, std::string_vi
     if (!chain.wholeResultLine.empty()) dta[correlation_slot::WholeR] = trimmed(shownWholeR);
 }
 
+CorrelationResults computeCorrelation(const CorrelationChain& chain, const std::vector<std::int64_t>& x,
+                                      const std::vector<std::int64_t>& y) {
+    CorrelationResults r;
+    if (chain.wholeResultLine.empty()) {
+        r.pearson = computePearson(x, y);
+    } else {
+        r.split = computeSplitHalf(x, y);
+        r.pearson = r.split.half;
+    }
+    return r;
+}
+
+results::Document correlationDocument(const CorrelationChain& c, const CorrelationResults& r) {
+    const bool split = !c.wholeResultLine.empty();
+    const std::string shownR = coefficientText(r.pearson.r);
+    const std::string wholeR = split && r.split.computed ? coefficientText(r.split.rtt) : std::string();
+    const std::string verdict = !split             ? c.verdicts->textFor(r.pearson.r)
+                                : r.split.computed ? c.verdicts->text(r.split.band)
+                                                   : r.split.why;
+    const std::string& prefix = reliabilityTexts().valuePrefix;
+    results::Document d = reliabilityDocument(c);
+    d.captionLine(afterR(c.resultLine, c.subscript));
+    d.labelledValue(afterR(prefix, c.subscript), results::value("Lbr", shownR, 8));
+    if (split) {
+        d.captionLine(afterR(c.wholeResultLine, c.wholeSubscript));
+        d.labelledValue(afterR(prefix, c.wholeSubscript), results::value("Lbrtt", wholeR, 8));
+    }
+    addVerdictAndButtons(
+        d, verdict, [&c] { return correlationPrint(c, chain::PrintKind::DataTable); },
+        [&c] { return correlationPrint(c, chain::PrintKind::Formulas); });
+    if (split && !r.split.computed) d.notComputed(verdict, "Lbverdict", {"Lbrtt"}, {"Cd2"});
+    return d;
+}
+
 chain::Entry correlationEntry(const CorrelationChain& c) {
     return reliabilityEntry(c, {chain::scoreColumn(c.column1, "one", 0), chain::scoreColumn(c.column2, "two", 0)});
 }
@@ -229,6 +294,8 @@ chain::PrintScreen correlationPrint(const CorrelationChain& c, chain::PrintKind 
     auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.formulasTemplate, c.formulasHeader1,
                                 s::FormulasHeader1, s::FormulasHeader2, c.formulasHeader2);
     if (c.methodCodeOnFormulas) p.fixedSlots = {{s::MethodCode, Slot{static_cast<double>(c.methodCode)}}};
+    p.fromResults = {{s::R, "Lbr"}, {s::Verdict, "Lbverdict"}};
+    if (!c.wholeResultLine.empty()) p.fromResults.push_back({s::WholeR, "Lbrtt"});
     return p;
 }
 
@@ -301,6 +368,20 @@ void handOverKr21Conclusion(std::string_view shownRtt, std::string_view verdict,
     dta[kr21_slot::Verdict] = trimmed(verdict);
 }
 
+results::Document kr21Document(const Kr21Result& r) {
+    const Kr21Chain& c = kr21Chain();
+    const std::string rtt = r.computed ? coefficientText(r.rtt) : std::string();
+    const std::string verdict = r.computed ? c.verdicts->text(r.band) : r.why;
+    results::Document d = reliabilityDocument(c);
+    d.captionLine(c.resultLine);
+    d.labelledValue(afterR(reliabilityTexts().valuePrefix, c.subscript), results::value("Lbrtt", rtt, 8));
+    addVerdictAndButtons(
+        d, verdict, [] { return kr21Print(chain::PrintKind::DataTable); },
+        [] { return kr21Print(chain::PrintKind::Formulas); });
+    if (!r.computed) d.notComputed(verdict, "Lbverdict", {"Lbrtt"}, {"Cd2"});
+    return d;
+}
+
 chain::Entry kr21Entry() { return reliabilityEntry(kr21Chain(), {chain::scoreColumn(kr21Chain().column, "score", 0)}); }
 
 chain::PrintScreen kr21Print(chain::PrintKind kind) {
@@ -316,8 +397,10 @@ chain::PrintScreen kr21Print(chain::PrintKind kind) {
                                 ValueArray& dta) { fillKr21Page(rows, page, texts, buffer, dta); });
         return p;
     }
-    return chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.formulasTemplate, c.formulasHeader1,
-                              s::FormulasHeader1, s::FormulasHeader2, c.formulasHeader2);
+    auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.formulasTemplate, c.formulasHeader1,
+                                s::FormulasHeader1, s::FormulasHeader2, c.formulasHeader2);
+    p.fromResults = {{s::Rtt, "Lbrtt"}, {s::Verdict, "Lbverdict"}};
+    return p;
 }
 
 }  // namespace quelt

@@ -14,6 +14,7 @@
 
 #include "core/chain.h"
 #include "core/pages.h"
+#include "core/results.h"
 #include "core/value_array.h"
 #include "methods/validity_reliability/correlation.h"
 #include "methods/validity_reliability/kr21.h"
@@ -108,6 +109,20 @@ void handOverCorrelationCounts(const PearsonResult& r, std::int64_t fullScore, V
 void handOverCorrelationConclusion(const CorrelationChain& chain, std::string_view shownR, std::string_view verdict,
                                    std::string_view shownWholeR, ValueArray& dta);
 
+// What the results screen shows: r of the two scores; split-half also r_tt of the whole
+// test (`split`).
+struct CorrelationResults {
+    PearsonResult pearson;  // split-half: r_hh, of the two halves
+    SplitHalfResult split;  // split-half only
+};
+CorrelationResults computeCorrelation(const CorrelationChain& chain, const std::vector<std::int64_t>& x,
+                                      const std::vector<std::int64_t>& y);
+// The results document: the line naming the coefficient and its value (split-half: both
+// coefficients), the verdict under "สรุป", the buttons Cd1 F8 (the data table), Cd2 F9
+// (the formulas, handed the texts shown) and Cd3 Esc. Without r_tt, nothing of it is
+// printed and the sentence says why.
+results::Document correlationDocument(const CorrelationChain& chain, const CorrelationResults& r);
+
 // The entry screen: one count, one full score, the columns X (`one`) and Y (`two`).
 chain::Entry correlationEntry(const CorrelationChain& chain);
 // The print screens prefix + "3" (data table) and "4" (formulas: header lines to 7 and 8,
@@ -168,6 +183,11 @@ void fillKr21Page(const ScoreRows& rows, int page, const PageTexts& texts, Print
 void handOverKr21Results(const Kr21Result& r, ValueArray& dta);
 // Results screen, F9: r_tt as shown and the verdict, trimmed (slots 9, 10).
 void handOverKr21Conclusion(std::string_view shownRtt, std::string_view verdict, ValueArray& dta);
+
+// The results document: the line over r_tt, its value, the verdict under "สรุป", the
+// buttons Cd1 F8, Cd2 F9 (handed the texts shown) and Cd3 Esc. Without r_tt (fewer than
+// two students) the formulas are not printed and the sentence says why.
+results::Document kr21Document(const Kr21Result& r);
 
 // The entry screen: one count, one full score, the column `score`.
 chain::Entry kr21Entry();

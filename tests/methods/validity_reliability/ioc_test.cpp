@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -327,5 +330,36 @@ TEST_F(IocTable, APageHandsOverItsLinesHeadersAndCount) {
             while (!w.empty() && w.back() == ' ') w.pop_back();
             EXPECT_EQ(got, w) << "line " << k + 1;
         }
+    }
+}
+
+// The results document: the items of iocioa in a grid, printed from the panel under it by
+// F8 (the page chosen) and F9 (every page); nothing computed: no result columns, the
+// reason under the grid, nothing printed or copied.
+TEST(IocDocument, TheGridThePanelAndNothingComputed) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        IocResults r;
+        r.ok = ok;
+        if (!ok) r.why = "ค่าในตาราง iocioa แถวที่ 3 มีค่า 7";
+        const results::Document d = iocDocument(std::make_shared<const IocResults>(r));
+        EXPECT_EQ(d.objectName, "fioc1_2");
+        const auto& grid = std::get<results::Table>(d.blocks.at(0));
+        ASSERT_EQ(grid.kind, results::TableKind::Grid);
+        EXPECT_EQ(grid.grid.table, "iocioa");
+        std::vector<std::string> fields;
+        for (const chain::Column& c : grid.grid.columns) fields.push_back(c.field);
+        EXPECT_EQ(fields.size(), iocChain().resultColumns.size() - (ok ? 0 : 4));
+        EXPECT_EQ(std::find(fields.begin(), fields.end(), "srup") != fields.end(), ok);
+        ASSERT_TRUE(d.printPanel.has_value());
+        EXPECT_EQ(d.printPanel->screen.templateName, "reioc_1");
+        EXPECT_EQ(d.printPanel->preview, "Cd1");
+        EXPECT_EQ(d.printPanel->printAll, "Cd2");
+        EXPECT_EQ(d.button("Cd1").enabled, ok);
+        EXPECT_EQ(d.button("Cd2").enabled, ok);
+        EXPECT_TRUE(d.button("Cd3").enabled);
+        EXPECT_EQ(d.copyable, ok);
+        if (ok) EXPECT_THROW(d.text("Lbverdict"), std::logic_error);
+        else EXPECT_EQ(d.text("Lbverdict"), r.why);
     }
 }

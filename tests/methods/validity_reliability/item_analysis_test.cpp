@@ -508,6 +508,53 @@ TEST(ScaleAnalysis, AlphaOnItsBoundsIsTheBoundItself) {
 
 // ---- The chain's data and printed lines ----------------------------------------------
 
+// The results document of both configurations: the item grid holds the rows shown, the
+// coefficient stands beside its symbol, and a coefficient that cannot be computed leaves
+// its cell empty with the reason, the verdict's place saying why and the summary off.
+TEST(ItemAnalysisChain, TheResultsDocument) {
+    const Matrix sameTotals = {{1, 5, 3, 3, 3}, {5, 1, 3, 3, 3}, {3, 3, 3, 3, 3}, {2, 4, 3, 3, 3}, {4, 2, 3, 3, 3}};
+    struct Case {
+        const ItemAnalysisChain* chain;
+        Matrix rows;
+        std::string label, coefficient;
+    };
+    const Case cases[] = {
+        {&testAnalysisChain(), kHelpTest, "rtt =", "0.67"},
+        {&scaleAnalysisChain(), kHelpScale, "α =", "0.80"},
+        {&scaleAnalysisChain(), sameTotals, "α =", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chain->code);
+        test::LetFailuresThrough failures;
+        ValueArray dta;
+        const ItemAnalysisResults r = analyseItems(*c.chain, byItem(c.rows), dta);
+        const results::Document d = itemAnalysisDocument(*c.chain, r);
+        const auto& grid = std::get<results::Table>(d.blocks.front());
+        ASSERT_EQ(grid.kind, results::TableKind::Grid);
+        ASSERT_EQ(grid.grid.rows.size(), c.rows.front().size());
+        EXPECT_EQ(grid.grid.columns.size(), c.chain->itemHeaders.size());
+        EXPECT_EQ(std::get<std::string>(grid.grid.rows[1].back()), r.shown.rows[1].back());
+        EXPECT_EQ(d.text("Lbcoef"), c.coefficient);
+        const auto coefficientRow = std::find_if(d.blocks.begin(), d.blocks.end(), [](const results::Block& b) {
+            const auto* t = std::get_if<results::Table>(&b);
+            return t && t->packed;
+        });
+        ASSERT_NE(coefficientRow, d.blocks.end());
+        EXPECT_EQ(std::get<results::Table>(*coefficientRow).rows.at(0).label, c.label);
+        for (size_t i = 0; i < r.shown.notes.size(); ++i)
+            EXPECT_EQ(d.text("Lbnote" + std::to_string(i + 1)), r.shown.notes[i]);
+        EXPECT_TRUE(d.button(c.chain->printItems.name).enabled);
+        EXPECT_EQ(d.button(c.chain->printSummary.name).enabled, !c.coefficient.empty());
+        if (c.coefficient.empty()) {
+            EXPECT_EQ(d.text("Lbverdict"), r.scale->why);
+            EXPECT_EQ(d.cell("Lbcoef").why, r.scale->why);
+        } else {
+            EXPECT_EQ(d.text("Lbverdict"), r.shown.verdict);
+            EXPECT_TRUE(dta.text(item_analysis_slot::Coefficient) == c.coefficient);
+        }
+    }
+}
+
 TEST(ItemAnalysisChain, AnswerColumnsAndTheirRules) {
     const ItemAnalysisChain& t = testAnalysisChain();
     const ItemAnalysisChain& q = scaleAnalysisChain();

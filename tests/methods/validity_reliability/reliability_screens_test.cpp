@@ -1,10 +1,13 @@
 // The reliability chains through their screens.
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDialog>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "framework/context.h"
 #include "support/ui.h"
@@ -113,6 +116,31 @@ private slots:
         QVERIFY2(s.shown("Lbverdict").startsWith(QStringLiteral("หาค่า r tt ไม่ได้")), qPrintable(s.shown("Lbverdict")));
         QVERIFY(!s.findChild<QPushButton*>("Cd2")->isEnabled());
         QVERIFY(s.findChild<QPushButton*>("Cd1")->isEnabled());
+    }
+
+    // The copy holds each coefficient beside its name, its subscript in line ("rtt ... =",
+    // the value), under its caption, and the verdict.
+    void splitHalfCopiesEachCoefficientBesideItsSubscriptedName() {
+        setPairs("split", {1, 2, 3, 4, 5}, {1, 3, 4, 5, 2});
+        EntryScreen e(correlationFixture(splitHalfChain()));
+        CorrelationResultsScreen s(splitHalfChain(), e);
+        s.show();
+        QTest::keyClick(&s, Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines = QApplication::clipboard()->mimeData()->text().split('\n');
+        for (const auto& [name, sub] : {std::pair{"Lbr", "rhh"}, std::pair{"Lbrtt", "rtt"}}) {
+            const QString value = s.shown(name).trimmed();
+            QVERIFY(!value.isEmpty());
+            QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                                 [&](const QString& l) {
+                                     return l.startsWith(QLatin1String(sub)) &&
+                                            l.endsWith(QStringLiteral("=\t") + value);
+                                 }),
+                     qPrintable(lines.join('\n')));
+            QVERIFY(std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+                return l.startsWith(QStringLiteral("ค่าสัมประสิทธิ์")) && l.contains(QStringLiteral("( ") + sub);
+            }));
+        }
+        QVERIFY(lines.contains(s.shown("Lbverdict")));
     }
 
     void kr21() {

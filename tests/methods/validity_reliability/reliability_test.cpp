@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/database.h"
 #include "core/pages.h"
 #include "methods/validity_reliability/reliability.h"
+#include "support/failures.h"
 #include "../../data/test_db.h"
 
 using namespace quelt;
@@ -190,4 +192,68 @@ TEST(ReliabilityHandOff, Kr21FormulaPage) {
     // A variance of six digits before the point is the overflow mark.
     handOverKr21Results(computeKr21({0, 1000, 0, 1000, 0}, 1000), dta);
     EXPECT_EQ(dta.text(s::Variance), "********");
+}
+
+// The results documents of the four chains: the coefficients shown, the formulas button
+// handing over the texts shown, and the coefficient that cannot be computed left empty
+// with its reason, its verdict's place saying why and its formulas off.
+TEST(ReliabilityDocument, CoefficientsVerdictsAndWhatCannotBeComputed) {
+    struct Case {
+        const char* what;
+        const CorrelationChain* chain;  // null: KR-21
+        std::vector<std::int64_t> x, y;
+        std::string r, rtt;  // as shown; rtt empty: not computed (split-half and KR-21)
+    };
+    const Case cases[] = {
+        {"test-retest", &testRetestChain(), {1, 2, 3, 4, 5}, {2, 4, 6, 8, 10}, "1.00", ""},
+        {"parallel forms", &parallelFormsChain(), {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, "-1.00", ""},
+        {"split-half", &splitHalfChain(), {1, 2, 3, 4, 5}, {1, 3, 4, 5, 2}, "0.40", "0.57"},
+        {"split-half of r_hh = -1", &splitHalfChain(), {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, "-1.00", ""},
+        {"KR-21", nullptr, {2, 4, 6, 8, 10}, {}, "", "0.84"},
+        {"KR-21 of one student", nullptr, {7}, {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LetFailuresThrough through;
+        std::string why;
+        results::Document d;
+        if (c.chain) {
+            const CorrelationResults r = computeCorrelation(*c.chain, c.x, c.y);
+            why = r.split.why;
+            d = correlationDocument(*c.chain, r);
+            EXPECT_EQ(d.objectName, c.chain->prefix + "2");
+            EXPECT_EQ(d.text("Lbr"), c.r);
+        } else {
+            const Kr21Result r = computeKr21(c.x, 10);
+            why = r.why;
+            d = kr21Document(r);
+        }
+        const bool whole = c.chain == nullptr || c.chain == &splitHalfChain();
+        const bool computed = !whole || !c.rtt.empty();
+        if (whole) EXPECT_EQ(d.text("Lbrtt"), c.rtt);
+        else EXPECT_THROW(d.text("Lbrtt"), std::logic_error);
+        EXPECT_EQ(d.button("Cd2").enabled, computed);
+        EXPECT_TRUE(d.button("Cd1").enabled);
+        if (!computed) {
+            EXPECT_FALSE(why.empty());
+            EXPECT_EQ(d.text("Lbverdict"), why);
+            EXPECT_EQ(d.cell("Lbrtt").why, why);
+            continue;
+        }
+        // F9 hands over what the screen shows.
+        ValueArray dta;
+        const chain::PrintScreen formulas = d.button("Cd2").print();
+        results::handOver(d, formulas, dta);
+        if (c.chain) {
+            EXPECT_EQ(formulas.objectName, c.chain->prefix + "4");
+            EXPECT_EQ(dta.text(correlation_slot::R), c.r);
+            EXPECT_EQ(dta.text(correlation_slot::Verdict), d.text("Lbverdict"));
+            if (whole) EXPECT_EQ(dta.text(correlation_slot::WholeR), c.rtt);
+        } else {
+            EXPECT_EQ(formulas.objectName, "fkr21_4");
+            EXPECT_EQ(dta.text(kr21_slot::Rtt), c.rtt);
+            EXPECT_EQ(dta.text(kr21_slot::Verdict), d.text("Lbverdict"));
+        }
+        EXPECT_FALSE(d.text("Lbverdict").empty());
+    }
 }
