@@ -118,11 +118,4 @@ QMimeData* resultsMimeData(const results::Document& doc) {
 
 void copyResults(const results::Document& doc) { QApplication::clipboard()->setMimeData(resultsMimeData(doc)); }
 
-results::Document resultsDocument(const ResultsCopy& copy) {
-    results::Document doc;
-    doc.blocks.emplace_back(resultsTable(copy));
-    for (const QString& l : copy.lines) doc.sentence({}, l.toStdString());
-    return doc;
-}
-
 }  // namespace quelt::ui

@@ -16,13 +16,11 @@ namespace quelt::ui {
 // A table as a screen shows it, row by row: the first row holds the headings.
 struct ResultsCopy {
     std::vector<QStringList> table;  // first row: the headings
-    QStringList lines;               // lines under the table: critical values, note, conclusion
 };
 
 // The same table as a block of a results document (the first cell of a row is its
-// label), and as a document with its lines as sentences.
+// label).
 results::Table resultsTable(const ResultsCopy& copy);
-results::Document resultsDocument(const ResultsCopy& copy);
 
 // The tab-separated form: the table's caption, its headings (a heading over several
 // columns followed by as many empty places), its rows, then the lines, one to a line.

@@ -40,6 +40,13 @@ lbitem* plainLabel(const QString& text, const QString& name) {
     return l;
 }
 
+// A sentence the computation words, wrapped at the screen's width.
+lbitem* sentenceLabel(const QString& text, const QString& name) {
+    auto* l = plainLabel(text, name);
+    l->setWordWrap(true);
+    return l;
+}
+
 // A right-aligned value display wide enough for `width` positions.
 lbitem* valueLabel(const QString& name, const QString& text, int width) {
     auto* l = plainLabel(text, name);
@@ -113,15 +120,6 @@ CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const 
 
 ResultsScreen::ResultsScreen(QWidget* parent) : Screen(parent), body_(new QVBoxLayout(this)) {}
 
-ResultsScreen::ResultsScreen(const std::string& objectName, const std::string& caption, const std::string& helpTopic,
-                             const std::string& title, QWidget* parent)
-    : ResultsScreen(parent) {
-    helpTopic_ = q(helpTopic);
-    setObjectName(q(objectName));
-    setWindowTitle(q(caption));
-    body_->addWidget(new lbtitle(q(title)));
-}
-
 ResultsScreen::ResultsScreen(results::Document doc, QWidget* parent) : ResultsScreen(parent) {
     present(std::move(doc));
 }
@@ -146,8 +144,8 @@ void ResultsScreen::present(results::Document doc, const std::map<std::string, s
         const auto& l = std::get<results::Line>(b);
         if (l.subscript.length > 0) body_->addWidget(lowered(l.text, l.subscript, q(l.name)));
         else
-            body_->addWidget(l.kind == results::LineKind::Caption ? caption(q(l.text), q(l.name))
-                                                                  : sentence(q(l.text), q(l.name)));
+            body_->addWidget(l.kind == results::LineKind::Caption ? plainLabel(q(l.text), q(l.name))
+                                                                  : sentenceLabel(q(l.text), q(l.name)));
     }
     std::vector<ResultsButton> buttons;
     for (const results::Action& a : d.buttons) {
@@ -186,7 +184,7 @@ void ResultsScreen::addPanel(const results::Panel& p, std::vector<ResultsButton>
 }
 
 void ResultsScreen::addTable(const results::Table& t) {
-    if (!t.caption.empty()) body_->addWidget(caption(q(t.caption)));
+    if (!t.caption.empty()) body_->addWidget(plainLabel(q(t.caption), {}));
     if (t.kind == results::TableKind::Grid) {
         const results::GridSource& g = t.grid;
         auto* grid = g.table.empty() ? new ResultsGrid(g.columns, g.rows, this, q(g.name))
@@ -199,7 +197,7 @@ void ResultsScreen::addTable(const results::Table& t) {
 }
 
 results::Document ResultsScreen::copied() const {
-    if (!document_) return resultsDocument(resultsCopy());
+    if (!document_) return {};
     results::Document d = *document_;
     for (results::Block& b : d.blocks)
         if (auto* t = std::get_if<results::Table>(&b); t && t->kind == results::TableKind::Grid)
@@ -226,47 +224,6 @@ QString ResultsScreen::shown(const QString& name) const {
     return l ? l->text() : QString();
 }
 
-lbitem* ResultsScreen::value(const QString& name, const QString& text, int width) {
-    computed_ << name;
-    return valueLabel(name, text, width);
-}
-
-lbitem* ResultsScreen::caption(const QString& text, const QString& name) { return plainLabel(text, name); }
-
-lbitem* ResultsScreen::marker(const QString& text, const QString& name) {
-    computed_ << name;
-    return caption(text, name);
-}
-
-lbitem* ResultsScreen::sentence(const QString& text, const QString& name) {
-    auto* l = caption(text, name);
-    l->setWordWrap(true);
-    computed_ << name;
-    return l;
-}
-
-void ResultsScreen::showNotComputed(const QString& why, const QString& reasonLabel, const QStringList& cleared,
-                                    const QStringList& printouts) {
-    for (const QString& name : cleared)
-        if (auto* l = findChild<QLabel*>(name)) l->clear();
-    if (auto* l = findChild<QLabel*>(reasonLabel)) l->setText(why);
-    for (const QString& name : printouts)
-        if (auto* b = findChild<QPushButton*>(name)) b->setEnabled(false);
-}
-
-void ResultsScreen::showNothingComputed(const QString& why, const QString& reasonLabel) {
-    showNotComputed(why, reasonLabel, computed_, prints_);
-    if (copier_) copier_->setEnabled(false);
-}
-
-QGridLayout* ResultsScreen::table(const QStringList& headings) {
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(18);
-    for (int c = 0; c < headings.size(); ++c) grid->addWidget(heading(headings[c]), 0, c);
-    body_->addLayout(grid);
-    return grid;
-}
-
 std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsButton>& buttons) {
     auto* row = new QHBoxLayout;
     std::vector<QPushButton*> out;
@@ -285,7 +242,6 @@ std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsBut
         const auto action = b.action;
         connect(button, &QPushButton::clicked, this, [action] { guarded(action); });
         if (key == Qt::Key_Escape) row->addStretch();
-        else prints_ << name;
         row->addWidget(button);
         out.push_back(button);
     }

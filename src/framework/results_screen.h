@@ -50,8 +50,6 @@ struct ResultsButton {
 class ResultsScreen : public Screen {
     Q_OBJECT
 public:
-    ResultsScreen(const std::string& objectName, const std::string& caption, const std::string& helpTopic,
-                  const std::string& title, QWidget* parent);
     // Shows `doc`.
     ResultsScreen(results::Document doc, QWidget* parent);
 
@@ -59,8 +57,6 @@ public:
     QString shown(const QString& name) const;
     // What Ctrl+C copies: the document shown, its results grids as they show.
     results::Document copied() const;
-    // A screen laid out without a document copies this.
-    virtual ResultsCopy resultsCopy() const { return {}; }
     const results::Document* document() const { return document_ ? &*document_ : nullptr; }
     // The document's print panel, if it has one.
     PrintPanel* printPanel() const { return panel_; }
@@ -74,28 +70,6 @@ protected:
     // `screens` gives each button that opens a further screen (`Action::opens`) its action.
     void present(results::Document doc, const std::map<std::string, std::function<void()>>& screens = {});
 
-    QVBoxLayout* body() const { return body_; }
-    // A right-aligned value display wide enough for `width` positions.
-    lbitem* value(const QString& name, const QString& text, int width);
-    // A caption on one line: a table's row name, a heading, a marker.
-    lbitem* caption(const QString& text, const QString& name = {});
-    // The marker beside a t value, on one line.
-    lbitem* marker(const QString& text, const QString& name);
-    // A sentence the computation gives (a verdict, a note, a conclusion, the critical
-    // values), wrapped at the screen's width.
-    lbitem* sentence(const QString& text, const QString& name);
-
-    // The one rule for a value that cannot be computed: the displays, markers and
-    // sentences named in `cleared` stay empty, so no verdict is shown; the sentence `why`
-    // stands in `reasonLabel` (where the verdict or conclusion would be); the buttons named
-    // in `printouts` are disabled, so nothing of it is printed.
-    void showNotComputed(const QString& why, const QString& reasonLabel, const QStringList& cleared,
-                         const QStringList& printouts);
-    // Nothing could be computed (the scores read back are not valid): every value display
-    // and computed sentence empty, `why` in `reasonLabel`, every print button and the copy button disabled.
-    void showNothingComputed(const QString& why, const QString& reasonLabel);
-    // A table of labels: headings in row 0.
-    QGridLayout* table(const QStringList& headings);
     // The buttons, left to right, each pressed by its key; then the help button.
     std::vector<QPushButton*> addButtons(const std::vector<ResultsButton>& buttons);
     // Opens a print screen of the chain as this screen's child.
@@ -113,8 +87,6 @@ private:
     PrintPanel* panel_ = nullptr;
     std::optional<results::Document> document_;  // the one shown, if any
     QString helpTopic_;
-    QStringList computed_;  // value displays and computed sentences, by name
-    QStringList prints_;    // the buttons that print
 };
 
 }  // namespace quelt::ui
