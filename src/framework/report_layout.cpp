@@ -285,10 +285,7 @@ private:
 
     Box box(const Content& c, const QString& font, double scale, bool tight) {
         Box row;
-        const ReportFonts::Entry& e = entry(font, scale);
-        const double k = ReportFonts::kUnitsPerPoint;
-        const double em = e.size;
-        const double rule = std::max(0.4, 0.055 * em);
+        const double em = entry(font, scale).size;
         double x = 0;
         for (const ContentNode& n : c) {
             Box b;
@@ -306,89 +303,10 @@ private:
                 b.width = em;
                 b.linear = QStringLiteral(" ");
                 break;
-            case ContentNode::Frac: {
-                const Box num = box(n.args[0], font, scale, true);
-                const Box den = box(n.args[1], font, scale, true);
-                const double axis = e.metrics.strikeOutPos() / k;
-                const double gap = 0.2 * em;
-                const double pad = 0.12 * em;
-                const double side = 0.08 * em;
-                const double w = std::max(num.width, den.width) + 2 * pad;
-                const double up = axis + rule / 2 + gap + num.descent;
-                const double down = -axis + rule / 2 + gap + den.ascent;
-                b.place(num, side + (w - num.width) / 2, -up);
-                b.place(den, side + (w - den.width) / 2, down);
-                b.lines.emplace_back(QLineF(side, -axis, side + w, -axis), rule);
-                b.width = w + 2 * side;
-                b.ascent = std::max(b.ascent, axis + rule / 2);
-                b.linear = QStringLiteral("(%1)/(%2)").arg(num.linear, den.linear);
-                b.structured = true;
-                break;
-            }
-            case ContentNode::Sqrt: {
-                const Box body = box(n.args[0], font, scale, true);
-                const double gap = 0.14 * em;
-                const double pad = 0.1 * em;
-                const double top = -(body.ascent + gap + rule / 2);
-                const double bottom = body.descent + 0.04 * em;
-                const double total = bottom - top;
-                const double sign = 0.42 * em + 0.06 * total;
-                const double mid = bottom - 0.42 * std::min(total, 1.3 * em);
-                QPolygonF p;
-                p << QPointF(0.02 * em, mid + 0.04 * em) << QPointF(0.13 * em, mid - 0.04 * em)
-                  << QPointF(sign * 0.55, bottom) << QPointF(sign, top) << QPointF(sign + pad + body.width + pad, top);
-                b.paths.emplace_back(p, rule);
-                b.place(body, sign + pad, 0);
-                b.width = sign + 2 * pad + body.width + 0.06 * em;
-                b.ascent = std::max(b.ascent, -top + rule / 2);
-                b.descent = std::max(b.descent, bottom + rule / 2);
-                b.linear = QStringLiteral("√(%1)").arg(body.linear);
-                b.structured = true;
-                break;
-            }
-            case ContentNode::Bar: {
-                const Box body = box(n.args[0], font, scale, true);
-                const double gap = 0.1 * em;
-                const double y = -(std::max(body.ascent, 0.6 * em) + gap + rule / 2);
-                b.place(body, 0, 0);
-                b.lines.emplace_back(QLineF(0.06 * em, y, body.width - 0.02 * em, y), rule);
-                b.width = body.width;
-                b.ascent = std::max(b.ascent, -y + rule / 2);
-                b.linear = body.linear + QChar(0x0305);
-                b.structured = true;
-                break;
-            }
-            case ContentNode::Script: {
-                const Box base = box(n.args[0], font, scale, tight);
-                const bool plainBase = !base.structured;
-                b.place(base, 0, 0);
-                double w = 0;
-                double supShift = plainBase ? 0.4 * em : std::max(0.4 * em, base.ascent - 0.3 * em);
-                double subShift = plainBase ? 0.18 * em : std::max(0.18 * em, base.descent);
-                Box sub, sup;
-                const bool hasSub = !n.args[1].empty(), hasSup = !n.args[2].empty();
-                if (hasSub) sub = box(n.args[1], font, scale * kScriptScale, true);
-                if (hasSup) sup = box(n.args[2], font, scale * kScriptScale, true);
-                if (hasSub && hasSup) {
-                    subShift = std::max(subShift, 0.24 * em);
-                    const double clash = (supShift - sup.descent) - (sub.ascent - subShift);
-                    if (clash < 0.12 * em) supShift += 0.12 * em - clash;
-                }
-                const double x0 = base.width + 0.03 * em;
-                if (hasSup) {
-                    b.place(sup, x0, -supShift);
-                    w = std::max(w, sup.width);
-                }
-                if (hasSub) {
-                    b.place(sub, x0, subShift);
-                    w = std::max(w, sub.width);
-                }
-                b.width = x0 + w + 0.03 * em;
-                b.linear = base.linear + (hasSub ? QStringLiteral("_{%1}").arg(sub.linear) : QString()) +
-                           (hasSup ? QStringLiteral("^{%1}").arg(sup.linear) : QString());
-                b.structured = true;
-                break;
-            }
+            case ContentNode::Frac: b = fracBox(n, font, scale); break;
+            case ContentNode::Sqrt: b = sqrtBox(n, font, scale); break;
+            case ContentNode::Bar: b = barBox(n, font, scale); break;
+            case ContentNode::Script: b = scriptBox(n, font, scale, tight); break;
             default: continue;
             }
             row.place(b, x, 0);
@@ -397,6 +315,109 @@ private:
         }
         row.width = x;
         return row;
+    }
+
+    // The width of a fraction's rule and of the strokes of a root and a bar.
+    static double ruleWidth(double em) { return std::max(0.4, 0.055 * em); }
+
+    Box fracBox(const ContentNode& n, const QString& font, double scale) {
+        Box b;
+        const ReportFonts::Entry& e = entry(font, scale);
+        const double em = e.size;
+        const double rule = ruleWidth(em);
+        const double k = ReportFonts::kUnitsPerPoint;
+        const Box num = box(n.args[0], font, scale, true);
+        const Box den = box(n.args[1], font, scale, true);
+        const double axis = e.metrics.strikeOutPos() / k;
+        const double gap = 0.2 * em;
+        const double pad = 0.12 * em;
+        const double side = 0.08 * em;
+        const double w = std::max(num.width, den.width) + 2 * pad;
+        const double up = axis + rule / 2 + gap + num.descent;
+        const double down = -axis + rule / 2 + gap + den.ascent;
+        b.place(num, side + (w - num.width) / 2, -up);
+        b.place(den, side + (w - den.width) / 2, down);
+        b.lines.emplace_back(QLineF(side, -axis, side + w, -axis), rule);
+        b.width = w + 2 * side;
+        b.ascent = std::max(b.ascent, axis + rule / 2);
+        b.linear = QStringLiteral("(%1)/(%2)").arg(num.linear, den.linear);
+        b.structured = true;
+        return b;
+    }
+
+    Box sqrtBox(const ContentNode& n, const QString& font, double scale) {
+        Box b;
+        const double em = entry(font, scale).size;
+        const double rule = ruleWidth(em);
+        const Box body = box(n.args[0], font, scale, true);
+        const double gap = 0.14 * em;
+        const double pad = 0.1 * em;
+        const double top = -(body.ascent + gap + rule / 2);
+        const double bottom = body.descent + 0.04 * em;
+        const double total = bottom - top;
+        const double sign = 0.42 * em + 0.06 * total;
+        const double mid = bottom - 0.42 * std::min(total, 1.3 * em);
+        QPolygonF p;
+        p << QPointF(0.02 * em, mid + 0.04 * em) << QPointF(0.13 * em, mid - 0.04 * em) << QPointF(sign * 0.55, bottom)
+          << QPointF(sign, top) << QPointF(sign + pad + body.width + pad, top);
+        b.paths.emplace_back(p, rule);
+        b.place(body, sign + pad, 0);
+        b.width = sign + 2 * pad + body.width + 0.06 * em;
+        b.ascent = std::max(b.ascent, -top + rule / 2);
+        b.descent = std::max(b.descent, bottom + rule / 2);
+        b.linear = QStringLiteral("√(%1)").arg(body.linear);
+        b.structured = true;
+        return b;
+    }
+
+    Box barBox(const ContentNode& n, const QString& font, double scale) {
+        Box b;
+        const double em = entry(font, scale).size;
+        const double rule = ruleWidth(em);
+        const Box body = box(n.args[0], font, scale, true);
+        const double gap = 0.1 * em;
+        const double y = -(std::max(body.ascent, 0.6 * em) + gap + rule / 2);
+        b.place(body, 0, 0);
+        b.lines.emplace_back(QLineF(0.06 * em, y, body.width - 0.02 * em, y), rule);
+        b.width = body.width;
+        b.ascent = std::max(b.ascent, -y + rule / 2);
+        b.linear = body.linear + QChar(0x0305);
+        b.structured = true;
+        return b;
+    }
+
+    Box scriptBox(const ContentNode& n, const QString& font, double scale, bool tight) {
+        Box b;
+        const double em = entry(font, scale).size;
+        const Box base = box(n.args[0], font, scale, tight);
+        const bool plainBase = !base.structured;
+        b.place(base, 0, 0);
+        double w = 0;
+        double supShift = plainBase ? 0.4 * em : std::max(0.4 * em, base.ascent - 0.3 * em);
+        double subShift = plainBase ? 0.18 * em : std::max(0.18 * em, base.descent);
+        Box sub, sup;
+        const bool hasSub = !n.args[1].empty(), hasSup = !n.args[2].empty();
+        if (hasSub) sub = box(n.args[1], font, scale * kScriptScale, true);
+        if (hasSup) sup = box(n.args[2], font, scale * kScriptScale, true);
+        if (hasSub && hasSup) {
+            subShift = std::max(subShift, 0.24 * em);
+            const double clash = (supShift - sup.descent) - (sub.ascent - subShift);
+            if (clash < 0.12 * em) supShift += 0.12 * em - clash;
+        }
+        const double x0 = base.width + 0.03 * em;
+        if (hasSup) {
+            b.place(sup, x0, -supShift);
+            w = std::max(w, sup.width);
+        }
+        if (hasSub) {
+            b.place(sub, x0, subShift);
+            w = std::max(w, sub.width);
+        }
+        b.width = x0 + w + 0.03 * em;
+        b.linear = base.linear + (hasSub ? QStringLiteral("_{%1}").arg(sub.linear) : QString()) +
+                   (hasSup ? QStringLiteral("^{%1}").arg(sup.linear) : QString());
+        b.structured = true;
+        return b;
     }
 
     void put(const Box& b, double x, double baseline, const QString& block, const QRectF& area, Qt::Alignment align,
