@@ -285,7 +285,8 @@ private:
 
     Box box(const Content& c, const QString& font, double scale, bool tight) {
         Box row;
-        const double em = entry(font, scale).size;
+        const ReportFonts::Entry& e = entry(font, scale);
+        const double em = e.size;
         double x = 0;
         for (const ContentNode& n : c) {
             Box b;
@@ -303,9 +304,14 @@ private:
                 b.width = em;
                 b.linear = QStringLiteral(" ");
                 break;
-            case ContentNode::Frac: b = fracBox(n, font, scale); break;
-            case ContentNode::Sqrt: b = sqrtBox(n, font, scale); break;
-            case ContentNode::Bar: b = barBox(n, font, scale); break;
+            case ContentNode::Frac: {
+                const Box num = box(n.args[0], font, scale, true);
+                const Box den = box(n.args[1], font, scale, true);
+                b = fracBox(num, den, e);
+                break;
+            }
+            case ContentNode::Sqrt: b = sqrtBox(box(n.args[0], font, scale, true), em); break;
+            case ContentNode::Bar: b = barBox(box(n.args[0], font, scale, true), em); break;
             case ContentNode::Script: b = scriptBox(n, font, scale, tight); break;
             default: continue;
             }
@@ -320,14 +326,12 @@ private:
     // The width of a fraction's rule and of the strokes of a root and a bar.
     static double ruleWidth(double em) { return std::max(0.4, 0.055 * em); }
 
-    Box fracBox(const ContentNode& n, const QString& font, double scale) {
+    // A fraction of `num` over `den` in the font `e`, its rule on the font's axis.
+    static Box fracBox(const Box& num, const Box& den, const ReportFonts::Entry& e) {
         Box b;
-        const ReportFonts::Entry& e = entry(font, scale);
         const double em = e.size;
         const double rule = ruleWidth(em);
         const double k = ReportFonts::kUnitsPerPoint;
-        const Box num = box(n.args[0], font, scale, true);
-        const Box den = box(n.args[1], font, scale, true);
         const double axis = e.metrics.strikeOutPos() / k;
         const double gap = 0.2 * em;
         const double pad = 0.12 * em;
@@ -345,11 +349,9 @@ private:
         return b;
     }
 
-    Box sqrtBox(const ContentNode& n, const QString& font, double scale) {
+    static Box sqrtBox(const Box& body, double em) {
         Box b;
-        const double em = entry(font, scale).size;
         const double rule = ruleWidth(em);
-        const Box body = box(n.args[0], font, scale, true);
         const double gap = 0.14 * em;
         const double pad = 0.1 * em;
         const double top = -(body.ascent + gap + rule / 2);
@@ -370,11 +372,9 @@ private:
         return b;
     }
 
-    Box barBox(const ContentNode& n, const QString& font, double scale) {
+    static Box barBox(const Box& body, double em) {
         Box b;
-        const double em = entry(font, scale).size;
         const double rule = ruleWidth(em);
-        const Box body = box(n.args[0], font, scale, true);
         const double gap = 0.1 * em;
         const double y = -(std::max(body.ascent, 0.6 * em) + gap + rule / 2);
         b.place(body, 0, 0);
