@@ -94,8 +94,8 @@ Table& EntryScreen::table(const std::string& name) {
     return *it->second;
 }
 
-std::int64_t EntryScreen::fullScore(int index) const { return boxValue(fullBoxes_[static_cast<size_t>(index)]); }
-std::int64_t EntryScreen::count(int index) const { return boxValue(countBoxes_[static_cast<size_t>(index)]); }
+std::int64_t EntryScreen::fullScore(int index) const { return boxValue(fullScoreField(index)); }
+std::int64_t EntryScreen::count(int index) const { return boxValue(countField(index)); }
 
 std::int64_t EntryScreen::seriesShown(const chain::Grid& g) {
     const int i = g.series.count;
@@ -136,10 +136,10 @@ std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
     return columns;
 }
 
-void EntryScreen::sizeColumns(size_t index) {
-    const chain::Grid& g = spec_.grids[index];
-    GridView* view = grids_[index];
-    GridModel* model = models_[index];
+void EntryScreen::sizeColumns(const GridState& grid) {
+    const chain::Grid& g = *grid.spec;
+    GridView* view = grid.typed;
+    GridModel* model = grid.model;
     auto* header = static_cast<GroupedHeader*>(view->horizontalHeader());
     const std::vector<chain::Column> described = chain::columnsOf(g, seriesShown(g));
     const std::vector<int> at = modelColumns(described, g.numberField);
@@ -170,63 +170,17 @@ void EntryScreen::sizeColumns(size_t index) {
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
+QTableView* EntryScreen::GridState::view() const {
+    if (typed) return typed;
+    return shown;
+}
+
 void EntryScreen::build() {
     auto* lay = new QVBoxLayout(this);
     auto* heading = new lbtitle(q(spec_.heading));
     heading->setObjectName("Lbitem1");
     lay->addWidget(heading);
-
-    auto* group = new QGroupBox(q(spec_.section));
-    group->setObjectName("Lbitem2");
-    // Row i holds count field i and full-score field i, label before each.
-    auto* fields = new QGridLayout(group);
-    auto addField = [&](const chain::NumberField& f, std::vector<txtdata*>& into, bool isCount, int row, int column) {
-        auto* label = new lbitem(q(f.label));
-        auto* box = new txtdata;
-        box->setObjectName(q(f.name));
-        box->setToolTip(q(f.tooltip));
-        box->setWholeNumber(f.digits, false);
-        box->setAlignment(Qt::AlignRight);
-        box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(f.digits + 2, '0')) + 12);
-        box->setEnabled(false);
-        const int index = static_cast<int>(into.size());
-        const int slot = f.slot;
-        connect(box, &txtdata::entered, this,
-                [box, slot] { guarded([&] { dta()[slot] = static_cast<double>(boxValue(box)); }); });
-        connect(box, &txtdata::left, this, [this, index, isCount] { guarded([&] { fieldLeft(isCount, index); }); });
-        fields->addWidget(label, row, column);
-        fields->addWidget(box, row, column + 1);
-        into.push_back(box);
-    };
-    // Made row by row, so that Tab goes along a row first.
-    for (size_t i = 0; i < std::max(spec_.counts.size(), spec_.fullScores.size()); ++i) {
-        if (i < spec_.counts.size()) addField(spec_.counts[i], countBoxes_, true, static_cast<int>(i), 0);
-        if (i < spec_.fullScores.size()) addField(spec_.fullScores[i], fullBoxes_, false, static_cast<int>(i), 2);
-    }
-    for (size_t i = 0; i < spec_.options.size(); ++i) {
-        const chain::OptionField& o = spec_.options[i];
-        auto* choices = new QWidget;
-        choices->setObjectName(q(o.name));
-        auto* row = new QHBoxLayout(choices);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new lbitem(q(o.label)));
-        std::vector<QRadioButton*> buttons;
-        for (size_t k = 0; k < o.choices.size(); ++k) {
-            auto* b = new QRadioButton(q(o.choices[k].first));
-            b->setObjectName(q(o.name) + QString::number(k + 1));
-            const int index = static_cast<int>(i);
-            const std::int64_t value = o.choices[k].second;
-            connect(b, &QRadioButton::clicked, this,
-                    [this, index, value] { guarded([&] { optionChosen(index, value); }); });
-            row->addWidget(b);
-            buttons.push_back(b);
-        }
-        choices->setEnabled(false);
-        fields->addWidget(choices, o.after, 2, 1, 3);
-        optionBoxes_.push_back(choices);
-        optionButtons_.push_back(std::move(buttons));
-    }
-    fields->setColumnStretch(5, 1);
+    QWidget* group = buildFields();
     // The fields and the grids stand in one column; a screen may put more beside it.
     auto* middle = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -235,53 +189,8 @@ void EntryScreen::build() {
     lay->addLayout(middle, 1);
     left_ = left;
     beside_ = middle;
-
-    auto* gridRow = new QHBoxLayout;
-    auto place = [&](const chain::Grid& g, QWidget* view) {
-        if (g.label.empty()) {
-            gridRow->addWidget(view);
-        } else {
-            auto* column = new QVBoxLayout;
-            column->addWidget(new lbitem(q(g.label)));
-            column->addWidget(view);
-            gridRow->addLayout(column);
-        }
-    };
-    for (const chain::Grid& g : spec_.grids) {
-        if (g.readOnly) {
-            chain::Column number;
-            number.field = g.numberField;
-            number.header = g.numberHeader;
-            std::vector<chain::Column> shownColumns{number};
-            shownColumns.insert(shownColumns.end(), g.columns.begin(), g.columns.end());
-            auto* view = new ResultsGrid(db(), g.table, std::move(shownColumns), {}, nullptr, q(g.name));
-            view->setMinimumHeight(320);
-            view->setCurrentIndex(view->model()->index(0, 0));
-            place(g, view);
-            grids_.push_back(nullptr);
-            models_.push_back(nullptr);
-            shownGrids_.push_back(view);
-            views_.push_back(view);
-            continue;
-        }
-        auto* view = new GridView;
-        auto* header = new GroupedHeader(view);
-        view->setHorizontalHeader(header);
-        view->setObjectName(q(g.name));
-        if (static_cast<size_t>(g.count) < spec_.counts.size())
-            view->setRowsSetBy(q(spec_.counts[static_cast<size_t>(g.count)].label).trimmed());
-        auto* model = new GridModel(table(g.table), gridColumns(g), view);
-        view->setGridModel(model);
-        grids_.push_back(view);
-        models_.push_back(model);
-        shownGrids_.push_back(nullptr);
-        views_.push_back(view);
-        sizeColumns(grids_.size() - 1);
-        view->setMinimumHeight(320);
-        place(g, view);
-    }
-    left->addLayout(gridRow, 1);
-    if (!views_.empty()) views_.front()->setFocus();  // ready for typing on opening
+    left->addLayout(buildGrids(), 1);
+    if (!grids_.empty()) grids_.front().view()->setFocus();  // ready for typing on opening
 
     note_ = new lbitem;
     note_->setObjectName("Lbnote");
@@ -293,7 +202,116 @@ void EntryScreen::build() {
     wait_->setObjectName("Lbitem3");
     wait_->hide();
     lay->addWidget(wait_);
+    lay->addLayout(buildButtons());
 
+    if (show_) mapKey(keyOf(spec_.show.key), show_);
+    mapKey(keyOf(spec_.end.key), end_);
+    mapKey(keyOf(spec_.define.key), define_);
+    connect(define_, &QPushButton::clicked, this, [this] { guarded([this] { enterDefineMode(); }); });
+    connect(end_, &QPushButton::clicked, this, [this] { guarded([this] { closeChain(); }); });
+    if (show_) connect(show_, &QPushButton::clicked, this, [this] { guarded([this] { showResultsScreen(); }); });
+}
+
+QWidget* EntryScreen::buildFields() {
+    auto* group = new QGroupBox(q(spec_.section));
+    group->setObjectName("Lbitem2");
+    // Row i holds count field i and full-score field i, label before each.
+    auto* fields = new QGridLayout(group);
+    // Made row by row, so that Tab goes along a row first.
+    for (size_t i = 0; i < std::max(spec_.counts.size(), spec_.fullScores.size()); ++i) {
+        if (i < spec_.counts.size()) addNumberField(fields, spec_.counts[i], true, static_cast<int>(i), 0);
+        if (i < spec_.fullScores.size()) addNumberField(fields, spec_.fullScores[i], false, static_cast<int>(i), 2);
+    }
+    for (const chain::OptionField& o : spec_.options) addOption(fields, o);
+    fields->setColumnStretch(5, 1);
+    return group;
+}
+
+void EntryScreen::addNumberField(QGridLayout* fields, const chain::NumberField& f, bool isCount, int row, int column) {
+    std::vector<NumberBox>& into = isCount ? counts_ : fullScores_;
+    auto* label = new lbitem(q(f.label));
+    auto* box = new txtdata;
+    box->setObjectName(q(f.name));
+    box->setToolTip(q(f.tooltip));
+    box->setWholeNumber(f.digits, false);
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(f.digits + 2, '0')) + 12);
+    box->setEnabled(false);
+    const int index = static_cast<int>(into.size());
+    const int slot = f.slot;
+    connect(box, &txtdata::entered, this,
+            [box, slot] { guarded([&] { dta()[slot] = static_cast<double>(boxValue(box)); }); });
+    connect(box, &txtdata::left, this, [this, index, isCount] { guarded([&] { fieldLeft(isCount, index); }); });
+    fields->addWidget(label, row, column);
+    fields->addWidget(box, row, column + 1);
+    into.push_back({&f, box});
+}
+
+void EntryScreen::addOption(QGridLayout* fields, const chain::OptionField& o) {
+    auto* choices = new QWidget;
+    choices->setObjectName(q(o.name));
+    auto* row = new QHBoxLayout(choices);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new lbitem(q(o.label)));
+    std::vector<QRadioButton*> buttons;
+    for (size_t k = 0; k < o.choices.size(); ++k) {
+        auto* b = new QRadioButton(q(o.choices[k].first));
+        b->setObjectName(q(o.name) + QString::number(k + 1));
+        const std::int64_t value = o.choices[k].second;
+        connect(b, &QRadioButton::clicked, this, [this, &o, value] { guarded([&] { optionChosen(o, value); }); });
+        row->addWidget(b);
+        buttons.push_back(b);
+    }
+    choices->setEnabled(false);
+    fields->addWidget(choices, o.after, 2, 1, 3);
+    options_.push_back({choices, std::move(buttons)});
+}
+
+QBoxLayout* EntryScreen::buildGrids() {
+    auto* gridRow = new QHBoxLayout;
+    for (const chain::Grid& g : spec_.grids) {
+        QTableView* view = g.readOnly ? addShownGrid(g) : addTypedGrid(g);
+        if (g.label.empty()) {
+            gridRow->addWidget(view);
+        } else {
+            auto* column = new QVBoxLayout;
+            column->addWidget(new lbitem(q(g.label)));
+            column->addWidget(view);
+            gridRow->addLayout(column);
+        }
+    }
+    return gridRow;
+}
+
+QTableView* EntryScreen::addShownGrid(const chain::Grid& g) {
+    chain::Column number;
+    number.field = g.numberField;
+    number.header = g.numberHeader;
+    std::vector<chain::Column> shownColumns{number};
+    shownColumns.insert(shownColumns.end(), g.columns.begin(), g.columns.end());
+    auto* view = new ResultsGrid(db(), g.table, std::move(shownColumns), {}, nullptr, q(g.name));
+    view->setMinimumHeight(320);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    grids_.push_back({&g, nullptr, nullptr, view});
+    return view;
+}
+
+QTableView* EntryScreen::addTypedGrid(const chain::Grid& g) {
+    auto* view = new GridView;
+    auto* header = new GroupedHeader(view);
+    view->setHorizontalHeader(header);
+    view->setObjectName(q(g.name));
+    if (static_cast<size_t>(g.count) < spec_.counts.size())
+        view->setRowsSetBy(q(spec_.counts[static_cast<size_t>(g.count)].label).trimmed());
+    auto* model = new GridModel(table(g.table), gridColumns(g), view);
+    view->setGridModel(model);
+    grids_.push_back({&g, view, model, nullptr});
+    sizeColumns(grids_.back());
+    view->setMinimumHeight(320);
+    return view;
+}
+
+QBoxLayout* EntryScreen::buildButtons() {
     auto* buttons = new QHBoxLayout;
     auto button = [](const chain::Button& b) {
         auto* made = new cdprint(q(b.caption));
@@ -317,45 +335,35 @@ void EntryScreen::build() {
     if (show_) buttons->addWidget(show_);
     buttons->addWidget(end_);
     buttons->addWidget(makeHelpButton(q(spec_.helpTopic), false, this));
-    lay->addLayout(buttons);
+    return buttons;
+}
 
-    if (show_) mapKey(keyOf(spec_.show.key), show_);
-    mapKey(keyOf(spec_.end.key), end_);
-    mapKey(keyOf(spec_.define.key), define_);
-    connect(define_, &QPushButton::clicked, this, [this] { guarded([this] { enterDefineMode(); }); });
-    connect(end_, &QPushButton::clicked, this, [this] { guarded([this] { closeChain(); }); });
-    if (show_)
-        connect(show_, &QPushButton::clicked, this, [this] {
-            guarded([this] {
-                for (GridView* g : grids_)
-                    if (g) g->finishEditing();  // the results count the cell being typed
-                if (!passesSumChecks()) return;
-                if (results_) results_(*this);
-                focusGrid();  // back from the results, ready for typing
-            });
-        });
+void EntryScreen::showResultsScreen() {
+    for (const GridState& g : grids_)
+        if (g.typed) g.typed->finishEditing();  // the results count the cell being typed
+    if (!passesSumChecks()) return;
+    if (results_) results_(*this);
+    focusGrid();  // back from the results, ready for typing
 }
 
 void EntryScreen::load() {
     Settings settings(db());
-    for (size_t i = 0; i < spec_.counts.size(); ++i)
-        countBoxes_[i]->setText(QString::number(settings.integer(spec_.counts[i].setting)));
-    for (size_t i = 0; i < spec_.fullScores.size(); ++i)
-        fullBoxes_[i]->setText(QString::number(settings.integer(spec_.fullScores[i].setting)));
+    for (const NumberBox& f : counts_) f.box->setText(QString::number(settings.integer(f.field->setting)));
+    for (const NumberBox& f : fullScores_) f.box->setText(QString::number(settings.integer(f.field->setting)));
     showColumns();
 }
 
 void EntryScreen::showColumns() {
     Settings settings(db());
-    for (size_t g = 0; g < spec_.grids.size(); ++g) {
-        if (!grids_[g]) continue;  // a read-only grid shows its columns by the setting itself
-        const std::vector<chain::Column> described = chain::columnsOf(spec_.grids[g], seriesShown(spec_.grids[g]));
-        const std::vector<int> at = modelColumns(described, spec_.grids[g].numberField);
+    for (const GridState& g : grids_) {
+        if (!g.typed) continue;  // a read-only grid shows its columns by the setting itself
+        const std::vector<chain::Column> described = chain::columnsOf(*g.spec, seriesShown(*g.spec));
+        const std::vector<int> at = modelColumns(described, g.spec->numberField);
         bool changed = false;
         for (size_t c = 0; c < described.size(); ++c) {
             const chain::Column& column = described[c];
             if (column.shownBy.empty()) continue;
-            grids_[g]->setColumnHidden(at[c], settings.integer(column.shownBy) != column.shownWhen);
+            g.typed->setColumnHidden(at[c], settings.integer(column.shownBy) != column.shownWhen);
             changed = true;
         }
         if (changed) sizeColumns(g);  // as wide as the columns shown
@@ -366,13 +374,12 @@ void EntryScreen::showColumns() {
         size_t chosen = 0;
         for (size_t k = 0; k < o.choices.size(); ++k)
             if (o.choices[k].second == v) chosen = k;
-        if (chosen < optionButtons_[i].size()) optionButtons_[i][chosen]->setChecked(true);
+        if (chosen < options_[i].choices.size()) options_[i].choices[chosen]->setChecked(true);
     }
 }
 
-void EntryScreen::optionChosen(int index, std::int64_t value) {
+void EntryScreen::optionChosen(const chain::OptionField& o, std::int64_t value) {
     if (!defining_) return;
-    const chain::OptionField& o = spec_.options[static_cast<size_t>(index)];
     guarded([&] { Settings(db()).set(o.setting, value); });
     showColumns();
     endDefineMode();
@@ -382,16 +389,16 @@ void EntryScreen::optionChosen(int index, std::int64_t value) {
 bool EntryScreen::passesSumChecks() {
     std::vector<std::int64_t> counts;
     for (size_t i = 0; i < spec_.counts.size(); ++i) counts.push_back(count(static_cast<int>(i)));
-    for (size_t g = 0; g < spec_.grids.size(); ++g) {
-        const chain::Grid& grid = spec_.grids[g];
+    for (const GridState& g : grids_) {
+        const chain::Grid& grid = *g.spec;
         if (grid.overText.empty()) continue;
         const int row = chain::firstOverBound(table(grid.table), grid, counts);
         if (row == 0) continue;
         showMessage({QMessageBox::Critical, q(grid.overTitle), q(grid.overText), QMessageBox::Ok});
-        grids_[g]->setFocus(Qt::OtherFocusReason);
-        const QModelIndex at = grids_[g]->currentIndex();
-        const int column = at.isValid() ? at.column() : grids_[g]->firstEditable(row - 1).column();
-        grids_[g]->setCurrentIndex(models_[g]->index(row - 1, column));
+        g.typed->setFocus(Qt::OtherFocusReason);
+        const QModelIndex at = g.typed->currentIndex();
+        const int column = at.isValid() ? at.column() : g.typed->firstEditable(row - 1).column();
+        g.typed->setCurrentIndex(g.model->index(row - 1, column));
         return false;
     }
     return true;
@@ -400,15 +407,8 @@ bool EntryScreen::passesSumChecks() {
 void EntryScreen::enterDefineMode() {
     if (defining_) return;
     defining_ = true;
-    for (auto* b : countBoxes_) b->setEnabled(true);
-    for (auto* b : fullBoxes_) b->setEnabled(true);
-    for (auto* b : optionBoxes_) b->setEnabled(true);
-    for (auto* g : views_) g->setEnabled(false);
-    if (show_) show_->setEnabled(false);
-    for (auto* b : commands_) b->setEnabled(false);
-    end_->setEnabled(false);
-    setClosable(false);
-    txtdata* first = countBoxes_.empty() ? (fullBoxes_.empty() ? nullptr : fullBoxes_.front()) : countBoxes_.front();
+    enableForDefining(true);
+    txtdata* first = counts_.empty() ? (fullScores_.empty() ? nullptr : fullScores_.front().box) : counts_.front().box;
     if (first) {
         first->setFocus(Qt::OtherFocusReason);
         first->selectAll();
@@ -417,26 +417,30 @@ void EntryScreen::enterDefineMode() {
 
 void EntryScreen::endDefineMode() {
     defining_ = false;
-    for (auto* b : countBoxes_) b->setEnabled(false);
-    for (auto* b : fullBoxes_) b->setEnabled(false);
-    for (auto* b : optionBoxes_) b->setEnabled(false);
-    for (auto* g : views_) g->setEnabled(true);
-    if (show_) show_->setEnabled(true);
-    for (auto* b : commands_) b->setEnabled(true);
-    end_->setEnabled(true);
-    setClosable(true);
+    enableForDefining(false);
+}
+
+void EntryScreen::enableForDefining(bool defining) {
+    for (const NumberBox& f : counts_) f.box->setEnabled(defining);
+    for (const NumberBox& f : fullScores_) f.box->setEnabled(defining);
+    for (const OptionRow& o : options_) o.row->setEnabled(defining);
+    for (const GridState& g : grids_) g.view()->setEnabled(!defining);
+    if (show_) show_->setEnabled(!defining);
+    for (auto* b : commands_) b->setEnabled(!defining);
+    end_->setEnabled(!defining);
+    setClosable(!defining);
 }
 
 bool EntryScreen::movingToAnotherField() const {
     // The focus goes from one field of define-values mode to another without a change:
     // the mode goes on, so that F7 can reach any of the fields.
     const QWidget* next = QApplication::focusWidget();
-    for (const auto* b : countBoxes_)
-        if (b == next) return true;
-    for (const auto* b : fullBoxes_)
-        if (b == next) return true;
-    for (const auto* b : optionBoxes_)
-        if (next && b->isAncestorOf(next)) return true;
+    for (const NumberBox& f : counts_)
+        if (f.box == next) return true;
+    for (const NumberBox& f : fullScores_)
+        if (f.box == next) return true;
+    for (const OptionRow& o : options_)
+        if (next && o.row->isAncestorOf(next)) return true;
     return false;
 }
 
@@ -452,9 +456,9 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
         bool& f;
         ~Reset() { f = false; }
     } reset{leaving_};
-    const size_t i = static_cast<size_t>(index);
-    const chain::NumberField& f = isCount ? spec_.counts[i] : spec_.fullScores[i];
-    txtdata* box = isCount ? countBoxes_[i] : fullBoxes_[i];
+    const NumberBox& field = (isCount ? counts_ : fullScores_)[static_cast<size_t>(index)];
+    const chain::NumberField& f = *field.field;
+    txtdata* box = field.box;
     // Out of range or not a number: back to the value the field had on entry, without a
     // word, and the mode ends. Only a field left unchanged for another keeps the mode.
     const std::int64_t stored = static_cast<std::int64_t>(dta().number(f.slot));
@@ -483,14 +487,14 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     endDefineMode();
     // The grid the field sizes or bounds takes the focus, ready for typing: after a new
     // count on its first row, after a full score on the row it was on.
-    for (size_t g = 0; g < spec_.grids.size(); ++g) {
-        const chain::Grid& grid = spec_.grids[g];
+    for (const GridState& g : grids_) {
+        const chain::Grid& grid = *g.spec;
         if (isCount ? grid.count != index && grid.series.count != index && !boundsSums(grid, index)
                     : boundBy(grid, index).empty())
             continue;
-        views_[g]->setFocus(Qt::OtherFocusReason);
+        g.view()->setFocus(Qt::OtherFocusReason);
         if (isCount && grid.count == index)
-            views_[g]->setCurrentIndex(grids_[g] ? grids_[g]->firstEditable(0) : views_[g]->model()->index(0, 0));
+            g.view()->setCurrentIndex(g.typed ? g.typed->firstEditable(0) : g.view()->model()->index(0, 0));
         break;
     }
 }
@@ -528,20 +532,19 @@ void EntryScreen::breakCommandRows(int widest) {
 void EntryScreen::standBeside(QWidget* panel) {
     beside_->addWidget(panel);
     // The grids take the room the panel leaves.
-    for (ResultsGrid* g : shownGrids_)
-        if (g) g->setWidest(contentRoom() - panel->sizeHint().width() - beside_->spacing());
+    for (const GridState& g : grids_)
+        if (g.shown) g.shown->setWidest(contentRoom() - panel->sizeHint().width() - beside_->spacing());
     breakCommandRows(screenSize().width() - 120 - panel->sizeHint().width() - beside_->spacing());
 }
 
 void EntryScreen::focusGrid() {
-    for (QTableView* g : views_)
-        if (g->hasFocus() || g->isAncestorOf(QApplication::focusWidget())) return;
-    if (!views_.empty()) views_.front()->setFocus(Qt::OtherFocusReason);
+    for (const GridState& g : grids_)
+        if (g.view()->hasFocus() || g.view()->isAncestorOf(QApplication::focusWidget())) return;
+    if (!grids_.empty()) grids_.front().view()->setFocus(Qt::OtherFocusReason);
 }
 
 bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
-    const chain::NumberField& f =
-        isCount ? spec_.counts[static_cast<size_t>(index)] : spec_.fullScores[static_cast<size_t>(index)];
+    const chain::NumberField& f = *(isCount ? counts_ : fullScores_)[static_cast<size_t>(index)].field;
     bool kept = false;
     int recreated = 0;
     guarded([&] {
@@ -566,9 +569,9 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
         change.commit();
         kept = true;
     });
-    for (size_t g = 0; g < models_.size(); ++g) {
-        if (models_[g] && isCount && spec_.grids[g].series.count == index) {
-            models_[g]->setColumns(gridColumns(spec_.grids[g]));  // the columns follow the count
+    for (const GridState& g : grids_) {
+        if (g.model && isCount && g.spec->series.count == index) {
+            g.model->setColumns(gridColumns(*g.spec));  // the columns follow the count
             sizeColumns(g);
         }
     }
@@ -578,10 +581,10 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
 }
 
 void EntryScreen::reloadGrids() {
-    for (GridModel* m : models_)
-        if (m) m->reload();
-    for (ResultsGrid* g : shownGrids_)
-        if (g) g->reload();
+    for (const GridState& g : grids_)
+        if (g.model) g.model->reload();
+    for (const GridState& g : grids_)
+        if (g.shown) g.shown->reload();
     showColumns();
     if (isVisible()) growForGrids();  // more rows: as many shown as there is room for
 }
@@ -596,7 +599,7 @@ QString recreatedNote(int rows) {
 }
 
 int EntryScreen::pickedRecord(int index) const {
-    const QModelIndex current = views_[static_cast<size_t>(index)]->currentIndex();
+    const QModelIndex current = grids_[static_cast<size_t>(index)].view()->currentIndex();
     return current.isValid() ? current.row() + 1 : 1;
 }
 
@@ -609,8 +612,8 @@ cdprint* EntryScreen::command(const std::string& name) const {
 void EntryScreen::closeRequested() { closeChain(); }
 
 void EntryScreen::closeChain() {
-    for (GridView* g : grids_)
-        if (g) g->finishEditing();
+    for (const GridState& g : grids_)
+        if (g.typed) g.typed->finishEditing();
     showWait(true);
     struct Hide {
         EntryScreen* s;

@@ -21,6 +21,7 @@
 class QLabel;
 class QRadioButton;
 class QBoxLayout;
+class QGridLayout;
 class QTableView;
 
 namespace quelt::ui {
@@ -64,11 +65,11 @@ public:
     std::int64_t fullScore(int index) const;
     std::int64_t count(int index) const;
 
-    txtdata* countField(int index) const { return countBoxes_[static_cast<size_t>(index)]; }
-    txtdata* fullScoreField(int index) const { return fullBoxes_[static_cast<size_t>(index)]; }
+    txtdata* countField(int index) const { return counts_[static_cast<size_t>(index)].box; }
+    txtdata* fullScoreField(int index) const { return fullScores_[static_cast<size_t>(index)].box; }
     // A typed grid (null for a read-only one) and a read-only grid (null for a typed one).
-    GridView* grid(int index) const { return grids_[static_cast<size_t>(index)]; }
-    ResultsGrid* shownGrid(int index) const { return shownGrids_[static_cast<size_t>(index)]; }
+    GridView* grid(int index) const { return grids_[static_cast<size_t>(index)].typed; }
+    ResultsGrid* shownGrid(int index) const { return grids_[static_cast<size_t>(index)].shown; }
     // The record (1 is the first visible row) the user picked in grid `index`: its current
     // row, the first when none is current.
     int pickedRecord(int index) const;
@@ -92,10 +93,44 @@ protected:
     void standBeside(QWidget* panel);
 
 private:
+    // A count or full-score field of the description and its box.
+    struct NumberBox {
+        const chain::NumberField* field;
+        txtdata* box;
+    };
+    // An option of the description: its row and its choices, in the description's order.
+    struct OptionRow {
+        QWidget* row;
+        std::vector<QRadioButton*> choices;
+    };
+    // A grid of the description and what shows it: a typed grid with its model, or a
+    // read-only grid.
+    struct GridState {
+        const chain::Grid* spec;
+        GridView* typed = nullptr;
+        GridModel* model = nullptr;
+        ResultsGrid* shown = nullptr;
+        QTableView* view() const;
+    };
+
     void build();
+    // The group of the count and full-score fields and the options.
+    QWidget* buildFields();
+    void addNumberField(QGridLayout* fields, const chain::NumberField& f, bool isCount, int row, int column);
+    void addOption(QGridLayout* fields, const chain::OptionField& o);
+    // Every grid in one row, each under its label when it has one.
+    QBoxLayout* buildGrids();
+    QTableView* addShownGrid(const chain::Grid& g);
+    QTableView* addTypedGrid(const chain::Grid& g);
+    // The further buttons under the grids, and the row of define, show, end and help.
+    QBoxLayout* buildButtons();
     void load();
     void enterDefineMode();
     void endDefineMode();
+    // While defining, the fields and options on and everything else off; else the reverse.
+    void enableForDefining(bool defining);
+    // The results of the rows as they stand, after the sum checks.
+    void showResultsScreen();
     // A count field (resize its grids' tables) or a full-score field (zero the scores
     // above it) was left.
     void fieldLeft(bool isCount, int index);
@@ -116,22 +151,18 @@ private:
     std::vector<GridColumn> gridColumns(const chain::Grid& grid);
     std::int64_t seriesShown(const chain::Grid& grid);
     int minimumColumnWidth(const chain::Grid& grid) const;
-    void sizeColumns(size_t grid);
+    void sizeColumns(const GridState& grid);
     // An option of define-values mode was chosen: written at once, the mode ends.
-    void optionChosen(int index, std::int64_t value);
+    void optionChosen(const chain::OptionField& o, std::int64_t value);
     // The sum checks before the results: false when a row passes a bound, told and made
     // current.
     bool passesSumChecks();
 
     chain::Entry spec_;
     std::map<std::string, std::unique_ptr<Table>> tables_;
-    std::vector<txtdata*> countBoxes_, fullBoxes_;
-    std::vector<QWidget*> optionBoxes_;
-    std::vector<std::vector<QRadioButton*>> optionButtons_;
-    std::vector<GridView*> grids_;
-    std::vector<GridModel*> models_;
-    std::vector<ResultsGrid*> shownGrids_;
-    std::vector<QTableView*> views_;  // every grid, in the description's order
+    std::vector<NumberBox> counts_, fullScores_;  // in the description's order
+    std::vector<OptionRow> options_;
+    std::vector<GridState> grids_;  // every grid, in the description's order
     std::vector<cdprint*> commands_;
     QBoxLayout *left_ = nullptr, *beside_ = nullptr, *commandRows_ = nullptr;
     lbitem* note_ = nullptr;

@@ -286,9 +286,7 @@ private:
     Box box(const Content& c, const QString& font, double scale, bool tight) {
         Box row;
         const ReportFonts::Entry& e = entry(font, scale);
-        const double k = ReportFonts::kUnitsPerPoint;
         const double em = e.size;
-        const double rule = std::max(0.4, 0.055 * em);
         double x = 0;
         for (const ContentNode& n : c) {
             Box b;
@@ -309,86 +307,12 @@ private:
             case ContentNode::Frac: {
                 const Box num = box(n.args[0], font, scale, true);
                 const Box den = box(n.args[1], font, scale, true);
-                const double axis = e.metrics.strikeOutPos() / k;
-                const double gap = 0.2 * em;
-                const double pad = 0.12 * em;
-                const double side = 0.08 * em;
-                const double w = std::max(num.width, den.width) + 2 * pad;
-                const double up = axis + rule / 2 + gap + num.descent;
-                const double down = -axis + rule / 2 + gap + den.ascent;
-                b.place(num, side + (w - num.width) / 2, -up);
-                b.place(den, side + (w - den.width) / 2, down);
-                b.lines.emplace_back(QLineF(side, -axis, side + w, -axis), rule);
-                b.width = w + 2 * side;
-                b.ascent = std::max(b.ascent, axis + rule / 2);
-                b.linear = QStringLiteral("(%1)/(%2)").arg(num.linear, den.linear);
-                b.structured = true;
+                b = fracBox(num, den, e);
                 break;
             }
-            case ContentNode::Sqrt: {
-                const Box body = box(n.args[0], font, scale, true);
-                const double gap = 0.14 * em;
-                const double pad = 0.1 * em;
-                const double top = -(body.ascent + gap + rule / 2);
-                const double bottom = body.descent + 0.04 * em;
-                const double total = bottom - top;
-                const double sign = 0.42 * em + 0.06 * total;
-                const double mid = bottom - 0.42 * std::min(total, 1.3 * em);
-                QPolygonF p;
-                p << QPointF(0.02 * em, mid + 0.04 * em) << QPointF(0.13 * em, mid - 0.04 * em)
-                  << QPointF(sign * 0.55, bottom) << QPointF(sign, top) << QPointF(sign + pad + body.width + pad, top);
-                b.paths.emplace_back(p, rule);
-                b.place(body, sign + pad, 0);
-                b.width = sign + 2 * pad + body.width + 0.06 * em;
-                b.ascent = std::max(b.ascent, -top + rule / 2);
-                b.descent = std::max(b.descent, bottom + rule / 2);
-                b.linear = QStringLiteral("√(%1)").arg(body.linear);
-                b.structured = true;
-                break;
-            }
-            case ContentNode::Bar: {
-                const Box body = box(n.args[0], font, scale, true);
-                const double gap = 0.1 * em;
-                const double y = -(std::max(body.ascent, 0.6 * em) + gap + rule / 2);
-                b.place(body, 0, 0);
-                b.lines.emplace_back(QLineF(0.06 * em, y, body.width - 0.02 * em, y), rule);
-                b.width = body.width;
-                b.ascent = std::max(b.ascent, -y + rule / 2);
-                b.linear = body.linear + QChar(0x0305);
-                b.structured = true;
-                break;
-            }
-            case ContentNode::Script: {
-                const Box base = box(n.args[0], font, scale, tight);
-                const bool plainBase = !base.structured;
-                b.place(base, 0, 0);
-                double w = 0;
-                double supShift = plainBase ? 0.4 * em : std::max(0.4 * em, base.ascent - 0.3 * em);
-                double subShift = plainBase ? 0.18 * em : std::max(0.18 * em, base.descent);
-                Box sub, sup;
-                const bool hasSub = !n.args[1].empty(), hasSup = !n.args[2].empty();
-                if (hasSub) sub = box(n.args[1], font, scale * kScriptScale, true);
-                if (hasSup) sup = box(n.args[2], font, scale * kScriptScale, true);
-                if (hasSub && hasSup) {
-                    subShift = std::max(subShift, 0.24 * em);
-                    const double clash = (supShift - sup.descent) - (sub.ascent - subShift);
-                    if (clash < 0.12 * em) supShift += 0.12 * em - clash;
-                }
-                const double x0 = base.width + 0.03 * em;
-                if (hasSup) {
-                    b.place(sup, x0, -supShift);
-                    w = std::max(w, sup.width);
-                }
-                if (hasSub) {
-                    b.place(sub, x0, subShift);
-                    w = std::max(w, sub.width);
-                }
-                b.width = x0 + w + 0.03 * em;
-                b.linear = base.linear + (hasSub ? QStringLiteral("_{%1}").arg(sub.linear) : QString()) +
-                           (hasSup ? QStringLiteral("^{%1}").arg(sup.linear) : QString());
-                b.structured = true;
-                break;
-            }
+            case ContentNode::Sqrt: b = sqrtBox(box(n.args[0], font, scale, true), em); break;
+            case ContentNode::Bar: b = barBox(box(n.args[0], font, scale, true), em); break;
+            case ContentNode::Script: b = scriptBox(n, font, scale, tight); break;
             default: continue;
             }
             row.place(b, x, 0);
@@ -397,6 +321,103 @@ private:
         }
         row.width = x;
         return row;
+    }
+
+    // The width of a fraction's rule and of the strokes of a root and a bar.
+    static double ruleWidth(double em) { return std::max(0.4, 0.055 * em); }
+
+    // A fraction of `num` over `den` in the font `e`, its rule on the font's axis.
+    static Box fracBox(const Box& num, const Box& den, const ReportFonts::Entry& e) {
+        Box b;
+        const double em = e.size;
+        const double rule = ruleWidth(em);
+        const double k = ReportFonts::kUnitsPerPoint;
+        const double axis = e.metrics.strikeOutPos() / k;
+        const double gap = 0.2 * em;
+        const double pad = 0.12 * em;
+        const double side = 0.08 * em;
+        const double w = std::max(num.width, den.width) + 2 * pad;
+        const double up = axis + rule / 2 + gap + num.descent;
+        const double down = -axis + rule / 2 + gap + den.ascent;
+        b.place(num, side + (w - num.width) / 2, -up);
+        b.place(den, side + (w - den.width) / 2, down);
+        b.lines.emplace_back(QLineF(side, -axis, side + w, -axis), rule);
+        b.width = w + 2 * side;
+        b.ascent = std::max(b.ascent, axis + rule / 2);
+        b.linear = QStringLiteral("(%1)/(%2)").arg(num.linear, den.linear);
+        b.structured = true;
+        return b;
+    }
+
+    static Box sqrtBox(const Box& body, double em) {
+        Box b;
+        const double rule = ruleWidth(em);
+        const double gap = 0.14 * em;
+        const double pad = 0.1 * em;
+        const double top = -(body.ascent + gap + rule / 2);
+        const double bottom = body.descent + 0.04 * em;
+        const double total = bottom - top;
+        const double sign = 0.42 * em + 0.06 * total;
+        const double mid = bottom - 0.42 * std::min(total, 1.3 * em);
+        QPolygonF p;
+        p << QPointF(0.02 * em, mid + 0.04 * em) << QPointF(0.13 * em, mid - 0.04 * em) << QPointF(sign * 0.55, bottom)
+          << QPointF(sign, top) << QPointF(sign + pad + body.width + pad, top);
+        b.paths.emplace_back(p, rule);
+        b.place(body, sign + pad, 0);
+        b.width = sign + 2 * pad + body.width + 0.06 * em;
+        b.ascent = std::max(b.ascent, -top + rule / 2);
+        b.descent = std::max(b.descent, bottom + rule / 2);
+        b.linear = QStringLiteral("√(%1)").arg(body.linear);
+        b.structured = true;
+        return b;
+    }
+
+    static Box barBox(const Box& body, double em) {
+        Box b;
+        const double rule = ruleWidth(em);
+        const double gap = 0.1 * em;
+        const double y = -(std::max(body.ascent, 0.6 * em) + gap + rule / 2);
+        b.place(body, 0, 0);
+        b.lines.emplace_back(QLineF(0.06 * em, y, body.width - 0.02 * em, y), rule);
+        b.width = body.width;
+        b.ascent = std::max(b.ascent, -y + rule / 2);
+        b.linear = body.linear + QChar(0x0305);
+        b.structured = true;
+        return b;
+    }
+
+    Box scriptBox(const ContentNode& n, const QString& font, double scale, bool tight) {
+        Box b;
+        const double em = entry(font, scale).size;
+        const Box base = box(n.args[0], font, scale, tight);
+        const bool plainBase = !base.structured;
+        b.place(base, 0, 0);
+        double w = 0;
+        double supShift = plainBase ? 0.4 * em : std::max(0.4 * em, base.ascent - 0.3 * em);
+        double subShift = plainBase ? 0.18 * em : std::max(0.18 * em, base.descent);
+        Box sub, sup;
+        const bool hasSub = !n.args[1].empty(), hasSup = !n.args[2].empty();
+        if (hasSub) sub = box(n.args[1], font, scale * kScriptScale, true);
+        if (hasSup) sup = box(n.args[2], font, scale * kScriptScale, true);
+        if (hasSub && hasSup) {
+            subShift = std::max(subShift, 0.24 * em);
+            const double clash = (supShift - sup.descent) - (sub.ascent - subShift);
+            if (clash < 0.12 * em) supShift += 0.12 * em - clash;
+        }
+        const double x0 = base.width + 0.03 * em;
+        if (hasSup) {
+            b.place(sup, x0, -supShift);
+            w = std::max(w, sup.width);
+        }
+        if (hasSub) {
+            b.place(sub, x0, subShift);
+            w = std::max(w, sub.width);
+        }
+        b.width = x0 + w + 0.03 * em;
+        b.linear = base.linear + (hasSub ? QStringLiteral("_{%1}").arg(sub.linear) : QString()) +
+                   (hasSup ? QStringLiteral("^{%1}").arg(sup.linear) : QString());
+        b.structured = true;
+        return b;
     }
 
     void put(const Box& b, double x, double baseline, const QString& block, const QRectF& area, Qt::Alignment align,
@@ -534,144 +555,194 @@ private:
         bool heading = false;
     };
 
+    // A table being laid out: its columns' left edges and right edge, its cells, and the
+    // cell each column holds last (the one a \merge below would join).
+    struct TableRun {
+        const Block& b;
+        const TableSpec& def;
+        QString font, headFont;
+        double pad;
+        std::vector<double> colX;
+        std::vector<Cell> cells;
+        std::vector<int> open;
+    };
+
     void table(const Block& b, double& y) {
         const TableSpec& tableDef = b.table;
         const QString font = b.font.isEmpty() ? QStringLiteral("body") : b.font;
         const QString headFont = tableDef.headingFont.isEmpty() ? font : tableDef.headingFont;
-        const double pad = tableDef.padding * kMm;
-        const double k = ReportFonts::kUnitsPerPoint;
         const size_t ncol = tableDef.columns.size();
-
-        std::vector<double> colX(ncol + 1, 0);
+        TableRun run{b,
+                     tableDef,
+                     font,
+                     headFont,
+                     tableDef.padding * kMm,
+                     std::vector<double>(ncol + 1, 0),
+                     {},
+                     std::vector<int>(ncol, -1)};
         double total = 0;
         for (const TableColumn& c : tableDef.columns) total += c.width * kMm;
-        colX[0] = alignedX(b.align, left_, right_, total);
-        for (size_t i = 0; i < ncol; ++i) colX[i + 1] = colX[i] + tableDef.columns[i].width * kMm;
+        run.colX[0] = alignedX(b.align, left_, right_, total);
+        for (size_t i = 0; i < ncol; ++i) run.colX[i + 1] = run.colX[i] + tableDef.columns[i].width * kMm;
 
-        auto rowHeightFor = [&](const QString& f) {
-            const ReportFonts::Entry& e = entry(f);
-            return tableDef.rowHeight > 0 ? tableDef.rowHeight * kMm : e.size * 1.3 + 2 * pad;
-        };
-
-        std::vector<Cell> cells;
-        std::vector<int> open(ncol, -1);  // the cell a \merge below would join
         const double tableTop = y;
-
-        // Headings: each a block of lines, centred.
-        {
-            const ReportFonts::Entry& e = entry(headFont);
-            const double fa = e.metrics.ascent() / k, fd = e.metrics.descent() / k;
-            double h = 0;
-            size_t first = cells.size();
-            for (size_t i = 0; i < ncol; ++i) {
-                Cell cell;
-                cell.column = static_cast<int>(i);
-                cell.font = headFont;
-                cell.align = Qt::AlignHCenter;
-                cell.part = QStringLiteral("heading");
-                cell.heading = true;
-                const Content heading = resolve(tableDef.columns[i].heading);
-                const double colW = tableDef.columns[i].width * kMm;
-                double ch = 0;
-                for (const Content& line : splitBreaks(heading)) {
-                    // A line that would cross the column's rules is broken to stand inside
-                    // its padding; one that only takes some of the padding stays whole.
-                    std::vector<Box> parts{box(line, headFont, 1.0, false)};
-                    if (!parts[0].structured && parts[0].width > colW)
-                        parts = wrapped(plainText(line), headFont, colW - 2 * pad);
-                    for (Box& bx : parts) {
-                        bx.ascent = std::max(bx.ascent, fa);
-                        bx.descent = std::max(bx.descent, fd);
-                        ch += bx.ascent + bx.descent;
-                        cell.lines.push_back(std::move(bx));
-                    }
-                }
-                h = std::max(h, ch);
-                cells.push_back(std::move(cell));
-            }
-            h += 2 * pad;
-            for (size_t i = first; i < cells.size(); ++i) {
-                cells[i].top = y;
-                cells[i].bottom = y + h;
-                open[static_cast<size_t>(cells[i].column)] = static_cast<int>(i);
-            }
-            y += h;
-        }
+        headingCells(run, y);
         const double headingBottom = y;
         double firstFixedTop = -1;
         std::map<QString, int> rowCounts;
-
         for (const TableRowSpec& r : tableDef.rows) {
             if (r.kind == TableRowSpec::Lines) {
-                int last = r.from - 1;
-                for (int n = r.from; n <= r.to; ++n)
-                    if (!lineText(n).trimmed().isEmpty()) last = n;
-                const double h = rowHeightFor(font);
-                for (int n = r.from; n <= last; ++n) {
-                    const QString& text = lineText(n);
-                    for (size_t i = 0; i < ncol; ++i) {
-                        const TableColumn& col = tableDef.columns[i];
-                        Cell cell;
-                        cell.column = static_cast<int>(i);
-                        cell.font = font;
-                        cell.align = col.align;
-                        cell.part = QStringLiteral("line");
-                        cell.row = n;
-                        cell.top = y;
-                        cell.bottom = y + h;
-                        cell.text = col.first ? charsOf(text, col.first, col.last).trimmed().toString() : QString();
-                        cell.textWidth = fonts_.advance(*use(font, 1.0).entry, *cell.text);
-                        open[i] = static_cast<int>(cells.size());
-                        cells.push_back(std::move(cell));
-                    }
-                    y += h;
-                }
+                lineCells(run, r, y);
                 continue;
             }
             if (!holds(r.when)) continue;
             if (firstFixedTop < 0) firstFixedTop = y;
-            const QString rowFont = r.font.isEmpty() ? font : r.font;
-            const ReportFonts::Entry& e = entry(rowFont);
-            double h = rowHeightFor(rowFont);
-            const int count = ++rowCounts[r.name];
-            std::vector<Cell> row;
-            std::vector<size_t> merged;
-            for (size_t i = 0; i < ncol; ++i) {
-                const Content c = i < r.cells.size() ? resolve(r.cells[i]) : Content{};
-                if (c.size() == 1 && c[0].kind == ContentNode::Merge && open[i] >= 0) {
-                    merged.push_back(i);
-                    continue;
-                }
-                Cell cell;
-                cell.column = static_cast<int>(i);
-                cell.font = rowFont;
-                cell.align = tableDef.columns[i].align;
-                cell.part = r.name;
-                cell.row = count;
-                for (const Content& line : splitBreaks(c)) {
-                    Box bx = box(line, rowFont, 1.0, false);
-                    if (bx.structured) h = std::max(h, bx.ascent + bx.descent + 2 * pad);
-                    else if (std::all_of(line.begin(), line.end(),
-                                         [](const ContentNode& n) { return n.kind == ContentNode::Text; }))
-                        fitCell(bx, plainText(line), rowFont, tableDef.columns[i].width * kMm - 2 * pad);
+            fixedRowCells(run, r, ++rowCounts[r.name], y);
+        }
+        cellTexts(run);
+        tableFrame(run, tableTop, headingBottom, firstFixedTop, y);
+        y += 1.5 * kMm;
+    }
+
+    double rowHeightFor(const TableRun& run, const QString& f) {
+        const ReportFonts::Entry& e = entry(f);
+        return run.def.rowHeight > 0 ? run.def.rowHeight * kMm : e.size * 1.3 + 2 * run.pad;
+    }
+
+    // The headings: each a block of lines, centred.
+    void headingCells(TableRun& run, double& y) {
+        const TableSpec& tableDef = run.def;
+        const size_t ncol = tableDef.columns.size();
+        std::vector<Cell>& cells = run.cells;
+        std::vector<int>& open = run.open;
+        const QString& headFont = run.headFont;
+        const double pad = run.pad;
+        const double k = ReportFonts::kUnitsPerPoint;
+        const ReportFonts::Entry& e = entry(headFont);
+        const double fa = e.metrics.ascent() / k, fd = e.metrics.descent() / k;
+        double h = 0;
+        size_t first = cells.size();
+        for (size_t i = 0; i < ncol; ++i) {
+            Cell cell;
+            cell.column = static_cast<int>(i);
+            cell.font = headFont;
+            cell.align = Qt::AlignHCenter;
+            cell.part = QStringLiteral("heading");
+            cell.heading = true;
+            const Content heading = resolve(tableDef.columns[i].heading);
+            const double colW = tableDef.columns[i].width * kMm;
+            double ch = 0;
+            for (const Content& line : splitBreaks(heading)) {
+                // A line that would cross the column's rules is broken to stand inside
+                // its padding; one that only takes some of the padding stays whole.
+                std::vector<Box> parts{box(line, headFont, 1.0, false)};
+                if (!parts[0].structured && parts[0].width > colW)
+                    parts = wrapped(plainText(line), headFont, colW - 2 * pad);
+                for (Box& bx : parts) {
+                    bx.ascent = std::max(bx.ascent, fa);
+                    bx.descent = std::max(bx.descent, fd);
+                    ch += bx.ascent + bx.descent;
                     cell.lines.push_back(std::move(bx));
                 }
-                if (cell.lines.size() > 1)
-                    h = std::max(h, static_cast<double>(cell.lines.size()) * (e.metrics.lineSpacing() / k) + 2 * pad);
-                row.push_back(std::move(cell));
             }
-            for (size_t i : merged) cells[static_cast<size_t>(open[i])].bottom = y + h;
-            for (Cell& cell : row) {
+            h = std::max(h, ch);
+            cells.push_back(std::move(cell));
+        }
+        h += 2 * pad;
+        for (size_t i = first; i < cells.size(); ++i) {
+            cells[i].top = y;
+            cells[i].bottom = y + h;
+            open[static_cast<size_t>(cells[i].column)] = static_cast<int>(i);
+        }
+        y += h;
+    }
+
+    // A row for each buffer line of a range, down to its last line that holds a text.
+    void lineCells(TableRun& run, const TableRowSpec& r, double& y) {
+        const TableSpec& tableDef = run.def;
+        const size_t ncol = tableDef.columns.size();
+        std::vector<Cell>& cells = run.cells;
+        std::vector<int>& open = run.open;
+        const QString& font = run.font;
+        int last = r.from - 1;
+        for (int n = r.from; n <= r.to; ++n)
+            if (!lineText(n).trimmed().isEmpty()) last = n;
+        const double h = rowHeightFor(run, font);
+        for (int n = r.from; n <= last; ++n) {
+            const QString& text = lineText(n);
+            for (size_t i = 0; i < ncol; ++i) {
+                const TableColumn& col = tableDef.columns[i];
+                Cell cell;
+                cell.column = static_cast<int>(i);
+                cell.font = font;
+                cell.align = col.align;
+                cell.part = QStringLiteral("line");
+                cell.row = n;
                 cell.top = y;
                 cell.bottom = y + h;
-                open[static_cast<size_t>(cell.column)] = static_cast<int>(cells.size());
+                cell.text = col.first ? charsOf(text, col.first, col.last).trimmed().toString() : QString();
+                cell.textWidth = fonts_.advance(*use(font, 1.0).entry, *cell.text);
+                open[i] = static_cast<int>(cells.size());
                 cells.push_back(std::move(cell));
             }
             y += h;
         }
+    }
 
-        // The texts, each cell's lines centred in its height.
-        for (const Cell& cell : cells) {
+    // A fixed row, the `count`th of its name: a cell of \merge joins the cell above it.
+    void fixedRowCells(TableRun& run, const TableRowSpec& r, int count, double& y) {
+        const TableSpec& tableDef = run.def;
+        const size_t ncol = tableDef.columns.size();
+        std::vector<Cell>& cells = run.cells;
+        std::vector<int>& open = run.open;
+        const double pad = run.pad;
+        const double k = ReportFonts::kUnitsPerPoint;
+        const QString& font = run.font;
+        const QString rowFont = r.font.isEmpty() ? font : r.font;
+        const ReportFonts::Entry& e = entry(rowFont);
+        double h = rowHeightFor(run, rowFont);
+        std::vector<Cell> row;
+        std::vector<size_t> merged;
+        for (size_t i = 0; i < ncol; ++i) {
+            const Content c = i < r.cells.size() ? resolve(r.cells[i]) : Content{};
+            if (c.size() == 1 && c[0].kind == ContentNode::Merge && open[i] >= 0) {
+                merged.push_back(i);
+                continue;
+            }
+            Cell cell;
+            cell.column = static_cast<int>(i);
+            cell.font = rowFont;
+            cell.align = tableDef.columns[i].align;
+            cell.part = r.name;
+            cell.row = count;
+            for (const Content& line : splitBreaks(c)) {
+                Box bx = box(line, rowFont, 1.0, false);
+                if (bx.structured) h = std::max(h, bx.ascent + bx.descent + 2 * pad);
+                else if (std::all_of(line.begin(), line.end(),
+                                     [](const ContentNode& n) { return n.kind == ContentNode::Text; }))
+                    fitCell(bx, plainText(line), rowFont, tableDef.columns[i].width * kMm - 2 * pad);
+                cell.lines.push_back(std::move(bx));
+            }
+            if (cell.lines.size() > 1)
+                h = std::max(h, static_cast<double>(cell.lines.size()) * (e.metrics.lineSpacing() / k) + 2 * pad);
+            row.push_back(std::move(cell));
+        }
+        for (size_t i : merged) cells[static_cast<size_t>(open[i])].bottom = y + h;
+        for (Cell& cell : row) {
+            cell.top = y;
+            cell.bottom = y + h;
+            open[static_cast<size_t>(cell.column)] = static_cast<int>(cells.size());
+            cells.push_back(std::move(cell));
+        }
+        y += h;
+    }
+
+    void cellTexts(const TableRun& run) {
+        const Block& b = run.b;
+        const std::vector<double>& colX = run.colX;
+        const double pad = run.pad;
+        // Each cell's lines centred in its height.
+        for (const Cell& cell : run.cells) {
             const double cl = colX[static_cast<size_t>(cell.column)], cr = colX[static_cast<size_t>(cell.column) + 1];
             const QRectF area(cl, cell.top, cr - cl, cell.bottom - cell.top);
             if (cell.text) {
@@ -710,8 +781,14 @@ private:
                 ++line;
             }
         }
+    }
 
-        // The frame.
+    void tableFrame(const TableRun& run, double tableTop, double headingBottom, double firstFixedTop, double y) {
+        const Block& b = run.b;
+        const TableSpec& tableDef = run.def;
+        const std::vector<double>& colX = run.colX;
+        const std::vector<Cell>& cells = run.cells;
+        const size_t ncol = tableDef.columns.size();
         const double thin = 0.6, thick = 0.9;
         if (tableDef.grid) {
             // Each cell's four sides; a side two cells share is drawn once.
@@ -760,7 +837,6 @@ private:
                 out_.lines.push_back({QLineF(l, firstFixedTop, r, firstFixedTop), thin, b.name});
             out_.lines.push_back({QLineF(l, y, r, y), thick, b.name});
         }
-        y += 1.5 * kMm;
     }
 };
 

@@ -418,6 +418,143 @@ bool containsKind(const Content& c, ContentNode::Kind kind) {
     return false;
 }
 
+// A line inside a table: a column, a range of lines or a fixed row; answers whether it
+// was the table's end.
+bool tableLine(Directive& d, TableSpec& tableDef) {
+    const QString& k = d.keyword;
+    if (k == QLatin1String("end")) {
+        if (tableDef.columns.empty()) error(QStringLiteral("ตารางไม่มีคอลัมน์"));
+        return true;
+    }
+    if (k == QLatin1String("column")) {
+        if (!tableDef.rows.empty()) error(QStringLiteral("column ต้องมาก่อน lines และ row"));
+        TableColumn col;
+        col.width = number(d.attr(QStringLiteral("width")), 1, 1000);
+        const QString chars = d.attr(QStringLiteral("chars"));
+        if (!chars.isEmpty()) std::tie(col.first, col.last) = range(chars, 1, 250);
+        col.align = alignment(d.attr(QStringLiteral("align")), Qt::AlignRight);
+        col.heading = content(d.content);
+        tableDef.columns.push_back(std::move(col));
+    } else if (k == QLatin1String("lines")) {
+        if (d.words.size() != 1) error(QStringLiteral("lines ต้องบอกช่วงบรรทัด เช่น lines 1-25"));
+        d.flag(d.words[0]);
+        TableRowSpec r;
+        r.kind = TableRowSpec::Lines;
+        std::tie(r.from, r.to) = range(d.words[0], 1, 80);
+        tableDef.rows.push_back(std::move(r));
+    } else if (k == QLatin1String("row")) {
+        TableRowSpec r;
+        r.kind = TableRowSpec::Fixed;
+        r.name = d.attr(QStringLiteral("name"), QStringLiteral("row"));
+        r.font = d.attr(QStringLiteral("font"));
+        r.when = condition(d.attr(QStringLiteral("when")));
+        const QStringList cs = cells(d.content);
+        if (cs.size() > static_cast<int>(tableDef.columns.size()))
+            error(QStringLiteral("แถวมี %1 ช่อง แต่ตารางมี %2 คอลัมน์").arg(cs.size()).arg(tableDef.columns.size()));
+        for (const QString& c : cs) r.cells.push_back(content(c));
+        tableDef.rows.push_back(std::move(r));
+    } else {
+        error(QStringLiteral("ในตารางใช้ได้เฉพาะ column, lines, row และ end (พบ %1)").arg(k));
+    }
+    return false;
+}
+
+void pageLine(Directive& d, ReportTemplate& t) {
+    const QPageSize size = pageSize(d.attr(QStringLiteral("size")));
+    const QString o = d.attr(QStringLiteral("orientation"), QStringLiteral("portrait"));
+    if (o != QLatin1String("portrait") && o != QLatin1String("landscape"))
+        error(QStringLiteral("ไม่รู้จักการวางกระดาษ %1").arg(o));
+    t.layout =
+        QPageLayout(size, o == QLatin1String("portrait") ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF());
+    const QString m = d.attr(QStringLiteral("margins"));
+    if (!m.isEmpty()) {
+        const QStringList ms = m.split(QLatin1Char(','));
+        if (ms.size() == 1) {
+            const double v = number(ms[0], 0, 100);
+            t.margins = QMarginsF(v, v, v, v);
+        } else if (ms.size() == 4) {
+            t.margins =
+                QMarginsF(number(ms[0], 0, 100), number(ms[1], 0, 100), number(ms[2], 0, 100), number(ms[3], 0, 100));
+        } else {
+            error(QStringLiteral("margins ต้องมี 1 หรือ 4 ค่า (ซ้าย,บน,ขวา,ล่าง)"));
+        }
+    }
+}
+
+void fontLine(Directive& d, ReportTemplate& t) {
+    if (d.words.isEmpty()) error(QStringLiteral("font ต้องมีชื่อ"));
+    const QString fontName = d.words[0];
+    d.flag(fontName);
+    FontSpec f;
+    for (const QString& fam : d.attr(QStringLiteral("family")).split(QLatin1Char(',')))
+        if (!fam.trimmed().isEmpty()) f.families << fam.trimmed();
+    if (f.families.isEmpty()) error(QStringLiteral("font %1 ไม่มี family").arg(fontName));
+    f.size = number(d.attr(QStringLiteral("size"), QStringLiteral("12")), 4, 96);
+    f.bold = d.flag(QStringLiteral("bold"));
+    f.italic = d.flag(QStringLiteral("italic"));
+    t.fonts[fontName] = f;
+}
+
+// A block of the page: text, formula, header, footer, space, rule or the start of a table.
+Block blockLine(Directive& d, int lineNo) {
+    const QString& k = d.keyword;
+    Block b;
+    b.sourceLine = lineNo;
+    commonAttributes(d, b);
+    if (k == QLatin1String("text") || k == QLatin1String("formula") || k == QLatin1String("header") ||
+        k == QLatin1String("footer")) {
+        b.kind = k == QLatin1String("text")      ? Block::Text
+                 : k == QLatin1String("formula") ? Block::Formula
+                 : k == QLatin1String("header")  ? Block::Header
+                                                 : Block::Footer;
+        textAttributes(d, b);
+        if (!d.hasContent) error(QStringLiteral("%1 ต้องมีข้อความหลังเครื่องหมาย :").arg(k));
+        b.content = content(d.content);
+        if (containsKind(b.content, ContentNode::Merge)) error(QStringLiteral("\\merge ใช้ได้เฉพาะในช่องของตาราง"));
+    } else if (k == QLatin1String("space")) {
+        b.kind = Block::Space;
+        if (d.words.size() != 1) error(QStringLiteral("space ต้องบอกระยะเป็นมิลลิเมตร"));
+        d.flag(d.words[0]);
+        b.amount = number(d.words[0], 0, 300);
+    } else if (k == QLatin1String("rule")) {
+        b.kind = Block::Rule;
+        b.amount = number(d.attr(QStringLiteral("width"), QStringLiteral("0.6")), 0.1, 10);
+    } else if (k == QLatin1String("table")) {
+        b.kind = Block::Table;
+        b.font = d.attr(QStringLiteral("font"));
+        b.table.headingFont = d.attr(QStringLiteral("heading-font"));
+        b.align = alignment(d.attr(QStringLiteral("align")), Qt::AlignHCenter);
+        b.table.padding = number(d.attr(QStringLiteral("padding"), QStringLiteral("1.2")), 0, 20);
+        b.table.rowHeight = number(d.attr(QStringLiteral("row-height"), QStringLiteral("0")), 0, 100);
+        const QString frame = d.attr(QStringLiteral("frame"), QStringLiteral("grid"));
+        if (frame != QLatin1String("grid") && frame != QLatin1String("rules"))
+            error(QStringLiteral("frame ต้องเป็น grid หรือ rules"));
+        b.table.grid = frame == QLatin1String("grid");
+    } else {
+        error(QStringLiteral("ไม่รู้จักคำสั่ง %1").arg(k));
+    }
+    d.finish();
+    return b;
+}
+
+// The fonts every block names must exist; body and math have defaults.
+void checkFonts(ReportTemplate& t, int& lineNo) {
+    if (!t.fonts.count(QStringLiteral("body")))
+        t.fonts[QStringLiteral("body")] =
+            FontSpec{{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")},
+                     14,
+                     false,
+                     false};
+    if (!t.fonts.count(QStringLiteral("math"))) t.fonts[QStringLiteral("math")] = t.fonts[QStringLiteral("body")];
+    for (const Block& b : t.blocks) {
+        lineNo = b.sourceLine;
+        for (const QString& f : {b.font, b.table.headingFont})
+            if (!f.isEmpty() && !t.fonts.count(f)) error(QStringLiteral("ไม่มีแบบอักษรชื่อ %1").arg(f));
+        for (const TableRowSpec& r : b.table.rows)
+            if (!r.font.isEmpty() && !t.fonts.count(r.font)) error(QStringLiteral("ไม่มีแบบอักษรชื่อ %1").arg(r.font));
+    }
+}
+
 }  // namespace
 
 std::optional<ReportTemplate> parseTemplate(const QString& source, const QString& name, QString* errorText) {
@@ -445,118 +582,18 @@ std::optional<ReportTemplate> parseTemplate(const QString& source, const QString
                 continue;
             }
             if (table) {
-                TableSpec& tableDef = table->table;
-                if (k == QLatin1String("end")) {
-                    if (tableDef.columns.empty()) error(QStringLiteral("ตารางไม่มีคอลัมน์"));
-                    table = nullptr;
-                } else if (k == QLatin1String("column")) {
-                    if (!tableDef.rows.empty()) error(QStringLiteral("column ต้องมาก่อน lines และ row"));
-                    TableColumn col;
-                    col.width = number(d.attr(QStringLiteral("width")), 1, 1000);
-                    const QString chars = d.attr(QStringLiteral("chars"));
-                    if (!chars.isEmpty()) std::tie(col.first, col.last) = range(chars, 1, 250);
-                    col.align = alignment(d.attr(QStringLiteral("align")), Qt::AlignRight);
-                    col.heading = content(d.content);
-                    tableDef.columns.push_back(std::move(col));
-                } else if (k == QLatin1String("lines")) {
-                    if (d.words.size() != 1) error(QStringLiteral("lines ต้องบอกช่วงบรรทัด เช่น lines 1-25"));
-                    d.flag(d.words[0]);
-                    TableRowSpec r;
-                    r.kind = TableRowSpec::Lines;
-                    std::tie(r.from, r.to) = range(d.words[0], 1, 80);
-                    tableDef.rows.push_back(std::move(r));
-                } else if (k == QLatin1String("row")) {
-                    TableRowSpec r;
-                    r.kind = TableRowSpec::Fixed;
-                    r.name = d.attr(QStringLiteral("name"), QStringLiteral("row"));
-                    r.font = d.attr(QStringLiteral("font"));
-                    r.when = condition(d.attr(QStringLiteral("when")));
-                    const QStringList cs = cells(d.content);
-                    if (cs.size() > static_cast<int>(tableDef.columns.size()))
-                        error(QStringLiteral("แถวมี %1 ช่อง แต่ตารางมี %2 คอลัมน์")
-                                  .arg(cs.size())
-                                  .arg(tableDef.columns.size()));
-                    for (const QString& c : cs) r.cells.push_back(content(c));
-                    tableDef.rows.push_back(std::move(r));
-                } else {
-                    error(QStringLiteral("ในตารางใช้ได้เฉพาะ column, lines, row และ end (พบ %1)").arg(k));
-                }
+                if (tableLine(d, table->table)) table = nullptr;
                 d.finish();
                 continue;
             }
             if (k == QLatin1String("page")) {
                 if (sawBlock) error(QStringLiteral("page ต้องมาก่อนส่วนของหน้า"));
-                const QPageSize size = pageSize(d.attr(QStringLiteral("size")));
-                const QString o = d.attr(QStringLiteral("orientation"), QStringLiteral("portrait"));
-                if (o != QLatin1String("portrait") && o != QLatin1String("landscape"))
-                    error(QStringLiteral("ไม่รู้จักการวางกระดาษ %1").arg(o));
-                t.layout = QPageLayout(
-                    size, o == QLatin1String("portrait") ? QPageLayout::Portrait : QPageLayout::Landscape, QMarginsF());
-                const QString m = d.attr(QStringLiteral("margins"));
-                if (!m.isEmpty()) {
-                    const QStringList ms = m.split(QLatin1Char(','));
-                    if (ms.size() == 1) {
-                        const double v = number(ms[0], 0, 100);
-                        t.margins = QMarginsF(v, v, v, v);
-                    } else if (ms.size() == 4) {
-                        t.margins = QMarginsF(number(ms[0], 0, 100), number(ms[1], 0, 100), number(ms[2], 0, 100),
-                                              number(ms[3], 0, 100));
-                    } else {
-                        error(QStringLiteral("margins ต้องมี 1 หรือ 4 ค่า (ซ้าย,บน,ขวา,ล่าง)"));
-                    }
-                }
+                pageLine(d, t);
             } else if (k == QLatin1String("font")) {
-                if (d.words.isEmpty()) error(QStringLiteral("font ต้องมีชื่อ"));
-                const QString fontName = d.words[0];
-                d.flag(fontName);
-                FontSpec f;
-                for (const QString& fam : d.attr(QStringLiteral("family")).split(QLatin1Char(',')))
-                    if (!fam.trimmed().isEmpty()) f.families << fam.trimmed();
-                if (f.families.isEmpty()) error(QStringLiteral("font %1 ไม่มี family").arg(fontName));
-                f.size = number(d.attr(QStringLiteral("size"), QStringLiteral("12")), 4, 96);
-                f.bold = d.flag(QStringLiteral("bold"));
-                f.italic = d.flag(QStringLiteral("italic"));
-                t.fonts[fontName] = f;
+                fontLine(d, t);
             } else {
                 sawBlock = true;
-                Block b;
-                b.sourceLine = lineNo;
-                commonAttributes(d, b);
-                if (k == QLatin1String("text") || k == QLatin1String("formula") || k == QLatin1String("header") ||
-                    k == QLatin1String("footer")) {
-                    b.kind = k == QLatin1String("text")      ? Block::Text
-                             : k == QLatin1String("formula") ? Block::Formula
-                             : k == QLatin1String("header")  ? Block::Header
-                                                             : Block::Footer;
-                    textAttributes(d, b);
-                    if (!d.hasContent) error(QStringLiteral("%1 ต้องมีข้อความหลังเครื่องหมาย :").arg(k));
-                    b.content = content(d.content);
-                    if (containsKind(b.content, ContentNode::Merge))
-                        error(QStringLiteral("\\merge ใช้ได้เฉพาะในช่องของตาราง"));
-                } else if (k == QLatin1String("space")) {
-                    b.kind = Block::Space;
-                    if (d.words.size() != 1) error(QStringLiteral("space ต้องบอกระยะเป็นมิลลิเมตร"));
-                    d.flag(d.words[0]);
-                    b.amount = number(d.words[0], 0, 300);
-                } else if (k == QLatin1String("rule")) {
-                    b.kind = Block::Rule;
-                    b.amount = number(d.attr(QStringLiteral("width"), QStringLiteral("0.6")), 0.1, 10);
-                } else if (k == QLatin1String("table")) {
-                    b.kind = Block::Table;
-                    b.font = d.attr(QStringLiteral("font"));
-                    b.table.headingFont = d.attr(QStringLiteral("heading-font"));
-                    b.align = alignment(d.attr(QStringLiteral("align")), Qt::AlignHCenter);
-                    b.table.padding = number(d.attr(QStringLiteral("padding"), QStringLiteral("1.2")), 0, 20);
-                    b.table.rowHeight = number(d.attr(QStringLiteral("row-height"), QStringLiteral("0")), 0, 100);
-                    const QString frame = d.attr(QStringLiteral("frame"), QStringLiteral("grid"));
-                    if (frame != QLatin1String("grid") && frame != QLatin1String("rules"))
-                        error(QStringLiteral("frame ต้องเป็น grid หรือ rules"));
-                    b.table.grid = frame == QLatin1String("grid");
-                } else {
-                    error(QStringLiteral("ไม่รู้จักคำสั่ง %1").arg(k));
-                }
-                d.finish();
-                t.blocks.push_back(std::move(b));
+                t.blocks.push_back(blockLine(d, lineNo));
                 if (t.blocks.back().kind == Block::Table) table = &t.blocks.back();
                 continue;
             }
@@ -567,21 +604,7 @@ std::optional<ReportTemplate> parseTemplate(const QString& source, const QString
             lineNo = table->sourceLine;
             error(QStringLiteral("ตารางไม่มี end ปิดท้าย"));
         }
-        // The fonts every block names must exist; body and math have defaults.
-        if (!t.fonts.count(QStringLiteral("body")))
-            t.fonts[QStringLiteral("body")] =
-                FontSpec{{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")},
-                         14,
-                         false,
-                         false};
-        if (!t.fonts.count(QStringLiteral("math"))) t.fonts[QStringLiteral("math")] = t.fonts[QStringLiteral("body")];
-        for (const Block& b : t.blocks) {
-            lineNo = b.sourceLine;
-            for (const QString& f : {b.font, b.table.headingFont})
-                if (!f.isEmpty() && !t.fonts.count(f)) error(QStringLiteral("ไม่มีแบบอักษรชื่อ %1").arg(f));
-            for (const TableRowSpec& r : b.table.rows)
-                if (!r.font.isEmpty() && !t.fonts.count(r.font)) error(QStringLiteral("ไม่มีแบบอักษรชื่อ %1").arg(r.font));
-        }
+        checkFonts(t, lineNo);
     } catch (const ParseError& e) {
         if (errorText) *errorText = QStringLiteral("บรรทัดที่ %1: %2").arg(lineNo).arg(e.text);
         return std::nullopt;
