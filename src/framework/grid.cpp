@@ -156,17 +156,24 @@ bool isWord(const QString& cell) {
 
 }  // namespace
 
-PasteResult GridModel::paste(int row, int column, const QList<QStringList>& pasted,
-                             const std::function<bool(int)>& hidden) {
-    PasteResult result;
-    if (row < 0 || column < 0) return result;
-    // The block's columns fill the columns the grid shows, in the order shown.
+namespace {
+
+// The shape of a pasted block on the grid: the columns shown from `column` on, which
+// its columns fill in order; whether its first line is a line of headings; how much of
+// it fits.
+struct PasteShape {
     std::vector<int> targets;
-    for (int c = column; c < columnCount(); ++c)
-        if (!hidden || !hidden(c)) targets.push_back(c);
+    qsizetype first = 0;  // the first line pasted
+};
+
+PasteShape shapeOf(const GridModel& m, int row, int column, const QList<QStringList>& pasted,
+                   const std::function<bool(int)>& hidden, PasteResult& result) {
+    PasteShape shape;
+    for (int c = column; c < m.columnCount(); ++c)
+        if (!hidden || !hidden(c)) shape.targets.push_back(c);
     const auto numberColumn = [&](int j) {
-        if (j >= static_cast<int>(targets.size())) return false;
-        const GridColumn& col = this->column(targets[static_cast<size_t>(j)]);
+        if (j >= static_cast<int>(shape.targets.size())) return false;
+        const GridColumn& col = m.column(shape.targets[static_cast<size_t>(j)]);
         return !col.readOnly && !col.text;
     };
     // A first line of words only, one of them over a number column, is a line of headings.
@@ -178,27 +185,32 @@ PasteResult GridModel::paste(int row, int column, const QList<QStringList>& past
             overNumber = overNumber || numberColumn(j);
         }
     result.headerSkipped = heading && overNumber;
-    const qsizetype first = result.headerSkipped ? 1 : 0;
-    const int lines = static_cast<int>(pasted.size() - first);
+    shape.first = result.headerSkipped ? 1 : 0;
+    const int lines = static_cast<int>(pasted.size() - shape.first);
     int widest = 0;
-    for (qsizetype i = first; i < pasted.size(); ++i) widest = std::max(widest, static_cast<int>(pasted[i].size()));
-    result.fittingLines = std::min(lines, std::max(0, rowCount() - row));
+    for (qsizetype i = shape.first; i < pasted.size(); ++i)
+        widest = std::max(widest, static_cast<int>(pasted[i].size()));
+    result.fittingLines = std::min(lines, std::max(0, m.rowCount() - row));
     result.linesLeftOut = lines - result.fittingLines;
-    result.fittingColumns = std::min(widest, static_cast<int>(targets.size()));
+    result.fittingColumns = std::min(widest, static_cast<int>(shape.targets.size()));
     result.columnsLeftOut = widest - result.fittingColumns;
+    return shape;
+}
 
-    // What each column of the block goes to: a field of the writer (none for a read-only
-    // column) and, for a number column, its range, read once for the whole block.
-    struct Target {
-        int column = 0;
-        int field = -1;
-        std::int64_t low = 0, high = 0;
-    };
-    std::vector<Target> plan;
-    std::vector<std::string> fields;
-    for (int j = 0; j < result.fittingColumns; ++j) {
-        Target t{targets[static_cast<size_t>(j)]};
-        const GridColumn& col = this->column(t.column);
+// What a column of the block goes to: a field of the writer (none for a read-only
+// column) and, for a number column, its range, read once for the whole block.
+struct PasteTarget {
+    int column = 0;
+    int field = -1;
+    std::int64_t low = 0, high = 0;
+};
+
+std::vector<PasteTarget> planOf(const GridModel& m, const PasteShape& shape, int columns,
+                                std::vector<std::string>& fields) {
+    std::vector<PasteTarget> plan;
+    for (int j = 0; j < columns; ++j) {
+        PasteTarget t{shape.targets[static_cast<size_t>(j)]};
+        const GridColumn& col = m.column(t.column);
         if (!col.readOnly) {
             t.field = static_cast<int>(fields.size());
             fields.push_back(col.field);
@@ -209,6 +221,21 @@ PasteResult GridModel::paste(int row, int column, const QList<QStringList>& past
         }
         plan.push_back(t);
     }
+    return plan;
+}
+
+}  // namespace
+
+PasteResult GridModel::paste(int row, int column, const QList<QStringList>& pasted,
+                             const std::function<bool(int)>& hidden) {
+    PasteResult result;
+    if (row < 0 || column < 0) return result;
+    const PasteShape shape = shapeOf(*this, row, column, pasted, hidden, result);
+    const std::vector<int>& targets = shape.targets;
+    const qsizetype first = shape.first;
+    std::vector<std::string> fields;
+    const std::vector<PasteTarget> plan = planOf(*this, shape, result.fittingColumns, fields);
+    using Target = PasteTarget;
     // Each cell of the block in turn, line by line: a read-only column skipped, a text
     // kept as it stands, a number judged as if typed.
     const size_t width = plan.size();
