@@ -80,19 +80,26 @@ std::vector<std::string> columnsOf(Database& db, std::string_view schema, std::s
     return out;
 }
 
-// Copies the rows of a table in append order, hidden columns included, from the table
-// `fromTable` of schema `from` (the same name unless given). A column the source lacks
-// (a backup of an earlier 2.x data set) keeps its default.
+// Copies the rows of a table, hidden columns included, from the table `fromTable` of
+// schema `from` (the same name unless given) into an empty table. A column the source
+// lacks (a backup of an earlier 2.x data set) keeps its default. Where both tables have
+// the same columns in the same order the rows go over as they are stored, page by page,
+// without being taken apart (SQLite's transfer of a whole table); each row keeps its
+// append order, which is its key.
 std::string copiedColumns(Database& db, const TableDef& t, std::string_view from, const std::string& source);
 
 void copyRows(Database& db, const TableDef& t, std::string_view from, std::string_view to,
               std::string_view fromTable = {}) {
     const std::string source(fromTable.empty() ? std::string_view(t.name) : fromTable);
+    const std::string into = sqlName(to) + "." + sqlName(t.name), of = sqlName(from) + "." + sqlName(source);
+    if (columnsOf(db, from, source) == columnsOf(db, to, t.name)) {
+        db.exec("INSERT INTO " + into + " SELECT * FROM " + of);
+        return;
+    }
     const std::string cols = copiedColumns(db, t, from, source);
     if (cols.empty()) return;
     const std::string order = cols.rfind(sqlName(kOrderColumn), 0) == 0 ? " ORDER BY " + sqlName(kOrderColumn) : "";
-    db.exec("INSERT INTO " + sqlName(to) + "." + sqlName(t.name) + " (" + cols + ") SELECT " + cols + " FROM " +
-            sqlName(from) + "." + sqlName(source) + order);
+    db.exec("INSERT INTO " + into + " (" + cols + ") SELECT " + cols + " FROM " + of + order);
 }
 
 // Settings fields that came after a backup was made, with their present values: the
@@ -275,29 +282,31 @@ bool StagedBackup::write(Database& db) {
         return false;
     }
     {
-        Database out;
-        out.create(temp_.file);
-        if (!out.isOpen()) return false;
-        // One self-contained file, which can be carried anywhere; its tables made in one
-        // transaction.
-        out.exec("PRAGMA journal_mode=DELETE");
-        Transaction tx(out);
-        for (const TableDef* t : backupTables())
-            for (const std::string& sql : createStatements(*t)) out.exec(sql);
-        if (watch.count()) return false;
-        tx.commit();
-        out.close();
+        // An empty file is an empty database, which the attached connection fills.
+        std::ofstream made(temp_.file, std::ios::binary | std::ios::trunc);
+        if (!made) {
+            fail(failno::InputOutput, "สร้างแฟ้มข้อมูลสำรองไม่ได้ ข้อมูลสำรองเดิมยังอยู่ครบ");
+            return false;
+        }
     }
-    if (watch.count()) return false;
     {
         Attached bak(db, temp_.file, "bak");
-        // The file is thrown away unless complete, and synced as a whole below.
+        if (watch.count()) return false;
+        // One self-contained file, which can be carried anywhere. It is thrown away unless
+        // complete, and synced as a whole below: its tables are made and filled in one
+        // transaction without a journal.
         db.exec("PRAGMA bak.journal_mode=OFF; PRAGMA bak.synchronous=OFF");
         Transaction tx(db);
         for (const TableDef* t : backupTables()) {
             if (!db.tableExists(t->name)) {
                 fail(failno::NoSuchTable, "ไม่พบตาราง " + t->name + " ในฐานข้อมูลของโปรแกรม จึงสำรองข้อมูลไม่ได้");
                 return false;
+            }
+            for (std::string sql : createStatements(*t)) {
+                // CREATE TABLE x / CREATE INDEX i ON x: both made in the attached file.
+                const size_t name = sql.find(' ', sql.find(' ') + 1) + 1;
+                sql.insert(name, "bak.");
+                db.exec(sql);
             }
             copyRows(db, *t, "main", "bak");
             if (watch.count()) return false;
