@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstddef>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 #ifndef _WIN32
@@ -25,11 +28,14 @@ namespace {
 
 // Passes every failure on to the installed handler and counts them, so that a copy the
 // handler let go on after a failure is never taken for a whole one.
+// Quiet: nothing is passed on and the work goes on, for work whose failures are told by
+// other means.
 class FailureWatch {
 public:
-    FailureWatch()
-        : previous_(setFailureHandler([this](const Failure& f) {
+    explicit FailureWatch(bool quiet = false)
+        : previous_(setFailureHandler([this, quiet](const Failure& f) {
               ++count_;
+              if (quiet) return FailureReply::Continue;
               return previous_ ? previous_(f) : FailureReply::Abandon;
           })) {}
     ~FailureWatch() { setFailureHandler(std::move(previous_)); }
@@ -45,9 +51,11 @@ private:
 // A database file attached to the program's connection under a schema name of ours.
 class Attached {
 public:
-    Attached(Database& db, const fs::path& file, std::string schema) : db_(db), schema_(std::move(schema)) {
+    Attached(Database& db, const fs::path& file, std::string schema) : Attached(db, toText(file), std::move(schema)) {}
+    // `name` as ATTACH takes it (a file name, or a URI).
+    Attached(Database& db, const std::string& name, std::string schema) : db_(db), schema_(std::move(schema)) {
         Statement st(db_, "ATTACH DATABASE ?1 AS " + sqlName(schema_));
-        st.bind(1, std::string_view(toText(file)));
+        st.bind(1, std::string_view(name));
         st.run();
         attached_ = true;
     }
@@ -166,10 +174,36 @@ std::int64_t rowsOf(Database& db, std::string_view schema, std::string_view tabl
     return st.step() ? st.integer(0) : -1;
 }
 
-// Whether every one of the tables holds in the program's data set the rows that the
-// attached backup `src` holds (the columns the restore copies, hidden ones included).
-// The smallest tables first, each row looked up by its append order, so that a
-// difference is found early and sameness costs no sorting.
+// Whether the table holds in the program's data set the rows that the attached backup
+// `src` holds (the columns the restore copies, hidden ones included): the number of rows,
+// then each row looked up by its append order up to the first difference, so that
+// sameness costs no sorting.
+bool sameTable(Database& db, const TableDef& t) {
+    if (rowsOf(db, "main", t.name) != rowsOf(db, "src", t.name)) return false;
+    const std::string order = sqlName(kOrderColumn);
+    const std::string cols = copiedColumns(db, t, "src", t.name);
+    const std::string main = "main." + sqlName(t.name), src = "src." + sqlName(t.name);
+    std::string sql;
+    if (cols.rfind(order, 0) == 0) {
+        std::string differs = "b." + order + " IS NULL";
+        for (size_t at = 0; at < cols.size();) {
+            const size_t end = std::min(cols.find(',', at), cols.size());
+            const std::string c = cols.substr(at, end - at);
+            differs += " OR a." + c + " IS NOT b." + c;
+            at = end + 1;
+        }
+        sql = "SELECT 1 FROM " + main + " a LEFT JOIN " + src + " b ON b." + order + "=a." + order + " WHERE " +
+              differs + " LIMIT 1";
+    } else {
+        sql =
+            "SELECT 1 FROM (SELECT " + cols + " FROM " + main + " EXCEPT SELECT " + cols + " FROM " + src + ") LIMIT 1";
+    }
+    Statement st(db, sql);
+    return !st.step() && st.ok();
+}
+
+// Whether every one of the tables holds the backup's rows; the smallest tables first, so
+// that a difference is found early.
 bool sameRows(Database& db, const std::vector<const TableDef*>& tables) {
     std::vector<std::pair<std::int64_t, const TableDef*>> bySize;
     for (const TableDef* t : tables) {
@@ -178,28 +212,8 @@ bool sameRows(Database& db, const std::vector<const TableDef*>& tables) {
         bySize.emplace_back(n, t);
     }
     std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    const std::string order = sqlName(kOrderColumn);
-    for (const auto& [n, t] : bySize) {
-        const std::string cols = copiedColumns(db, *t, "src", t->name);
-        const std::string main = "main." + sqlName(t->name), src = "src." + sqlName(t->name);
-        std::string sql;
-        if (cols.rfind(order, 0) == 0) {
-            std::string differs = "b." + order + " IS NULL";
-            for (size_t at = 0; at < cols.size();) {
-                const size_t end = std::min(cols.find(',', at), cols.size());
-                const std::string c = cols.substr(at, end - at);
-                differs += " OR a." + c + " IS NOT b." + c;
-                at = end + 1;
-            }
-            sql = "SELECT 1 FROM " + main + " a LEFT JOIN " + src + " b ON b." + order + "=a." + order + " WHERE " +
-                  differs + " LIMIT 1";
-        } else {
-            sql = "SELECT 1 FROM (SELECT " + cols + " FROM " + main + " EXCEPT SELECT " + cols + " FROM " + src +
-                  ") LIMIT 1";
-        }
-        Statement st(db, sql);
-        if (st.step() || !st.ok()) return false;
-    }
+    for (const auto& [n, t] : bySize)
+        if (!sameTable(db, *t)) return false;
     return true;
 }
 
@@ -338,7 +352,9 @@ std::string backupProblem(const fs::path& file) {
         sqlite3_finalize(st);
         return rc;
     };
-    const int opened = sqlite3_open_v2(name.c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+    int flags = 0;
+    const std::string reading = readingName(file, flags);
+    const int opened = sqlite3_open_v2(reading.c_str(), &h, flags, nullptr);
     std::string check;
     const int rc = opened == SQLITE_OK ? one("PRAGMA quick_check", &check) : opened;
     if (rc != SQLITE_ROW || check != "ok") {
@@ -381,13 +397,35 @@ std::string backupProblem(const fs::path& file) {
            "กรุณาเลือกข้อมูลสำรองชุดอื่น";
 }
 
+// The tables of the backup whose rows the data set does not hold; unset when that could
+// not be told. Reads only, and tells no failure: it runs while the backup is being
+// checked, and the check tells what is wrong with the backup. The backup is read as an
+// unchangeable file, without a lock that would keep the check out; not at all when a
+// journal beside it may hold part of it.
+std::optional<std::vector<const TableDef*>> differingTables(Database& db, const fs::path& source) {
+    int flags = 0;
+    const std::string reading = readingName(source, flags);
+    if (!(flags & SQLITE_OPEN_URI)) return std::nullopt;
+    FailureWatch quiet(true);
+    std::vector<const TableDef*> out;
+    {
+        Attached src(db, reading, "src");
+        for (const TableDef* t : restoreTables())
+            if (!quiet.count() && src.holds(t->name) && !sameTable(db, *t)) out.push_back(t);
+    }
+    if (quiet.count()) return std::nullopt;
+    return out;
+}
+
 // The restore proper, on a database just opened again: checks which tables the backup
 // holds (asking about each one missing) before anything changes, then saves the data in
-// use under a temporary name in `safety`, replaces the tables in one transaction and,
-// only when the data set now holds the backup's rows, moves the saved copy into place.
-// When the data in use are the backup's already nothing is copied and the safety copy,
-// which holds the data before them, stays.
-void replaceTables(Database& db, const fs::path& source, const fs::path& safety, RestoreOutcome& out) {
+// use under a temporary name in `safety`, replaces in one transaction the tables whose
+// rows differ from the backup's (`differing`, found before; else found here) and, only
+// when the data set now holds the backup's rows, moves the saved copy into place. When
+// the data in use are the backup's already nothing is copied and the safety copy, which
+// holds the data before them, stays.
+void replaceTables(Database& db, const fs::path& source, const fs::path& safety, RestoreOutcome& out,
+                   const std::optional<std::vector<const TableDef*>>& differing) {
     FailureWatch watch;
     Attached src(db, source, "src");
     std::vector<const TableDef*> copied;
@@ -404,7 +442,12 @@ void replaceTables(Database& db, const fs::path& source, const fs::path& safety,
         out.kept.push_back(t->name);
     }
     if (watch.count() != missing) return;
-    if (sameRows(db, copied)) {
+    std::vector<const TableDef*> changed;
+    for (const TableDef* t : copied)
+        if (differing ? std::find(differing->begin(), differing->end(), t) != differing->end() : !sameTable(db, *t))
+            changed.push_back(t);
+    if (watch.count() != missing) return;
+    if (changed.empty()) {
         out.restored = out.already = true;
         return;
     }
@@ -437,7 +480,7 @@ void replaceTables(Database& db, const fs::path& source, const fs::path& safety,
         StagedBackup& saved;
     } decide{db, out, copied, src, saved};
     Transaction tx(db);
-    for (const TableDef* t : copied) {
+    for (const TableDef* t : changed) {
         const auto later = laterFieldsToKeep(db, *t);
         db.exec("DELETE FROM " + sqlName(t->name));
         copyRows(db, *t, "src", "main");
@@ -536,7 +579,16 @@ RestoreOutcome restoreBackup(Database& db, const fs::path& folder, const fs::pat
                       "ข้อมูลที่ใช้อยู่ยังอยู่ครบ กรุณาให้สิทธิ์เขียนแฟ้มและโฟลเดอร์ของโปรแกรมแล้วลองใหม่";
         return out;
     }
-    out.refused = backupProblem(source);
+    // The backup is checked on a connection of its own while the tables are compared,
+    // which only reads.
+    std::future<std::string> problem;
+    try {
+        problem = std::async(std::launch::async, [source] { return backupProblem(source); });
+    } catch (const std::system_error&) {
+        problem = std::async(std::launch::deferred, [source] { return backupProblem(source); });
+    }
+    const auto differing = differingTables(db, source);
+    out.refused = problem.get();
     if (!out.refused.empty()) return out;
     try {
         {
@@ -553,7 +605,7 @@ RestoreOutcome restoreBackup(Database& db, const fs::path& folder, const fs::pat
         out.verdict = judgeVersion(out.version);
         if (out.verdict == Verdict::Restore) {
             opendata(db);
-            replaceTables(db, source, safety, out);
+            replaceTables(db, source, safety, out, differing);
         }
     } catch (const OperationAbandoned&) {
         // Told already; what the data set now holds was decided where it stopped.
