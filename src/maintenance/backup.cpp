@@ -397,6 +397,205 @@ std::string backupProblem(const fs::path& file) {
            "กรุณาเลือกข้อมูลสำรองชุดอื่น";
 }
 
+// A table's rows as SQLite stores them in a database file, read through the connection's
+// own handle of the file (a second handle closed would drop the connection's locks):
+// each row's key and record bytes, in key order. Anything it does not expect makes it
+// bad, and the caller then compares the rows by their values.
+class StoredRows {
+public:
+    StoredRows(Database& db, const char* schema, std::int64_t root) {
+        if (sqlite3_file_control(db.handle(), schema, SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK || !file_ ||
+            !file_->pMethods) {
+            bad_ = true;
+            return;
+        }
+        sqlite3_int64 size = 0;
+        unsigned char h[100];
+        if (file_->pMethods->xFileSize(file_, &size) != SQLITE_OK || size < 100 ||
+            file_->pMethods->xRead(file_, h, 100, 0) != SQLITE_OK) {
+            bad_ = true;
+            return;
+        }
+        pageSize_ = (h[16] << 8) | h[17];
+        if (pageSize_ == 1) pageSize_ = 65536;
+        usable_ = pageSize_ - h[20];
+        encoding_ = (std::uint32_t(h[56]) << 24) | (h[57] << 16) | (h[58] << 8) | h[59];
+        if (pageSize_ < 512 || usable_ < 480) bad_ = true;
+        pages_ = bad_ ? 0 : size / pageSize_;
+        if (!bad_ && (root < 1 || root > pages_ || !push(static_cast<std::uint32_t>(root)))) bad_ = true;
+    }
+    bool bad() const { return bad_; }
+    std::uint32_t encoding() const { return encoding_; }
+    // The next row; false at the end, or when bad.
+    bool next(std::int64_t& key, std::vector<unsigned char>& record) {
+        while (!bad_ && !stack_.empty()) {
+            Level& l = stack_.back();
+            if (l.leaf && l.cell == l.cells) {
+                stack_.pop_back();
+                continue;
+            }
+            if (!l.leaf && l.cell > l.cells) {
+                stack_.pop_back();
+                continue;
+            }
+            const int i = l.cell++;
+            if (!l.leaf) {
+                std::uint32_t child = l.right;
+                if (i < l.cells) {
+                    const size_t at = cellAt(l, i);
+                    if (bad_ || at + 4 > l.page.size()) return fault();
+                    child = u32(&l.page[at]);
+                }
+                if (!push(child)) return false;
+                continue;
+            }
+            size_t at = cellAt(l, i);
+            std::uint64_t payload = 0, k = 0;
+            if (bad_ || !varint(l.page, at, payload) || !varint(l.page, at, k)) return fault();
+            key = static_cast<std::int64_t>(k);
+            const std::uint64_t x = usable_ - 35;
+            std::uint64_t local = payload;
+            if (payload > x) {
+                const std::uint64_t m = ((usable_ - 12) * 32 / 255) - 23;
+                const std::uint64_t kk = m + ((payload - m) % (usable_ - 4));
+                local = kk <= x ? kk : m;
+            }
+            if (payload > 1000000000 || at + local > l.page.size()) return fault();
+            record.assign(l.page.begin() + static_cast<std::ptrdiff_t>(at),
+                          l.page.begin() + static_cast<std::ptrdiff_t>(at + local));
+            if (local == payload) return true;
+            if (at + local + 4 > l.page.size()) return fault();
+            std::uint32_t next = u32(&l.page[at + local]);
+            std::vector<unsigned char> page;
+            while (record.size() < payload) {
+                if (next < 1 || next > pages_ || !read(next, page)) return fault();
+                const size_t take = std::min<std::uint64_t>(payload - record.size(), usable_ - 4);
+                record.insert(record.end(), page.begin() + 4, page.begin() + 4 + static_cast<std::ptrdiff_t>(take));
+                next = u32(page.data());
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct Level {
+        std::vector<unsigned char> page;
+        size_t header = 0;  // where the page's header begins
+        int cells = 0, cell = 0;
+        bool leaf = false;
+        std::uint32_t right = 0;
+    };
+    static std::uint32_t u32(const unsigned char* p) {
+        return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    }
+    bool fault() {
+        bad_ = true;
+        return false;
+    }
+    bool read(std::uint32_t n, std::vector<unsigned char>& page) {
+        // Each page once at most: a damaged file never sends the walk round in circles.
+        if (++reads_ > pages_ + 1) return fault();
+        page.resize(static_cast<size_t>(pageSize_));
+        return file_->pMethods->xRead(file_, page.data(), pageSize_, sqlite3_int64(n - 1) * pageSize_) == SQLITE_OK ||
+               fault();
+    }
+    bool push(std::uint32_t n) {
+        if (n < 1 || n > pages_ || stack_.size() > 40) return fault();
+        Level l;
+        if (!read(n, l.page)) return false;
+        l.header = n == 1 ? 100 : 0;
+        const unsigned char type = l.page[l.header];
+        if (type != 13 && type != 5) return fault();
+        l.leaf = type == 13;
+        l.cells = (l.page[l.header + 3] << 8) | l.page[l.header + 4];
+        if (!l.leaf) l.right = u32(&l.page[l.header + 8]);
+        stack_.push_back(std::move(l));
+        return true;
+    }
+    size_t cellAt(const Level& l, int i) {
+        const size_t ptr = l.header + (l.leaf ? 8 : 12) + 2 * static_cast<size_t>(i);
+        if (ptr + 2 > l.page.size()) return fault(), 0;
+        const size_t at = (l.page[ptr] << 8) | l.page[ptr + 1];
+        if (at >= l.page.size()) return fault(), 0;
+        return at;
+    }
+    static bool varint(const std::vector<unsigned char>& page, size_t& at, std::uint64_t& v) {
+        v = 0;
+        for (int n = 0; n < 9; ++n) {
+            if (at >= page.size()) return false;
+            const unsigned char b = page[at++];
+            if (n == 8) {
+                v = (v << 8) | b;
+                return true;
+            }
+            v = (v << 7) | (b & 0x7f);
+            if (!(b & 0x80)) return true;
+        }
+        return true;
+    }
+
+    sqlite3_file* file_ = nullptr;
+    std::int64_t pageSize_ = 0, usable_ = 0, pages_ = 0, reads_ = 0;
+    std::uint32_t encoding_ = 0;
+    std::vector<Level> stack_;
+    bool bad_ = false;
+};
+
+// The table's columns as SQLite holds them: names, kinds, defaults, keys.
+std::vector<std::string> columnDefinitions(Database& db, std::string_view schema, std::string_view table) {
+    std::vector<std::string> out;
+    Statement st(db, "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1, ?2)");
+    st.bind(1, table).bind(2, schema);
+    while (st.step()) {
+        std::string column;
+        for (int c = 0; c < 5; ++c) {
+            // A default of NULL and none at all are told apart.
+            if (c == 3 && st.value(c).index()) column += '=';
+            column += st.text(c);
+            column += '\n';
+        }
+        out.push_back(std::move(column));
+    }
+    return out;
+}
+
+std::int64_t rootPage(Database& db, std::string_view schema, std::string_view table) {
+    Statement st(db, "SELECT rootpage FROM " + sqlName(schema) + ".sqlite_schema WHERE type='table' AND name=?1");
+    st.bind(1, table);
+    return st.step() ? st.integer(0) : 0;
+}
+
+// Whether the table's rows are stored byte for byte alike in the program's data set and
+// in the attached backup `src`, whose columns are defined alike (the same bytes are then
+// the same values; rows stored otherwise count as differing). Unset when the files cannot
+// tell. The data set's file holds all of it: the caller has moved its log into it.
+std::optional<bool> sameStoredRows(Database& db, const TableDef& t) {
+    if (columnDefinitions(db, "main", t.name) != columnDefinitions(db, "src", t.name)) return std::nullopt;
+    StoredRows a(db, "main", rootPage(db, "main", t.name)), b(db, "src", rootPage(db, "src", t.name));
+    if (a.bad() || b.bad() || a.encoding() != b.encoding()) return std::nullopt;
+    std::int64_t ka = 0, kb = 0;
+    std::vector<unsigned char> ra, rb;
+    for (;;) {
+        const bool more = a.next(ka, ra), moreB = b.next(kb, rb);
+        if (a.bad() || b.bad()) return std::nullopt;
+        if (more != moreB) return false;
+        if (!more) return true;
+        if (ka != kb || ra != rb) return false;
+    }
+}
+
+// Whether the data set's file holds every change made so far: no transaction under way,
+// its log moved into the file and emptied.
+bool fileHoldsAll(Database& db) {
+    if (!sqlite3_get_autocommit(db.handle())) return false;
+    Statement st(db, "PRAGMA main.wal_checkpoint(TRUNCATE)");
+    if (!st.step() || st.integer(0) != 0) return false;
+    std::error_code ec;
+    const fs::path wal = fs::path(db.file()) += "-wal";
+    return !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0;
+}
+
 // The tables of the backup whose rows the data set does not hold; unset when that could
 // not be told. Reads only, and tells no failure: it runs while the backup is being
 // checked, and the check tells what is wrong with the backup. The backup is read as an
@@ -410,8 +609,13 @@ std::optional<std::vector<const TableDef*>> differingTables(Database& db, const 
     std::vector<const TableDef*> out;
     {
         Attached src(db, reading, "src");
-        for (const TableDef* t : restoreTables())
-            if (!quiet.count() && src.holds(t->name) && !sameTable(db, *t)) out.push_back(t);
+        // The rows compared as stored where the files can tell, else by their values.
+        const bool stored = fileHoldsAll(db);
+        for (const TableDef* t : restoreTables()) {
+            if (quiet.count() || !src.holds(t->name)) continue;
+            const std::optional<bool> same = stored ? sameStoredRows(db, *t) : std::nullopt;
+            if (same ? !*same : !sameTable(db, *t)) out.push_back(t);
+        }
     }
     if (quiet.count()) return std::nullopt;
     return out;
