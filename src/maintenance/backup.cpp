@@ -8,6 +8,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -629,7 +630,7 @@ std::optional<std::vector<const TableDef*>> differingTables(Database& db, const 
 // the data in use are the backup's already nothing is copied and the safety copy, which
 // holds the data before them, stays.
 void replaceTables(Database& db, const fs::path& source, const fs::path& safety, RestoreOutcome& out,
-                   const std::optional<std::vector<const TableDef*>>& differing) {
+                   const std::optional<std::vector<const TableDef*>>& differing, std::unique_ptr<StagedBackup>& saved) {
     FailureWatch watch;
     Attached src(db, source, "src");
     std::vector<const TableDef*> copied;
@@ -655,16 +656,19 @@ void replaceTables(Database& db, const fs::path& source, const fs::path& safety,
         out.restored = out.already = true;
         return;
     }
-    std::error_code ec;
-    fs::create_directories(safety, ec);
-    if (ec) {
-        fail(failno::BadName, "สร้างโฟลเดอร์ " + toText(safety) + " ไม่ได้ จึงยังไม่ได้เรียกใช้ข้อมูลสำรอง");
-        return;
+    if (!saved || !saved->ok()) {
+        saved.reset();
+        std::error_code ec;
+        fs::create_directories(safety, ec);
+        if (ec) {
+            fail(failno::BadName, "สร้างโฟลเดอร์ " + toText(safety) + " ไม่ได้ จึงยังไม่ได้เรียกใช้ข้อมูลสำรอง");
+            return;
+        }
+        saved = std::make_unique<StagedBackup>(db, safety);
     }
-    // Saved after the backup is attached: restoring the safety folder's own backup reads
-    // the file it had, while the present data set takes its place.
-    StagedBackup saved(db, safety);
-    if (!saved.stage()) return;
+    // Staged after the backup is attached: restoring the safety folder's own backup
+    // reads the file it had, while the present data set takes its place.
+    if (!saved->stage()) return;
     struct Decide {
         // Decided from the data set itself, however the copying ended; while unwinding
         // nothing more may be abandoned, so failures here only count.
@@ -682,7 +686,7 @@ void replaceTables(Database& db, const fs::path& source, const fs::path& safety,
         const std::vector<const TableDef*>& copied;
         Attached& src;
         StagedBackup& saved;
-    } decide{db, out, copied, src, saved};
+    } decide{db, out, copied, src, *saved};
     Transaction tx(db);
     for (const TableDef* t : changed) {
         const auto later = laterFieldsToKeep(db, *t);
@@ -792,8 +796,31 @@ RestoreOutcome restoreBackup(Database& db, const fs::path& folder, const fs::pat
         problem = std::async(std::launch::deferred, [source] { return backupProblem(source); });
     }
     const auto differing = differingTables(db, source);
+    // While the check goes on, the data in use are saved under a temporary name when they
+    // differ from the backup's; kept only when the restore goes ahead, and made again
+    // where the failures on the way can be told when this one failed.
+    std::unique_ptr<StagedBackup> saved;
+    bool madeFolder = false;
+    if (differing && !differing->empty()) {
+        std::error_code ec;
+        madeFolder = fs::create_directories(safety, ec);
+        try {
+            FailureWatch quiet(true);
+            if (!ec) saved = std::make_unique<StagedBackup>(db, safety);
+        } catch (const OperationAbandoned&) {
+            saved.reset();
+        }
+    }
+    auto unsaved = [&] {
+        saved.reset();
+        std::error_code ec;
+        if (madeFolder && !out.safetySaved) fs::remove(safety, ec);  // only when empty
+    };
     out.refused = problem.get();
-    if (!out.refused.empty()) return out;
+    if (!out.refused.empty()) {
+        unsaved();
+        return out;
+    }
     try {
         {
             Attached src(db, source, "src");
@@ -809,11 +836,12 @@ RestoreOutcome restoreBackup(Database& db, const fs::path& folder, const fs::pat
         out.verdict = judgeVersion(out.version);
         if (out.verdict == Verdict::Restore) {
             opendata(db);
-            replaceTables(db, source, safety, out, differing);
+            replaceTables(db, source, safety, out, differing, saved);
         }
     } catch (const OperationAbandoned&) {
         // Told already; what the data set now holds was decided where it stopped.
     }
+    unsaved();
     // The data set opened again, whatever happened on the way; out.restored says what
     // the file holds.
     db.reopen();
