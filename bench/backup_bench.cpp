@@ -1,5 +1,9 @@
 // Backup and restore of a data set with 10,000 rows in every method table, each against
-// its anchor: SQLite copying the same file by itself.
+// its anchor: SQLite copying the same file by itself. Each restore goes over data in use
+// that differ from the backup by one score in the last row of the last table (so the
+// restore reads every table before it finds the difference, writes the safety copy and
+// copies everything back); a restore over data that are the backup's already is measured
+// on its own.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -34,6 +38,16 @@ struct BigDataSet {
     ~BigDataSet() {
         db.close();
         fs::remove_all(dir);
+    }
+    // Changes one score of the data in use: the last row of the last table that the
+    // restore compares, the backup's rows unchanged.
+    void changeScore() {
+        const TableDef* last = nullptr;
+        for (const TableDef* t : maintenance::restoreTables())
+            if (t->field("idno")) last = t;
+        const std::string name = sqlName(last->name), score = sqlName(last->fields.back().name);
+        db.exec("UPDATE " + name + " SET " + score + "=coalesce(" + score + ",0)+1 WHERE _rec=(SELECT max(_rec) FROM " +
+                name + ")");
     }
     fs::path dir;
     Database db;
@@ -86,7 +100,27 @@ int main() {
         check(sqlite3_backup_finish(b), h, "backup finish");
         sqlite3_close(from);
     };
-    bench::measureAnchor({"restore", 2.0, [&] { maintenance::restoreBackup(d.db, d.dir / "backup", d.dir / "safety"); },
+    auto restore = [&] {
+        const auto out = maintenance::restoreBackup(d.db, d.dir / "backup", d.dir / "safety");
+        if (!out.restored || !out.refused.empty()) throw std::runtime_error("the restore did not go ahead");
+        return out;
+    };
+    d.changeScore();
+    bench::measureAnchor({"restore", 2.0,
+                          [&] {
+                              if (restore().already) throw std::runtime_error("the data in use were the backup's");
+                          },
+                          restoreByBackupApi,
+                          [&] {
+                              fs::remove(copy);
+                              d.changeScore();
+                          }});
+    // The data in use are the backup's already: checked and compared, nothing copied.
+    restore();
+    bench::measureAnchor({"restore-unchanged", 2.0,
+                          [&] {
+                              if (!restore().already) throw std::runtime_error("the data in use differed");
+                          },
                           restoreByBackupApi, [&] { fs::remove(copy); }});
     sqlite3_close(h);
     return 0;

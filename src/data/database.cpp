@@ -79,6 +79,8 @@ std::filesystem::path beside(const std::filesystem::path& file, const char* suff
     return std::filesystem::path(file) += suffix;
 }
 
+}  // namespace
+
 // The file for a reading connection. With no journal of any kind beside it the whole
 // data set is in the file, which is then read as unchangeable: no lock and no shared
 // memory file is made, so a check needs no room on the disk.
@@ -99,6 +101,8 @@ std::string readingName(const std::filesystem::path& file, int& flags) {
     }
     return uri + "?immutable=1";
 }
+
+namespace {
 
 // What a refusal says when the disk has no room: the disk, not the file, is the cause.
 OpenStatus withDiskCause(OpenStatus s, const std::filesystem::path& file) {

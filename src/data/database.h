@@ -157,6 +157,11 @@ private:
     std::filesystem::path file_;
 };
 
+// The name and open flags for a connection that only reads `file`. With no journal of
+// any kind beside it the file is read as unchangeable: no lock is taken (nor a shared
+// memory file made), so the check of a file another connection holds goes ahead.
+std::string readingName(const std::filesystem::path& file, int& flags);
+
 // Whether the file and its folder may be written now (not made read-only, nor lying on
 // a disk that is).
 bool fileWritable(const std::filesystem::path& file);

@@ -398,6 +398,46 @@ TEST_F(Program, TheSafetyCopyIsReplacedOnlyByARestoreThatGoesAhead) {
     EXPECT_EQ(Table(saved.db, "stat1gr").integer(3, "pos"), 17);
 }
 
+// Whether the data in use are the backup's is read from the files as SQLite stores the
+// rows: a difference anywhere is found (a row deep in a table of many pages, the end of
+// a text long enough to go on over further pages, a fraction for a whole number, a
+// deletion mark), and such a restore goes ahead and brings the backup's value back.
+TEST_F(Program, ARestoreFindsADifferenceAnywhereInTheStoredRows) {
+    grow(db, 3000, "backup");
+    db.exec("UPDATE statistic SET picture1=replace(hex(zeroblob(4500)),'0','x')||'end'");
+    ASSERT_TRUE(writeBackup(db, backups));
+    const fs::path safety = safetyFolder(dir.path());
+    ASSERT_TRUE(restoreBackup(db, backups, safety).already);
+    struct Case {
+        const char* what;
+        const char* change;
+        const char* backupValue;  // answers 1 once the backup's value is back
+    };
+    const Case cases[] = {
+        {"the last row of a table of many pages", "UPDATE kr20 SET a100=7 WHERE _rec=(SELECT max(_rec) FROM kr20)",
+         "SELECT a100 IS 0 FROM kr20 WHERE _rec=(SELECT max(_rec) FROM kr20)"},
+        {"a row in the middle", "UPDATE alpha SET a1=3 WHERE idno=1500", "SELECT a1 IS 0 FROM alpha WHERE idno=1500"},
+        {"a fraction for a whole number", "UPDATE e1e2 SET pre=0.5 WHERE idno=2999",
+         "SELECT pre IS 0 FROM e1e2 WHERE idno=2999"},
+        {"a deletion mark", "UPDATE kr21 SET _del=1 WHERE idno=1", "SELECT _del IS 0 FROM kr21 WHERE idno=1"},
+        {"the end of a long text", "UPDATE statistic SET picture1=substr(picture1,1,9000)||'END'",
+         "SELECT picture1 LIKE '%end' FROM statistic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.exec(c.change);
+        const RestoreOutcome r = restoreBackup(db, backups, safety);
+        EXPECT_TRUE(r.restored) << c.what;
+        EXPECT_FALSE(r.already) << c.what;
+        {
+            Statement back(db, c.backupValue);
+            ASSERT_TRUE(back.step()) << c.what;
+            EXPECT_EQ(back.integer(0), 1) << c.what;
+        }
+        EXPECT_TRUE(restoreBackup(db, backups, safety).already) << c.what;
+    }
+}
+
 // A data set that became read-only is refused before anything changes and stays open;
 // once it may be written again, writing goes on without a restart.
 TEST_F(Program, ARestoreIntoAReadOnlyDataSetFailsSafelyAndKeepsItOpen) {
