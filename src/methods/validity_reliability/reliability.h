@@ -78,7 +78,7 @@ std::vector<const CorrelationChain*> correlationChains();  // the three, by code
 // Value-array slots of the correlation chains.
 namespace correlation_slot {
 inline constexpr int R = 3;                                     // r (split-half: r_hh) as shown; results F9
-inline constexpr int Verdict = 4;                               // results, on opening; formulas
+inline constexpr int Verdict = 4;                               // results F9
 inline constexpr int FullScore = 5;                             // results, on opening; formulas
 inline constexpr int Students = 6;                              // results, on opening; formulas
 inline constexpr int FormulasHeader1 = 7, FormulasHeader2 = 8;  // formula print screen
@@ -152,7 +152,7 @@ inline constexpr int Students = 6;                              // results, on o
 inline constexpr int Mean = 7;                                  // 8 positions, 2 decimals, trimmed; on opening
 inline constexpr int Variance = 8;                              // likewise
 inline constexpr int Rtt = 9;                                   // as shown; results F9
-inline constexpr int Verdict = 10;                              // results, on opening; formulas
+inline constexpr int Verdict = 10;                              // results F9
 inline constexpr int TableHeader1 = 11, TableHeader2 = 12;      // each page
 inline constexpr int SumX = 13, SumXSq = 14;                    // each page
 inline constexpr int LastPage = 15;                             // each page: 1 or 0
