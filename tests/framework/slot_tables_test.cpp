@@ -15,6 +15,7 @@
 #include "methods/e1e2/e1e2.h"
 #include "methods/experimental/single_group.h"
 #include "methods/experimental/two_group.h"
+#include "methods/validity_reliability/item_analysis_chain.h"
 #include "methods/validity_reliability/reliability.h"
 
 using namespace quelt;
@@ -23,8 +24,7 @@ namespace {
 
 // The templates of the chains not yet described by a results document.
 const std::set<QString> kPending = {
-    "realpha1", "realpha2", "rebefi1", "ree1e2_2", "ree1e2_4", "ree1e2_5",
-    "ree1e2_6", "reioc_1",  "rekr201", "rekr202",  "remewu1",
+    "rebefi1", "ree1e2_2", "ree1e2_4", "ree1e2_5", "ree1e2_6", "reioc_1", "remewu1",
 };
 
 // Every print screen of the chains with slot tables.
@@ -44,7 +44,11 @@ std::vector<chain::PrintScreen> describedScreens() {
     for (PrintKind k : {PrintKind::DataTable, PrintKind::Summary}) out.push_back(e1e2Print(k));
     for (const CorrelationChain* c : correlationChains())
         for (PrintKind k : {PrintKind::DataTable, PrintKind::Formulas}) out.push_back(correlationPrint(*c, k));
-    for (PrintKind k : {PrintKind::DataTable, PrintKind::Formulas}) out.push_back(kr21Print(k));
+    for (PrintKind k : {PrintKind::DataTable, PrintKind::Formulas}) {
+        out.push_back(kr21Print(k));
+        out.push_back(testAnalysisPrint(k, nullptr));
+        out.push_back(scaleAnalysisPrint(k, nullptr));
+    }
     return out;
 }
 
