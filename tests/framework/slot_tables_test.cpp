@@ -15,6 +15,7 @@
 #include "methods/e1e2/e1e2.h"
 #include "methods/experimental/single_group.h"
 #include "methods/experimental/two_group.h"
+#include "methods/validity_reliability/ioc.h"
 #include "methods/validity_reliability/item_analysis_chain.h"
 #include "methods/validity_reliability/reliability.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 // The templates of the chains not yet described by a results document.
 const std::set<QString> kPending = {
-    "rebefi1", "ree1e2_2", "ree1e2_4", "ree1e2_5", "ree1e2_6", "reioc_1", "remewu1",
+    "rebefi1", "ree1e2_2", "ree1e2_4", "ree1e2_5", "ree1e2_6", "remewu1",
 };
 
 // Every print screen of the chains with slot tables.
@@ -49,6 +50,7 @@ std::vector<chain::PrintScreen> describedScreens() {
         out.push_back(testAnalysisPrint(k, nullptr));
         out.push_back(scaleAnalysisPrint(k, nullptr));
     }
+    out.push_back(iocPrint(nullptr));
     return out;
 }
 
