@@ -12,6 +12,7 @@
 
 #include "core/chain.h"
 #include "methods/descriptive/boys_girls.h"
+#include "methods/descriptive/item_stats.h"
 #include "methods/e1e2/e1e2.h"
 #include "methods/experimental/single_group.h"
 #include "methods/experimental/two_group.h"
@@ -25,7 +26,10 @@ namespace {
 
 // The templates of the chains not yet described by a results document.
 const std::set<QString> kPending = {
-    "rebefi1", "ree1e2_2", "ree1e2_4", "ree1e2_5", "ree1e2_6", "remewu1",
+    "ree1e2_2",
+    "ree1e2_4",
+    "ree1e2_5",
+    "ree1e2_6",
 };
 
 // Every print screen of the chains with slot tables.
@@ -39,6 +43,7 @@ std::vector<chain::PrintScreen> describedScreens() {
     out.push_back(twoGroupPrint(PrintKind::Formulas, TwoGroupTest::Pre));
     out.push_back(twoGroupPrint(PrintKind::Formulas, TwoGroupTest::Post));
     out.push_back(twoGroupPrint(PrintKind::Summary));
+    out.push_back(boysGirlsPrint(PrintKind::DataTable));
     out.push_back(boysGirlsPrint(PrintKind::Formulas));
     out.push_back(boysGirlsPrint(PrintKind::Summary));
     // The E1/E2 formulas screen prints two templates from one slot table: pending.
@@ -51,6 +56,8 @@ std::vector<chain::PrintScreen> describedScreens() {
         out.push_back(scaleAnalysisPrint(k, nullptr));
     }
     out.push_back(iocPrint(nullptr));
+    for (const ItemStatsChain* c : {&beforeAfterItemsChain(), &boysGirlsItemsChain()})
+        out.push_back(itemStatsPrint(*c, nullptr));
     return out;
 }
 
