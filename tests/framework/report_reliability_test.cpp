@@ -51,6 +51,13 @@ ScoreRows rowsOf(const std::vector<std::int64_t>& x, const std::vector<std::int6
     return rows;
 }
 
+// A document of the widest values the formulas can be handed, by their names.
+results::Document widest(const std::vector<std::pair<std::string, std::string>>& values) {
+    results::Document d;
+    for (const auto& [name, text] : values) d.hand(name, text);
+    return d;
+}
+
 const CorrelationChain& chainOf(int methodCode) {
     for (const CorrelationChain* c : correlationChains())
         if (c->methodCode == methodCode) return *c;
@@ -252,18 +259,13 @@ private slots:
         // The table's page went first and left its slots, method code 3 among them.
         ValueArray d;
         correlationTablePage(splitHalfChain(), rowsOf(xs, ys), 1, PageRun::Preview, d);
-        // The results screen on opening and at F9, then the formula print screen.
+        // The results screen's F9, then the formula print screen.
         const PearsonResult p = computePearson(xs, ys);
-        handOverCorrelationCounts(p, 10, d);
-        std::string shownWhole, verdict = chain.verdicts->textFor(p.r);
-        if (methodCode == 3) {
-            const SplitHalfResult s = computeSplitHalf(xs, ys);
-            shownWhole = coefficientText(s.rtt);
-            verdict = chain.verdicts->textFor(s.rtt);
-        }
-        handOverCorrelationConclusion(chain, "  " + coefficientText(p.r) + " ", verdict, shownWhole, d);
-        chain::handOverLines(correlationPrint(chain, chain::PrintKind::Formulas),
-                             {chain.formulasHeader1, " " + chain.formulasHeader2 + " "}, d);
+        const chain::PrintScreen formulas = correlationPrint(chain, chain::PrintKind::Formulas);
+        results::handOver(correlationDocument(chain, computeCorrelation(chain, xs, ys, 10)), formulas, d);
+        std::string verdict = chain.verdicts->textFor(p.r);
+        if (methodCode == 3) verdict = chain.verdicts->textFor(computeSplitHalf(xs, ys).rtt);
+        chain::handOverLines(formulas, {chain.formulasHeader1, " " + chain.formulasHeader2 + " "}, d);
         const PageModel pm = page(chain.formulasTemplate, d);
 
         QCOMPARE(pm.textOf(QStringLiteral("header1")), q(chain.formulasHeader1));
@@ -396,10 +398,10 @@ private slots:
         const Kr21Chain& c = kr21Chain();
         const Kr21Result res = computeKr21(std::vector<std::int64_t>(scores.begin(), scores.end()), k);
         ValueArray d;
-        handOverKr21Results(res, d);
         const std::string verdict = c.verdicts->textFor(res.rtt);
-        handOverKr21Conclusion(coefficientText(res.rtt), verdict, d);
-        chain::handOverLines(kr21Print(chain::PrintKind::Formulas), {c.formulasHeader1, c.formulasHeader2}, d);
+        const chain::PrintScreen screen = kr21Print(chain::PrintKind::Formulas);
+        results::handOver(kr21Document(res), screen, d);
+        chain::handOverLines(screen, {c.formulasHeader1, c.formulasHeader2}, d);
         const PageModel pm = page(c.formulasTemplate, d);
 
         QCOMPARE(pm.textOf(QStringLiteral("header1")), q(c.formulasHeader1));
@@ -461,18 +463,25 @@ private slots:
         } else if (methodCode) {
             buffer_->clearln();
             const CorrelationChain& c = chainOf(methodCode);
-            handOverCorrelationConclusion(c, "-1.00", c.verdicts->ratherHigh, "-9999.99", d);
-            d[correlation_slot::FullScore] = std::string("1000");
-            d[correlation_slot::Students] = std::string("10000");
-            chain::handOverLines(correlationPrint(c, chain::PrintKind::Formulas), {longLine, longLine}, d);
+            const chain::PrintScreen formulas = correlationPrint(c, chain::PrintKind::Formulas);
+            results::handOver(widest({{"Lbr", "-1.00"},
+                                      {"Lbverdict", c.verdicts->ratherHigh},
+                                      {"Lbrtt", "-9999.99"},
+                                      {"FullScore", "1000"},
+                                      {"Students", "10000"}}),
+                              formulas, d);
+            chain::handOverLines(formulas, {longLine, longLine}, d);
         } else {
             buffer_->clearln();
-            handOverKr21Conclusion("-9999.99", kr21Verdicts().ratherHigh, d);
-            d[kr21_slot::FullScore] = std::string("1000");
-            d[kr21_slot::Students] = std::string("10000");
-            d[kr21_slot::Mean] = std::string("1000.00");
-            d[kr21_slot::Variance] = std::string("99999.99");
-            chain::handOverLines(kr21Print(chain::PrintKind::Formulas), {longLine, longLine}, d);
+            const chain::PrintScreen formulas = kr21Print(chain::PrintKind::Formulas);
+            results::handOver(widest({{"Lbrtt", "-9999.99"},
+                                      {"Lbverdict", kr21Verdicts().ratherHigh},
+                                      {"FullScore", "1000"},
+                                      {"Students", "10000"},
+                                      {"Mean", "1000.00"},
+                                      {"Variance", "99999.99"}}),
+                              formulas, d);
+            chain::handOverLines(formulas, {longLine, longLine}, d);
         }
         const PageModel pm = page(name.toStdString(), d);
         // The text area of the template: the paper inside its margins.

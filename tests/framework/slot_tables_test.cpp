@@ -12,19 +12,22 @@
 
 #include "core/chain.h"
 #include "methods/descriptive/boys_girls.h"
+#include "methods/descriptive/item_stats.h"
 #include "methods/e1e2/e1e2.h"
+#include "methods/e1e2/e1e2_summary.h"
 #include "methods/experimental/single_group.h"
 #include "methods/experimental/two_group.h"
+#include "methods/validity_reliability/ioc.h"
+#include "methods/validity_reliability/item_analysis_chain.h"
+#include "methods/validity_reliability/reliability.h"
 
 using namespace quelt;
 
 namespace {
 
-// The templates of the chains not yet described by a results document.
-const std::set<QString> kPending = {
-    "realpha1", "realpha2", "rebefi1", "ree1e2_2", "ree1e2_4", "ree1e2_5", "ree1e2_6", "reioc_1",
-    "rekr201",  "rekr202",  "rekr211", "rekr212",  "remewu1",  "resplit2", "retere1",  "retere2",
-};
+// The templates of the chains not yet described by slot tables: none now. A chain being
+// converted lists its templates here until its print screens have their slot tables.
+const std::set<QString> kPending = {};
 
 // Every print screen of the chains with slot tables.
 std::vector<chain::PrintScreen> describedScreens() {
@@ -37,10 +40,21 @@ std::vector<chain::PrintScreen> describedScreens() {
     out.push_back(twoGroupPrint(PrintKind::Formulas, TwoGroupTest::Pre));
     out.push_back(twoGroupPrint(PrintKind::Formulas, TwoGroupTest::Post));
     out.push_back(twoGroupPrint(PrintKind::Summary));
+    out.push_back(boysGirlsPrint(PrintKind::DataTable));
     out.push_back(boysGirlsPrint(PrintKind::Formulas));
     out.push_back(boysGirlsPrint(PrintKind::Summary));
-    // The E1/E2 formulas screen prints two templates from one slot table: pending.
-    for (PrintKind k : {PrintKind::DataTable, PrintKind::Summary}) out.push_back(e1e2Print(k));
+    for (PrintKind k : {PrintKind::DataTable, PrintKind::Formulas, PrintKind::Summary}) out.push_back(e1e2Print(k));
+    for (SummaryPrint w : {SummaryPrint::E1E2, SummaryPrint::Cv}) out.push_back(e1e2SummaryPrint(w));
+    for (const CorrelationChain* c : correlationChains())
+        for (PrintKind k : {PrintKind::DataTable, PrintKind::Formulas}) out.push_back(correlationPrint(*c, k));
+    for (PrintKind k : {PrintKind::DataTable, PrintKind::Formulas}) {
+        out.push_back(kr21Print(k));
+        out.push_back(testAnalysisPrint(k, nullptr));
+        out.push_back(scaleAnalysisPrint(k, nullptr));
+    }
+    out.push_back(iocPrint(nullptr));
+    for (const ItemStatsChain* c : {&beforeAfterItemsChain(), &boysGirlsItemsChain()})
+        out.push_back(itemStatsPrint(*c, nullptr));
     return out;
 }
 
@@ -68,19 +82,29 @@ QString listed(const std::set<int>& numbers) {
     return s.join(' ');
 }
 
-// What is wrong between a print screen and a template it prints that reads `read`.
-QStringList faultsOf(const chain::PrintScreen& s, const QString& name, const std::set<int>& read) {
+// What is wrong between a print screen and a template it prints that reads `read`. A
+// screen that prints several templates from one slot table (the E1/E2 formulas screen,
+// a template per pair of buttons) hands the whole table over as it opens: each template
+// must read only slots the screen fills, and each slot it fills must be read by one of its
+// templates (`allRead`, the union of what they read; by default `read`).
+QStringList faultsOf(const chain::PrintScreen& s, const QString& name, const std::set<int>& read,
+                     const std::set<int>* allRead = nullptr) {
+    if (!allRead) allRead = &read;
     const std::vector<int> filledList = chain::slotsFilled(s);
     const std::set<int> filled(filledList.begin(), filledList.end());
     std::set<int> unfilled, unread;
     for (int n : read)
         if (!filled.count(n)) unfilled.insert(n);
     for (int n : filled)
-        if (!read.count(n)) unread.insert(n);
+        if (!allRead->count(n)) unread.insert(n);
     const QString screen = QString::fromStdString(s.objectName) + " (" + name + ")";
     QStringList faults;
     if (!unfilled.empty()) faults << screen + ": prints slots it does not fill: " + listed(unfilled);
-    if (!unread.empty()) faults << screen + ": fills slots its template never reads: " + listed(unread);
+    if (!unread.empty())
+        faults << screen +
+                      (allRead == &read ? ": fills slots its template never reads: "
+                                        : ": fills slots none of its templates reads: ") +
+                      listed(unread);
     return faults;
 }
 
@@ -98,12 +122,21 @@ private slots:
         for (const chain::PrintScreen& s : describedScreens())
             for (const QString& t : templatesOf(s)) screens[t].push_back(s);
 
-        QStringList pending, faults;
+        std::map<QString, std::set<int>> reads;
         for (const QString& file : files) {
-            const QString name = file.chopped(4);
             QFile f(dir.filePath(file));
             QVERIFY(f.open(QIODevice::ReadOnly));
-            const std::set<int> read = slotsRead(QString::fromUtf8(f.readAll()));
+            reads[file.chopped(4)] = slotsRead(QString::fromUtf8(f.readAll()));
+        }
+        // What all the templates of a screen read.
+        auto readByAll = [&reads](const chain::PrintScreen& s) {
+            std::set<int> all;
+            for (const QString& t : templatesOf(s)) all.insert(reads[t].begin(), reads[t].end());
+            return all;
+        };
+
+        QStringList pending, faults;
+        for (const auto& [name, read] : reads) {
             if (kPending.count(name)) {
                 pending << name;
                 if (screens.count(name)) faults << name + ": has a slot table, take it off the pending list";
@@ -113,7 +146,10 @@ private slots:
                 faults << name + ": no print screen with a slot table prints it";
                 continue;
             }
-            for (const chain::PrintScreen& s : screens[name]) faults << faultsOf(s, name, read);
+            for (const chain::PrintScreen& s : screens[name]) {
+                const std::set<int> all = readByAll(s);
+                faults << faultsOf(s, name, read, templatesOf(s).size() > 1 ? &all : nullptr);
+            }
         }
         for (const QString& name : kPending)
             if (!pending.contains(name)) faults << name + ": on the pending list but no such template";
@@ -134,6 +170,14 @@ private slots:
                               "fgr2_5 (re2gr3): fills slots its template never reads: 40"}));
         s.fromResults = {{5, "Lbfull1Pre"}, {6, "Lbfull1Post"}};
         QVERIFY(faultsOf(s, "re2gr3", read).isEmpty());
+        // A screen of two templates: a slot only the other template reads is no fault, one
+        // neither reads is.
+        s.fromResults.push_back({40, "Lbnote"});
+        const std::set<int> both{5, 6, 30, 40};
+        QVERIFY(faultsOf(s, "re2gr3", read, &both).isEmpty());
+        s.fromResults.push_back({41, "Lbt"});
+        QCOMPARE(faultsOf(s, "re2gr3", read, &both),
+                 QStringList{"fgr2_5 (re2gr3): fills slots none of its templates reads: 41"});
     }
 };
 

@@ -70,8 +70,7 @@ class ItemsReportTest : public QObject {
             }
         }
         tx.commit();
-        ValueArray dta;
-        return openIocResults(t, experts, dta);
+        return openIocResults(t, experts);
     }
 
     // Every page of a report as F9 prints them.
@@ -172,15 +171,16 @@ private slots:
             const auto heading = pm.rows(QStringLiteral("data"), QStringLiteral("heading"));
             QCOMPARE(heading.at(0).at(0), QStringLiteral("จุดประสงค์"));
             QCOMPARE(heading.at(0).size(), experts == 5 ? 16 : 12);
-            QVERIFY(pm.textOf(QStringLiteral("note")).contains(experts == 5 ? QStringLiteral("คนที่ 1 ถึง 5")
-                                                                             : QStringLiteral("คนที่ 1 ถึง 3")));
+            QVERIFY(pm.textOf(QStringLiteral("note"))
+                        .contains(experts == 5 ? QStringLiteral("คนที่ 1 ถึง 5") : QStringLiteral("คนที่ 1 ถึง 3")));
             const auto got = pm.rows(QStringLiteral("data"), QStringLiteral("line"));
             QCOMPARE(int(got.size()), lines[p]);
             for (int k = 0; k < lines[p]; ++k) {
                 const int item = p * 25 + k + 1;
                 QStringList want{q(rtrim(objective(item - 1))), QString::number(item)};
                 want << QStringList{"1", "1", "1"} << (experts == 5 ? QStringList{"0", "-1"} : QStringList{});
-                want << results[0] << QStringList{"5", "4", "4"} << (experts == 5 ? QStringList{"3", "1"} : QStringList{});
+                want << results[0] << QStringList{"5", "4", "4"}
+                     << (experts == 5 ? QStringList{"3", "1"} : QStringList{});
                 want << results[1] << results[2] << results[3];
                 QCOMPARE(got[size_t(k)], want);
             }

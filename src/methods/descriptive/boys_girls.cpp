@@ -214,6 +214,8 @@ chain::PrintScreen boysGirlsPrint(chain::PrintKind kind) {
             };
             return p;
         };
+        // The row counts, the header lines and the footer, the last-page mark, the totals.
+        p.pageSlots = {c.countSlots[0], c.countSlots[1], 7, 8, 9, 10, 11, 12, 13, 14};
         return p;
     }
     if (kind == PrintKind::Formulas) {

@@ -323,6 +323,7 @@ chain::PrintScreen itemStatsPrint(const ItemStatsChain& chain, std::shared_ptr<c
             };
             return printer;
         };
+    p.pageSlots = {item_slot::Items, item_slot::Header1, item_slot::Header2, item_slot::Footer};
     return p;
 }
 

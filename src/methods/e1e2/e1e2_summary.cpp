@@ -165,6 +165,9 @@ chain::PrintScreen e1e2SummaryPrint(SummaryPrint which) {
             return lines;
         },
         e1e2 ? 25 : 12, s::Rows);
+    // The row count is ree1e2_5's; ree1e2_6 prints no slot its pages fill (the count they
+    // leave in 14 it never reads).
+    if (e1e2) p.pageSlots = {s::Rows};
     return p;
 }
 

@@ -199,7 +199,7 @@ void storeIocResults(Table& iocioa, const IocResults& results) {
     tx.commit();
 }
 
-IocResults openIocResults(Table& iocioa, std::int64_t niocioa, ValueArray& dta) {
+IocResults openIocResults(Table& iocioa, std::int64_t niocioa) {
     const int experts = iocExperts(niocioa);
     const IocItems read = readIocItems(iocioa, experts);
     if (!read.ok) {
@@ -211,7 +211,6 @@ IocResults openIocResults(Table& iocioa, std::int64_t niocioa, ValueArray& dta) 
     }
     IocResults r = computeIoc(read.items, experts);
     storeIocResults(iocioa, r);
-    dta[ioc_slot::Items] = static_cast<double>(r.items.size());
     return r;
 }
 
@@ -243,6 +242,7 @@ chain::PrintScreen iocPrint(std::shared_ptr<const IocResults> results) {
         };
         return printer;
     };
+    p.pageSlots = {ioc_slot::Header1, ioc_slot::Header2, ioc_slot::Items, ioc_slot::Experts};
     return p;
 }
 

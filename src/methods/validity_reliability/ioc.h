@@ -57,7 +57,7 @@ namespace ioc_slot {
 inline constexpr int Count = 1;     // T1's value when it received the focus
 inline constexpr int Header1 = 4;   // each page, trimmed
 inline constexpr int Header2 = 5;   // each page, trimmed
-inline constexpr int Items = 14;    // the number of items, counted when the results open
+inline constexpr int Items = 14;    // the number of items, as the pages are read and on each page
 inline constexpr int Experts = 15;  // each page: 3 or 5, the experts whose columns print
 }  // namespace ioc_slot
 
@@ -114,9 +114,10 @@ std::vector<ScoreRange> iocRatingRanges(int experts);
 void storeIocResults(Table& iocioa, const IocResults& results);
 
 // What the results screen does on opening: reads every item, computes it over the
-// experts that `niocioa` stands for, writes the results back and puts the item count
-// into slot 14. With a rating off its scale nothing is computed or written (not ok).
-IocResults openIocResults(Table& iocioa, std::int64_t niocioa, ValueArray& dta);
+// experts that `niocioa` stands for and writes the results back (the print screen's pages
+// put the item count into slot 14). With a rating off its scale nothing is computed or
+// written (not ok).
+IocResults openIocResults(Table& iocioa, std::int64_t niocioa);
 
 // The results document: the items of `iocioa` in a results grid, the page printed from
 // the print panel under it (F8 previews the page chosen, F9 prints every page and closes,

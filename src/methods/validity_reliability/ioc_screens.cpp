@@ -7,8 +7,8 @@ namespace quelt::ui {
 
 IocResultsScreen::IocResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
     Context* ctx = context();
-    results_ = std::make_shared<const IocResults>(
-        openIocResults(entry.table("iocioa"), Settings(ctx->db).integer("niocioa"), ctx->dta));
+    results_ =
+        std::make_shared<const IocResults>(openIocResults(entry.table("iocioa"), Settings(ctx->db).integer("niocioa")));
     present(iocDocument(results_));
 }
 

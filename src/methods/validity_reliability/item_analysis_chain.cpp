@@ -1,6 +1,7 @@
 #include "methods/validity_reliability/item_analysis_chain.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/format.h"
 
@@ -43,15 +44,34 @@ std::vector<std::string> pageLines(const std::vector<Item>& items, int page, std
     return lines;
 }
 
-void pageSlots(const PageTexts& texts, int n, int k, int groupSize, bool notComputed, ValueArray& dta) {
+void pageSlots(const PageTexts& texts, int n, int k, bool notComputed, ValueArray& dta) {
     dta[s::Header1] = trimmed(texts.header1);
     dta[s::Header2] = trimmed(texts.header2);
     dta[s::Footer] = trimmed(texts.footer);
     dta[s::TableStudents] = static_cast<double>(n);
     dta[s::TableItems] = static_cast<double>(k);
-    dta[s::GroupSize] = static_cast<double>(groupSize);
     dta[s::NotComputedMark] = notComputed ? 1.0 : 0.0;
 }
+
+// The slots each item-table page fills: the test's also the group size, the
+// questionnaire's the note on the items to score in reverse.
+const std::vector<int> kItemPageSlots = {s::Header1,       s::Header2,    s::Footer,
+                                         s::TableStudents, s::TableItems, s::NotComputedMark};
+
+// What the summary takes from the results document; the questionnaire's also the items
+// that raise alpha and the note on the items to score in reverse.
+const std::vector<chain::ResultSlot> kSummarySlots = {
+    {s::K, "K"},
+    {s::N, "N"},
+    {s::SumX, "SumX"},
+    {s::SumXSq, "SumXSq"},
+    {s::Variance, "Variance"},
+    {s::SumItemVariance, "SumItemVariance"},
+    {s::Coefficient, "Lbcoef"},
+    {s::Verdict, "Lbverdict"},
+    {s::UsableCount, "UsableCount"},
+    {s::UsableList, "UsableList"},
+};
 
 bool testMissing(const TestItem& t) { return !t.p.computed || !t.r.computed || !t.pAll.computed || !t.rpb.computed; }
 bool scaleMissing(const ScaleItem& i) { return !i.itemTotal.computed || !i.alphaIfDeleted.computed; }
@@ -240,13 +260,14 @@ int itemAnalysisPageCount(int items) { return pageCount(items, kItemAnalysisPerP
 void fillTestItemPage(const TestAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
     bool missing = false;
     buffer.write(pageLines<TestItem>(a.items, page, testItemLine, missing, testMissing));
-    pageSlots(texts, a.n, a.k, a.groupSize, missing, dta);
+    pageSlots(texts, a.n, a.k, missing, dta);
+    dta[s::GroupSize] = static_cast<double>(a.groupSize);
 }
 
 void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta) {
     bool missing = false;
     buffer.write(pageLines<ScaleItem>(a.items, page, scaleItemLine, missing, scaleMissing));
-    pageSlots(texts, a.n, a.k, 0, missing, dta);
+    pageSlots(texts, a.n, a.k, missing, dta);
     dta[s::ReverseNote] = reverseItemsText(a);
 }
 
@@ -254,37 +275,32 @@ void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts,
 
 namespace {
 
-void summarySlots(int k, int n, std::int64_t sumX, std::int64_t sumXSq, double variance, double sumItemVariance,
-                  const std::string& coefficient, const std::string& verdict, int usable, std::string usableList,
-                  ValueArray& dta) {
-    dta[s::K] = whole(k);
-    dta[s::N] = whole(n);
-    dta[s::SumX] = whole(sumX);
-    dta[s::SumXSq] = whole(sumXSq);
-    dta[s::Variance] = twoDecimals(variance);
-    dta[s::SumItemVariance] = trimmed(formatNumber(sumItemVariance, 10, 4));
-    dta[s::Coefficient] = coefficient;
-    dta[s::Verdict] = verdict;
-    dta[s::UsableCount] = whole(usable);
-    dta[s::UsableList] = std::move(usableList);
+// The summary's values, by the names its slot table takes them by.
+void handSummary(results::Document& d, int k, int n, std::int64_t sumX, std::int64_t sumXSq, double variance,
+                 double sumItemVariance, int usable, std::string usableList) {
+    d.hand("K", whole(k));
+    d.hand("N", whole(n));
+    d.hand("SumX", whole(sumX));
+    d.hand("SumXSq", whole(sumXSq));
+    d.hand("Variance", twoDecimals(variance));
+    d.hand("SumItemVariance", formatNumber(sumItemVariance, 10, 4));
+    d.hand("UsableCount", whole(usable));
+    d.hand("UsableList", std::move(usableList));
+}
+
+void handSummary(results::Document& d, const TestAnalysis& a) {
+    handSummary(d, a.k, a.n, a.sumX, a.sumXSq, a.variance, a.sumPq, a.usableItems,
+                itemList<TestItem>(a.items, testUsable, ""));
+}
+
+void handSummary(results::Document& d, const ScaleAnalysis& a) {
+    handSummary(d, a.k, a.n, a.sumT, a.sumTSq, a.totalVariance, a.sumItemVariance, a.usableItems,
+                itemList<ScaleItem>(a.items, scaleUsable, ""));
+    d.hand("RaisingList", itemList<ScaleItem>(a.items, raises, "ไม่มี"));
+    d.hand("ReverseNote", reverseItemsText(a));
 }
 
 }  // namespace
-
-void handOverTestSummary(const TestAnalysis& a, ValueArray& dta) {
-    summarySlots(a.k, a.n, a.sumX, a.sumXSq, a.variance, a.sumPq, coefficientShown(a),
-                 a.computed ? testAnalysisChain().verdicts.text(a.band) : std::string(), a.usableItems,
-                 itemList<TestItem>(a.items, testUsable, ""), dta);
-    dta[s::RaisingList] = std::string();
-}
-
-void handOverScaleSummary(const ScaleAnalysis& a, ValueArray& dta) {
-    summarySlots(a.k, a.n, a.sumT, a.sumTSq, a.totalVariance, a.sumItemVariance, coefficientShown(a),
-                 a.computed ? scaleAnalysisChain().verdicts.text(a.band) : std::string(), a.usableItems,
-                 itemList<ScaleItem>(a.items, scaleUsable, ""), dta);
-    dta[s::RaisingList] = itemList<ScaleItem>(a.items, raises, "ไม่มี");
-    dta[s::ReverseNote] = reverseItemsText(a);
-}
 
 // ---- What the results screen shows ---------------------------------------------------
 
@@ -368,10 +384,16 @@ chain::PrintScreen analysisPrint(const ItemAnalysisChain& c, chain::PrintKind ki
                                             ValueArray& dta) { fill(*analysis, page, texts, buffer, dta); };
             return printer;
         };
+        p.pageSlots = kItemPageSlots;
+        p.pageSlots.push_back(std::is_same_v<Analysis, TestAnalysis> ? s::GroupSize : s::ReverseNote);
         return p;
     }
-    return chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.summaryTemplate, c.summaryHeader1,
-                              s::Header1, s::Header2, c.summaryHeader2);
+    auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.summaryTemplate, c.summaryHeader1,
+                                s::Header1, s::Header2, c.summaryHeader2);
+    p.fromResults = kSummarySlots;
+    if constexpr (std::is_same_v<Analysis, ScaleAnalysis>)
+        p.fromResults.insert(p.fromResults.end(), {{s::RaisingList, "RaisingList"}, {s::ReverseNote, "ReverseNote"}});
+    return p;
 }
 
 }  // namespace
@@ -401,17 +423,15 @@ std::vector<chain::Column> itemColumns(const ItemAnalysisChain& c) {
 
 }  // namespace
 
-ItemAnalysisResults analyseItems(const ItemAnalysisChain& chain, const std::vector<std::vector<std::int64_t>>& answers,
-                                 ValueArray& dta) {
+ItemAnalysisResults analyseItems(const ItemAnalysisChain& chain,
+                                 const std::vector<std::vector<std::int64_t>>& answers) {
     ItemAnalysisResults r;
     if (&chain == &testAnalysisChain()) {
         r.test = std::make_shared<const TestAnalysis>(analyseTest(answers));
         r.shown = testShown(*r.test);
-        handOverTestSummary(*r.test, dta);
     } else {
         r.scale = std::make_shared<const ScaleAnalysis>(analyseScale(answers));
         r.shown = scaleShown(*r.scale);
-        handOverScaleSummary(*r.scale, dta);
     }
     return r;
 }
@@ -435,6 +455,8 @@ results::Document itemAnalysisDocument(const ItemAnalysisChain& c, const ItemAna
         results::value("Lbcoef", s.coefficient, 8));
     d.captionLine("สรุป");
     d.sentence("Lbverdict", s.verdict);
+    if (r.test) handSummary(d, *r.test);
+    if (r.scale) handSummary(d, *r.scale);
     auto print = [test = r.test, scale = r.scale](chain::PrintKind kind) {
         return test ? testAnalysisPrint(kind, test) : scaleAnalysisPrint(kind, scale);
     };

@@ -68,7 +68,7 @@ inline constexpr int Students = 1, Items = 2;  // the entry fields' values on re
 // 1 when a value on the page is not computed ("-"), else 0.
 inline constexpr int Header1 = 3, Header2 = 4, Footer = 5;
 inline constexpr int TableStudents = 6, TableItems = 7, GroupSize = 8, NotComputedMark = 9;
-// Summary, before each run (its header lines go to 3 and 4): whole numbers and values as
+// Summary, from its slot table (its header lines go to 3 and 4): whole numbers and values as
 // shown, trimmed. Variance: S² of the test, s²ₜ of the questionnaire, 2 decimals;
 // SumItemVariance: Σpq, or Σsᵢ², 4 decimals. UsableList: the usable items ("ได้แก่ ข้อ 1,
 // 2, 5", empty when none is); RaisingList: the items without which alpha is higher (the
@@ -133,14 +133,6 @@ int itemAnalysisPageCount(int items);
 void fillTestItemPage(const TestAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 void fillScaleItemPage(const ScaleAnalysis& a, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 
-// ---- The summary ---------------------------------------------------------------------
-
-// Before the summary print screen opens: the values into 10 to 20 (its header lines go
-// to 3 and 4 from the print screen). Only for a computed coefficient: the summary is not
-// printed otherwise.
-void handOverTestSummary(const TestAnalysis& a, ValueArray& dta);
-void handOverScaleSummary(const ScaleAnalysis& a, ValueArray& dta);
-
 // ---- What the results screen shows --------------------------------------------------
 
 struct AnalysisShown {
@@ -160,14 +152,14 @@ struct ItemAnalysisResults {
     std::shared_ptr<const ScaleAnalysis> scale;  // 208
     AnalysisShown shown;
 };
-// `answers[i][s]`: the answer of student s to item i + 1, checked. Also hands the
-// summary's values over (slots 10 to 21).
-ItemAnalysisResults analyseItems(const ItemAnalysisChain& chain, const std::vector<std::vector<std::int64_t>>& answers,
-                                 ValueArray& dta);
+// `answers[i][s]`: the answer of student s to item i + 1, checked.
+ItemAnalysisResults analyseItems(const ItemAnalysisChain& chain, const std::vector<std::vector<std::int64_t>>& answers);
 // The results document: the item table as a results grid of the rows shown, the notes
 // under it, the coefficient beside its symbol under its line, the verdict under "สรุป",
-// the buttons printItems, printSummary and Esc. Without a coefficient the summary is not
-// printed and the sentence says why.
+// the summary's values handed (`K`, `N`, `SumX`, `SumXSq`, `Variance`,
+// `SumItemVariance`, `UsableCount`, `UsableList`; the questionnaire's also `RaisingList`
+// and `ReverseNote`), the buttons printItems, printSummary and Esc. Without a
+// coefficient the summary is not printed and the sentence says why.
 results::Document itemAnalysisDocument(const ItemAnalysisChain& chain, const ItemAnalysisResults& r);
 
 // ---- The screens' description -------------------------------------------------------
@@ -175,7 +167,7 @@ results::Document itemAnalysisDocument(const ItemAnalysisChain& chain, const Ite
 // The entry screen: the students size the rows, the items the answer columns.
 chain::Entry itemAnalysisEntry(const ItemAnalysisChain& chain);
 // The item table (DataTable: the pages of the analysis shown on the results screen) and
-// the summary (Formulas: the header lines into 3 and 4).
+// the summary (Formulas: the header lines into 3 and 4, the rest from its slot table).
 chain::PrintScreen testAnalysisPrint(chain::PrintKind kind, std::shared_ptr<const TestAnalysis> analysis);
 chain::PrintScreen scaleAnalysisPrint(chain::PrintKind kind, std::shared_ptr<const ScaleAnalysis> analysis);
 

@@ -1,7 +1,5 @@
 #include "methods/validity_reliability/item_analysis_screens.h"
 
-#include "framework/context.h"
-
 namespace quelt::ui {
 
 ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& chain, EntryScreen& entry)
@@ -10,7 +8,7 @@ ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& ch
     for (const ScoreRange& r : answerColumns(chain, static_cast<int>(entry.count(1)))) fields.push_back(r.field);
     const CheckedScores scores = checkedScores(entry, chain.table, fields);
     ItemAnalysisResults results;
-    if (scores.ok) results = analyseItems(chain, scores.columns, context()->dta);
+    if (scores.ok) results = analyseItems(chain, scores.columns);
     results::Document doc = itemAnalysisDocument(chain, results);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbverdict");
     present(std::move(doc));

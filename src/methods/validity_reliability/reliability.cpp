@@ -225,21 +225,10 @@ void fillCorrelationPage(const CorrelationChain& chain, const ScoreRows& rows, i
     dta[s::MethodCode] = static_cast<double>(chain.methodCode);
 }
 
-void handOverCorrelationCounts(const PearsonResult& r, std::int64_t fullScore, ValueArray& dta) {
-    dta[correlation_slot::FullScore] = formatTotal(static_cast<double>(fullScore));
-    dta[correlation_slot::Students] = formatTotal(r.n);
-}
-
-void handOverCorrelationConclusion(const CorrelationChain& chain, std::string_view shownR, std::string_view verdict,
-                                   std::string_view shownWholeR, ValueArray& dta) {
-    dta[correlation_slot::R] = trimmed(shownR);
-    dta[correlation_slot::Verdict] = trimmed(verdict);
-    if (!chain.wholeResultLine.empty()) dta[correlation_slot::WholeR] = trimmed(shownWholeR);
-}
-
 CorrelationResults computeCorrelation(const CorrelationChain& chain, const std::vector<std::int64_t>& x,
-                                      const std::vector<std::int64_t>& y) {
+                                      const std::vector<std::int64_t>& y, std::int64_t fullScore) {
     CorrelationResults r;
+    r.fullScore = fullScore;
     if (chain.wholeResultLine.empty()) {
         r.pearson = computePearson(x, y);
     } else {
@@ -264,6 +253,9 @@ results::Document correlationDocument(const CorrelationChain& c, const Correlati
         d.captionLine(afterR(c.wholeResultLine, c.wholeSubscript));
         d.labelledValue(afterR(prefix, c.wholeSubscript), results::value("Lbrtt", wholeR, 8));
     }
+    d.hand("FullScore", formatTotal(static_cast<double>(r.fullScore)));
+    d.hand("Students", formatTotal(r.pearson.n));
+    d.opening = {{correlation_slot::FullScore, "FullScore"}, {correlation_slot::Students, "Students"}};
     addVerdictAndButtons(
         d, verdict, [&c] { return correlationPrint(c, chain::PrintKind::DataTable); },
         [&c] { return correlationPrint(c, chain::PrintKind::Formulas); });
@@ -289,12 +281,14 @@ chain::PrintScreen correlationPrint(const CorrelationChain& c, chain::PrintKind 
                                  fillCorrelationPage(*described, rows, page, all ? PageRun::PrintAll : PageRun::Preview,
                                                      texts, buffer, dta);
                              });
+        p.pageSlots = {s::TableHeader1, s::TableHeader2, s::TableFooter, s::SumX, s::SumXSq,    s::SumY,
+                       s::SumYSq,       s::SumXY,        s::LastPage,    s::Rows, s::MethodCode};
         return p;
     }
     auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.formulasTemplate, c.formulasHeader1,
                                 s::FormulasHeader1, s::FormulasHeader2, c.formulasHeader2);
     if (c.methodCodeOnFormulas) p.fixedSlots = {{s::MethodCode, Slot{static_cast<double>(c.methodCode)}}};
-    p.fromResults = {{s::R, "Lbr"}, {s::Verdict, "Lbverdict"}};
+    p.fromResults = {{s::R, "Lbr"}, {s::Verdict, "Lbverdict"}, {s::FullScore, "FullScore"}, {s::Students, "Students"}};
     if (!c.wholeResultLine.empty()) p.fromResults.push_back({s::WholeR, "Lbrtt"});
     return p;
 }
@@ -356,18 +350,6 @@ void fillKr21Page(const ScoreRows& rows, int page, const PageTexts& texts, Print
     dta[s::LastPage] = last ? 1.0 : 0.0;
 }
 
-void handOverKr21Results(const Kr21Result& r, ValueArray& dta) {
-    dta[kr21_slot::FullScore] = formatTotal(r.k);
-    dta[kr21_slot::Students] = formatTotal(r.n);
-    dta[kr21_slot::Mean] = trimmed(formatNumber(r.mean, 8, 2));
-    dta[kr21_slot::Variance] = trimmed(formatNumber(r.variance, 8, 2));
-}
-
-void handOverKr21Conclusion(std::string_view shownRtt, std::string_view verdict, ValueArray& dta) {
-    dta[kr21_slot::Rtt] = trimmed(shownRtt);
-    dta[kr21_slot::Verdict] = trimmed(verdict);
-}
-
 results::Document kr21Document(const Kr21Result& r) {
     const Kr21Chain& c = kr21Chain();
     const std::string rtt = r.computed ? coefficientText(r.rtt) : std::string();
@@ -375,6 +357,14 @@ results::Document kr21Document(const Kr21Result& r) {
     results::Document d = reliabilityDocument(c);
     d.captionLine(c.resultLine);
     d.labelledValue(afterR(reliabilityTexts().valuePrefix, c.subscript), results::value("Lbrtt", rtt, 8));
+    d.hand("FullScore", formatTotal(r.k));
+    d.hand("Students", formatTotal(r.n));
+    d.hand("Mean", formatNumber(r.mean, 8, 2));
+    d.hand("Variance", formatNumber(r.variance, 8, 2));
+    d.opening = {{kr21_slot::FullScore, "FullScore"},
+                 {kr21_slot::Students, "Students"},
+                 {kr21_slot::Mean, "Mean"},
+                 {kr21_slot::Variance, "Variance"}};
     addVerdictAndButtons(
         d, verdict, [] { return kr21Print(chain::PrintKind::DataTable); },
         [] { return kr21Print(chain::PrintKind::Formulas); });
@@ -395,11 +385,13 @@ chain::PrintScreen kr21Print(chain::PrintKind kind) {
             chain::rowsPages(c.table, c.fields, c.perPage, s::Rows,
                              [](const ScoreRows& rows, int page, bool, const PageTexts& texts, PrintBuffer& buffer,
                                 ValueArray& dta) { fillKr21Page(rows, page, texts, buffer, dta); });
+        p.pageSlots = {s::TableHeader1, s::TableHeader2, s::TableFooter, s::SumX, s::SumXSq, s::LastPage, s::Rows};
         return p;
     }
     auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.formulasTemplate, c.formulasHeader1,
                                 s::FormulasHeader1, s::FormulasHeader2, c.formulasHeader2);
-    p.fromResults = {{s::Rtt, "Lbrtt"}, {s::Verdict, "Lbverdict"}};
+    p.fromResults = {{s::FullScore, "FullScore"}, {s::Students, "Students"}, {s::Mean, "Mean"},
+                     {s::Variance, "Variance"},   {s::Rtt, "Lbrtt"},         {s::Verdict, "Lbverdict"}};
     return p;
 }
 

@@ -79,8 +79,8 @@ std::vector<const CorrelationChain*> correlationChains();  // the three, by code
 namespace correlation_slot {
 inline constexpr int R = 3;                                     // r (split-half: r_hh) as shown; results F9
 inline constexpr int Verdict = 4;                               // results F9
-inline constexpr int FullScore = 5;                             // results, on opening
-inline constexpr int Students = 6;                              // results, on opening
+inline constexpr int FullScore = 5;                             // results, on opening; formulas
+inline constexpr int Students = 6;                              // results, on opening; formulas
 inline constexpr int FormulasHeader1 = 7, FormulasHeader2 = 8;  // formula print screen
 inline constexpr int TableHeader1 = 9, TableHeader2 = 10, TableFooter = 11;       // each page
 inline constexpr int SumX = 12, SumXSq = 13, SumY = 14, SumYSq = 15, SumXY = 16;  // each page
@@ -102,25 +102,19 @@ std::vector<std::string> correlationPageLines(const ScoreRows& rows, int page);
 void fillCorrelationPage(const CorrelationChain& chain, const ScoreRows& rows, int page, PageRun run,
                          const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 
-// Results screen, on opening: the full score and the number of students (slots 5, 6).
-void handOverCorrelationCounts(const PearsonResult& r, std::int64_t fullScore, ValueArray& dta);
-// Results screen, F9, before the formula print screen opens: the texts shown there,
-// trimmed: r into 3, the verdict into 4, and for split-half r_tt into 20.
-void handOverCorrelationConclusion(const CorrelationChain& chain, std::string_view shownR, std::string_view verdict,
-                                   std::string_view shownWholeR, ValueArray& dta);
-
 // What the results screen shows: r of the two scores; split-half also r_tt of the whole
 // test (`split`).
 struct CorrelationResults {
     PearsonResult pearson;  // split-half: r_hh, of the two halves
     SplitHalfResult split;  // split-half only
+    std::int64_t fullScore = 0;
 };
 CorrelationResults computeCorrelation(const CorrelationChain& chain, const std::vector<std::int64_t>& x,
-                                      const std::vector<std::int64_t>& y);
+                                      const std::vector<std::int64_t>& y, std::int64_t fullScore);
 // The results document: the line naming the coefficient and its value (split-half: both
 // coefficients), the verdict under "สรุป", the buttons Cd1 F8 (the data table), Cd2 F9
-// (the formulas, handed the texts shown) and Cd3 Esc. Without r_tt, nothing of it is
-// printed and the sentence says why.
+// (the formulas, handed the texts shown and the handed `FullScore` and `Students`) and Cd3
+// Esc. Without r_tt, nothing of it is printed and the sentence says why.
 results::Document correlationDocument(const CorrelationChain& chain, const CorrelationResults& r);
 
 // The entry screen: one count, one full score, the columns X (`one`) and Y (`two`).
@@ -153,8 +147,8 @@ const Kr21Chain& kr21Chain();
 
 namespace kr21_slot {
 inline constexpr int FormulasHeader1 = 3, FormulasHeader2 = 4;  // formula print screen
-inline constexpr int FullScore = 5;                             // k; results, on opening
-inline constexpr int Students = 6;                              // results, on opening
+inline constexpr int FullScore = 5;                             // k; results, on opening; formulas
+inline constexpr int Students = 6;                              // results, on opening; formulas
 inline constexpr int Mean = 7;                                  // 8 positions, 2 decimals, trimmed; on opening
 inline constexpr int Variance = 8;                              // likewise
 inline constexpr int Rtt = 9;                                   // as shown; results F9
@@ -179,14 +173,10 @@ std::vector<std::string> kr21PageLines(const ScoreRows& rows, int page);
 // ΣX and ΣX² over every row and 15 = 1, else empty texts and 15 = 0.
 void fillKr21Page(const ScoreRows& rows, int page, const PageTexts& texts, PrintBuffer& buffer, ValueArray& dta);
 
-// Results screen, on opening: k, n, the mean and the variance (slots 5 to 8).
-void handOverKr21Results(const Kr21Result& r, ValueArray& dta);
-// Results screen, F9: r_tt as shown and the verdict, trimmed (slots 9, 10).
-void handOverKr21Conclusion(std::string_view shownRtt, std::string_view verdict, ValueArray& dta);
-
 // The results document: the line over r_tt, its value, the verdict under "สรุป", the
-// buttons Cd1 F8, Cd2 F9 (handed the texts shown) and Cd3 Esc. Without r_tt (fewer than
-// two students) the formulas are not printed and the sentence says why.
+// buttons Cd1 F8, Cd2 F9 (handed the texts shown and the handed `FullScore`, `Students`,
+// `Mean` and `Variance`) and Cd3 Esc. Without r_tt (fewer than two students) the formulas
+// are not printed and the sentence says why.
 results::Document kr21Document(const Kr21Result& r);
 
 // The entry screen: one count, one full score, the column `score`.

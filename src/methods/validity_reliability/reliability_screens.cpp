@@ -1,17 +1,12 @@
 #include "methods/validity_reliability/reliability_screens.h"
 
-#include "framework/context.h"
-
 namespace quelt::ui {
 
 CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain, EntryScreen& entry)
     : ResultsScreen(&entry) {
     const CheckedScores scores = checkedScores(entry, chain.table, {"one", "two"});
     CorrelationResults results;
-    if (scores.ok) {
-        results = computeCorrelation(chain, scores.columns[0], scores.columns[1]);
-        handOverCorrelationCounts(results.pearson, entry.fullScore(0), context()->dta);
-    }
+    if (scores.ok) results = computeCorrelation(chain, scores.columns[0], scores.columns[1], entry.fullScore(0));
     results::Document doc = correlationDocument(chain, results);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbverdict");
     present(std::move(doc));
@@ -20,10 +15,7 @@ CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain
 Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
     const CheckedScores scores = checkedScores(entry, kr21Chain().table, {"score"});
     Kr21Result result;
-    if (scores.ok) {
-        result = computeKr21(scores.columns[0], static_cast<int>(entry.fullScore(0)));
-        handOverKr21Results(result, context()->dta);
-    }
+    if (scores.ok) result = computeKr21(scores.columns[0], static_cast<int>(entry.fullScore(0)));
     results::Document doc = kr21Document(result);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbverdict");
     present(std::move(doc));

@@ -227,9 +227,10 @@ TEST_F(IocTable, OpeningTheResultsWritesEveryItemBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
         rate(30);
-        ValueArray dta;
-        const IocResults r = openIocResults(*table, c.setting, dta);
+        const IocResults r = openIocResults(*table, c.setting);
         EXPECT_EQ(r.items.size(), 30u);
+        ValueArray dta;
+        iocPrint(std::make_shared<const IocResults>(r)).pages(db, dta);
         EXPECT_EQ(dta.number(ioc_slot::Items), 30.0);
         for (int rec = 1; rec <= 30; rec += 29) {
             EXPECT_NEAR(table->real(rec, "meanioc"), c.meanIoc, 1e-12);
@@ -267,8 +268,7 @@ TEST_F(IocTable, ARatingOffItsScaleIsReportedAndNothingIsComputed) {
         rate(5);
         db.exec(std::string("UPDATE iocioa SET ") + c.field + " = " + c.literal + " WHERE item = 4");
         test::LetFailuresThrough failures;
-        ValueArray dta;
-        const IocResults r = openIocResults(*table, c.setting, dta);
+        const IocResults r = openIocResults(*table, c.setting);
         if (*c.shown == 0) {
             EXPECT_TRUE(r.ok);
             EXPECT_TRUE(failures.seen.empty());
@@ -297,8 +297,7 @@ TEST_F(IocTable, AFailureWhileWritingBackLeavesEveryItemAsItWas) {
         "CREATE TRIGGER refuse BEFORE UPDATE OF srup ON iocioa WHEN NEW.item = 6 "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     test::FailureScope cancel(FailureReply::Abandon);
-    ValueArray dta;
-    EXPECT_THROW(openIocResults(*table, 3, dta), OperationAbandoned);
+    EXPECT_THROW(openIocResults(*table, 3), OperationAbandoned);
     EXPECT_EQ(cancel.seen.size(), 1u);
     for (int rec = 1; rec <= 10; ++rec) {
         EXPECT_EQ(table->real(rec, "meanioc"), 9.0) << rec;
@@ -309,7 +308,7 @@ TEST_F(IocTable, AFailureWhileWritingBackLeavesEveryItemAsItWas) {
 TEST_F(IocTable, APageHandsOverItsLinesHeadersAndCount) {
     rate(26);
     ValueArray dta = test::sentinels();
-    const IocResults r = openIocResults(*table, 3, dta);
+    const IocResults r = openIocResults(*table, 3);
     PrintBuffer buffer(db);
     const IocChain& c = iocChain();
     for (const int page : {1, 2}) {

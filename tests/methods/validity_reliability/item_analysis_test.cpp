@@ -420,7 +420,9 @@ TEST(ScaleAnalysis, TheHelpsWorkedExample) {
     EXPECT_TRUE(reverse.ends_with("ได้แก่ ข้อ 5")) << reverse;
     EXPECT_NE(std::find(shownAnalysis.notes.begin(), shownAnalysis.notes.end(), reverse), shownAnalysis.notes.end());
     ValueArray dta;
-    handOverScaleSummary(a, dta);
+    const ItemAnalysisResults results = analyseItems(scaleAnalysisChain(), byItem(kHelpScale));
+    results::handOver(itemAnalysisDocument(scaleAnalysisChain(), results),
+                      scaleAnalysisPrint(chain::PrintKind::Formulas, results.scale), dta);
     namespace s = item_analysis_slot;
     EXPECT_EQ(dta.text(s::ReverseNote), reverse);
     EXPECT_EQ(dta.text(s::K), "5");
@@ -526,8 +528,7 @@ TEST(ItemAnalysisChain, TheResultsDocument) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chain->code);
         test::LetFailuresThrough failures;
-        ValueArray dta;
-        const ItemAnalysisResults r = analyseItems(*c.chain, byItem(c.rows), dta);
+        const ItemAnalysisResults r = analyseItems(*c.chain, byItem(c.rows));
         const results::Document d = itemAnalysisDocument(*c.chain, r);
         const auto& grid = std::get<results::Table>(d.blocks.front());
         ASSERT_EQ(grid.kind, results::TableKind::Grid);
@@ -550,6 +551,8 @@ TEST(ItemAnalysisChain, TheResultsDocument) {
             EXPECT_EQ(d.cell("Lbcoef").why, r.scale->why);
         } else {
             EXPECT_EQ(d.text("Lbverdict"), r.shown.verdict);
+            ValueArray dta;
+            results::handOver(d, d.button(c.chain->printSummary.name).print(), dta);
             EXPECT_TRUE(dta.text(item_analysis_slot::Coefficient) == c.coefficient);
         }
     }

@@ -153,19 +153,21 @@ TEST_F(PrintedPages, Kr21PageHoldsTwoBlocksOfTwentyFive) {
 
 TEST(ReliabilityHandOff, CorrelationFormulaPages) {
     namespace s = correlation_slot;
-    const PearsonResult p = computePearson({1, 2, 3, 4, 5}, {1, 3, 4, 5, 2});
     for (const CorrelationChain* chain : correlationChains()) {
         SCOPED_TRACE(chain->prefix);
+        const results::Document doc =
+            correlationDocument(*chain, computeCorrelation(*chain, {1, 2, 3, 4, 5}, {1, 3, 4, 5, 2}, 40));
         ValueArray dta;
         dta[s::MethodCode] = 99.0;
         dta[s::WholeR] = std::string("untouched");
-        handOverCorrelationCounts(p, 40, dta);
-        handOverCorrelationConclusion(*chain, " 0.40", "verdict ", "0.57 ", dta);
-        chain::handOverLines(correlationPrint(*chain, chain::PrintKind::Formulas), {" บรรทัด 1 ", "บรรทัด 2  "}, dta);
+        const chain::PrintScreen formulas = correlationPrint(*chain, chain::PrintKind::Formulas);
+        results::handOver(doc, formulas, dta);
+        chain::handOverLines(formulas, {" บรรทัด 1 ", "บรรทัด 2  "}, dta);
         EXPECT_EQ(dta.text(s::FullScore), "40");
         EXPECT_EQ(dta.text(s::Students), "5");
         EXPECT_EQ(dta.text(s::R), "0.40");
-        EXPECT_EQ(dta.text(s::Verdict), "verdict");
+        EXPECT_EQ(dta.text(s::Verdict), doc.text("Lbverdict"));
+        EXPECT_FALSE(dta.text(s::Verdict).empty());
         EXPECT_EQ(dta.text(s::FormulasHeader1), "บรรทัด 1");
         EXPECT_EQ(dta.text(s::FormulasHeader2), "บรรทัด 2");
         // Only split-half hands over r_tt, and its own template gets no method code.
@@ -178,19 +180,21 @@ TEST(ReliabilityHandOff, CorrelationFormulaPages) {
 TEST(ReliabilityHandOff, Kr21FormulaPage) {
     namespace s = kr21_slot;
     ValueArray dta;
-    handOverKr21Results(computeKr21({2, 4, 6, 8, 10}, 10), dta);
-    handOverKr21Conclusion(" 0.84 ", " verdict", dta);
-    chain::handOverLines(kr21Print(chain::PrintKind::Formulas), {"  บรรทัด 1", "บรรทัด 2 "}, dta);
+    const chain::PrintScreen formulas = kr21Print(chain::PrintKind::Formulas);
+    const results::Document doc = kr21Document(computeKr21({2, 4, 6, 8, 10}, 10));
+    results::handOver(doc, formulas, dta);
+    chain::handOverLines(formulas, {"  บรรทัด 1", "บรรทัด 2 "}, dta);
     EXPECT_EQ(dta.text(s::FullScore), "10");
     EXPECT_EQ(dta.text(s::Students), "5");
     EXPECT_EQ(dta.text(s::Mean), "6.00");
     EXPECT_EQ(dta.text(s::Variance), "10.00");
     EXPECT_EQ(dta.text(s::Rtt), "0.84");
-    EXPECT_EQ(dta.text(s::Verdict), "verdict");
+    EXPECT_EQ(dta.text(s::Verdict), doc.text("Lbverdict"));
+    EXPECT_FALSE(dta.text(s::Verdict).empty());
     EXPECT_EQ(dta.text(s::FormulasHeader1), "บรรทัด 1");
     EXPECT_EQ(dta.text(s::FormulasHeader2), "บรรทัด 2");
     // A variance of six digits before the point is the overflow mark.
-    handOverKr21Results(computeKr21({0, 1000, 0, 1000, 0}, 1000), dta);
+    results::handOver(kr21Document(computeKr21({0, 1000, 0, 1000, 0}, 1000)), formulas, dta);
     EXPECT_EQ(dta.text(s::Variance), "********");
 }
 
@@ -218,7 +222,7 @@ TEST(ReliabilityDocument, CoefficientsVerdictsAndWhatCannotBeComputed) {
         std::string why;
         results::Document d;
         if (c.chain) {
-            const CorrelationResults r = computeCorrelation(*c.chain, c.x, c.y);
+            const CorrelationResults r = computeCorrelation(*c.chain, c.x, c.y, 10);
             why = r.split.why;
             d = correlationDocument(*c.chain, r);
             EXPECT_EQ(d.objectName, c.chain->prefix + "2");
