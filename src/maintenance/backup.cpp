@@ -290,41 +290,140 @@ private:
     bool ok_ = false;
 };
 
+// The tables and indexes of a table as SQLite holds them in the schema: its columns
+// (columnDefinitions) and each index with its keys.
+std::vector<std::string> columnDefinitions(Database& db, std::string_view schema, std::string_view table);
+
+std::vector<std::string> definitionOf(Database& db, std::string_view schema, std::string_view table) {
+    std::vector<std::string> out = columnDefinitions(db, schema, table);
+    Statement st(db,
+                 "SELECT l.name, x.seqno, x.name, x.\"desc\", x.coll, x.key FROM pragma_index_list(?1, ?2) l, "
+                 "pragma_index_xinfo(l.name, ?2) x ORDER BY l.name, x.seqno");
+    st.bind(1, table).bind(2, schema);
+    while (st.step()) {
+        std::string key;
+        for (int c = 0; c < 6; ++c) key += st.text(c) + '\n';
+        out.push_back(std::move(key));
+    }
+    return out;
+}
+
+// Makes the tables of a backup, as the program defines them, in the attached schema.
+void createBackupTables(Database& db, std::string_view schema) {
+    for (const TableDef* t : backupTables())
+        for (std::string sql : createStatements(*t)) {
+            // CREATE TABLE x / CREATE INDEX i ON x: both made in the attached file.
+            const size_t name = sql.find(' ', sql.find(' ') + 1) + 1;
+            sql.insert(name, sqlName(schema) + ".");
+            db.exec(sql);
+        }
+}
+
+// The backed-up tables as the program defines them, found once in a database of the
+// connection's memory (empty when that failed).
+std::vector<std::vector<std::string>> programDefinitions(Database& db) {
+    static std::vector<std::vector<std::string>> defined;
+    if (!defined.empty()) return defined;
+    FailureWatch quiet(true);
+    std::vector<std::vector<std::string>> out;
+    {
+        Attached def(db, std::string(":memory:"), "def");
+        createBackupTables(db, "def");
+        for (const TableDef* t : backupTables()) out.push_back(definitionOf(db, "def", t->name));
+    }
+    if (!quiet.count()) defined = out;
+    return defined;
+}
+
+// Whether the backed-up tables of the data set are defined as the program defines them
+// (the backup then holds them as the file stores them), and the file can be copied whole
+// now: no transaction and no statement under way.
+bool copiesWhole(Database& db) {
+    if (!sqlite3_get_autocommit(db.handle())) return false;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db.handle(), nullptr); st; st = sqlite3_next_stmt(db.handle(), st))
+        if (sqlite3_stmt_busy(st)) return false;
+    const auto defined = programDefinitions(db);
+    const std::vector<const TableDef*> tables = backupTables();
+    if (defined.size() != tables.size()) return false;
+    for (size_t i = 0; i < tables.size(); ++i)
+        if (definitionOf(db, "main", tables[i]->name) != defined[i]) return false;
+    return true;
+}
+
+// While the data set's file is copied whole: the copy is written without waiting for the
+// disk (it is synced as a whole once complete). The copy takes the data set's own setting,
+// which is put back after; nothing writes the data set meanwhile.
+class UnsyncedCopy {
+public:
+    explicit UnsyncedCopy(Database& db) : db_(db) {
+        Statement st(db_, "PRAGMA main.synchronous");
+        if (st.step()) level_ = std::to_string(st.integer(0));
+        if (!level_.empty()) db_.exec("PRAGMA main.synchronous=OFF");
+    }
+    ~UnsyncedCopy() {
+        if (level_.empty() || !db_.isOpen()) return;
+        const std::string sql = "PRAGMA main.synchronous=" + level_;
+        sqlite3_exec(db_.handle(), sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    UnsyncedCopy(const UnsyncedCopy&) = delete;
+    UnsyncedCopy& operator=(const UnsyncedCopy&) = delete;
+
+private:
+    Database& db_;
+    std::string level_;
+};
+
 bool StagedBackup::write(Database& db) {
     FailureWatch watch;
-    if (!db.tableExists("open_quelt")) {
-        fail(failno::NoSuchTable, "ไม่พบตาราง open_quelt ในฐานข้อมูลของโปรแกรม จึงสำรองข้อมูลไม่ได้");
-        return false;
-    }
+    for (const TableDef* t : backupTables())
+        if (!db.tableExists(t->name)) {
+            fail(failno::NoSuchTable, "ไม่พบตาราง " + t->name + " ในฐานข้อมูลของโปรแกรม จึงสำรองข้อมูลไม่ได้");
+            return false;
+        }
+    if (watch.count()) return false;
+    const bool whole = copiesWhole(db);
+    if (watch.count()) return false;
     {
-        // An empty file is an empty database, which the attached connection fills.
+        // An empty file is an empty database, which the copy fills.
         std::ofstream made(temp_.file, std::ios::binary | std::ios::trunc);
         if (!made) {
             fail(failno::InputOutput, "สร้างแฟ้มข้อมูลสำรองไม่ได้ ข้อมูลสำรองเดิมยังอยู่ครบ");
             return false;
         }
     }
+    if (whole) {
+        // The file copied as SQLite stores it, every row's record as it is; then the
+        // tables that are not backed up are taken out of the copy.
+        UnsyncedCopy unsynced(db);
+        Statement st(db, "VACUUM INTO ?1");
+        st.bind(1, std::string_view(toText(temp_.file)));
+        st.run();
+        if (watch.count()) return false;
+    }
     {
         Attached bak(db, temp_.file, "bak");
         if (watch.count()) return false;
         // One self-contained file, which can be carried anywhere. It is thrown away unless
-        // complete, and synced as a whole below: its tables are made and filled in one
-        // transaction without a journal.
+        // complete, and synced as a whole below: it is written without a journal.
         db.exec("PRAGMA bak.journal_mode=OFF; PRAGMA bak.synchronous=OFF");
         Transaction tx(db);
-        for (const TableDef* t : backupTables()) {
-            if (!db.tableExists(t->name)) {
-                fail(failno::NoSuchTable, "ไม่พบตาราง " + t->name + " ในฐานข้อมูลของโปรแกรม จึงสำรองข้อมูลไม่ได้");
-                return false;
+        if (whole) {
+            db.exec("PRAGMA bak.secure_delete=ON");
+            std::vector<std::string> others;
+            {
+                Statement st(
+                    db,
+                    "SELECT name FROM bak.sqlite_schema WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+                while (st.step()) others.push_back(st.text(0));
             }
-            for (std::string sql : createStatements(*t)) {
-                // CREATE TABLE x / CREATE INDEX i ON x: both made in the attached file.
-                const size_t name = sql.find(' ', sql.find(' ') + 1) + 1;
-                sql.insert(name, "bak.");
-                db.exec(sql);
+            for (const std::string& name : others)
+                if (!findTable(name) || !findTable(name)->backedUp) db.exec("DROP TABLE bak." + sqlName(name));
+        } else {
+            createBackupTables(db, "bak");
+            for (const TableDef* t : backupTables()) {
+                copyRows(db, *t, "main", "bak");
+                if (watch.count()) return false;
             }
-            copyRows(db, *t, "main", "bak");
-            if (watch.count()) return false;
         }
         tx.commit();
         if (watch.count()) return false;

@@ -85,23 +85,47 @@ TEST_F(Program, BackupHoldsTheBackedUpTablesWholeAndNothingElse) {
     Table sum(db, "sume1e2");
     sum.resize(36, "idno");
     sum.remove(5);  // a marked row is part of the table
-    ASSERT_TRUE(writeBackup(db, backups));
-    EXPECT_FALSE(fs::exists(fs::path(backupFile(backups)) += ".tmp"));
-    EXPECT_TRUE(holdsBackup(backups));
-    EXPECT_FALSE(holdsBackup(dir.path()));  // the program folder holds quelt.db, no backup
-
-    BackupFile bak(backups);
-    EXPECT_TRUE(bak.db.integrityOk());
-    EXPECT_EQ(countsOf(bak.db), countsOf(db));
-    for (const char* never : {"prtemp1", "table_t", "back_quelt"}) EXPECT_FALSE(bak.db.tableExists(never)) << never;
-    EXPECT_TRUE(bak.db.indexExists(kSumIndex1));
-    EXPECT_TRUE(bak.db.indexExists(kSumIndex2));
-    Statement marked(bak.db, "SELECT count(*) FROM sume1e2 WHERE _del<>0");
-    ASSERT_TRUE(marked.step());
-    EXPECT_EQ(marked.integer(0), 1);
-    Statement version(bak.db, "SELECT version FROM open_quelt");
-    ASSERT_TRUE(version.step());
-    EXPECT_DOUBLE_EQ(version.real(0), 2.00);
+    // The print buffer is never backed up, not even as bytes of a page left over.
+    const std::string printed(300, 'Q');
+    db.exec("UPDATE prtemp1 SET ln1='" + printed + "', ln2='" + printed + "'");
+    // The data set's tables defined as the program defines them (the file copied as it is
+    // stored), then one with a column of its own (the rows copied into the program's
+    // tables).
+    for (const bool ownColumn : {false, true}) {
+        SCOPED_TRACE(ownColumn ? "a column of its own" : "defined as the program defines them");
+        if (ownColumn) db.exec("ALTER TABLE stat1gr ADD COLUMN own TEXT DEFAULT 'x'");
+        ASSERT_TRUE(writeBackup(db, backups));
+        EXPECT_FALSE(fs::exists(fs::path(backupFile(backups)) += ".tmp"));
+        EXPECT_FALSE(fs::exists(dir / "quelt_backup.pending"));
+        EXPECT_TRUE(holdsBackup(backups));
+        EXPECT_FALSE(holdsBackup(dir.path()));  // the program folder holds quelt.db, no backup
+        {
+            std::ifstream in(backupFile(backups), std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(bytes.find(printed.substr(0, 100)), std::string::npos);
+        }
+        {
+            BackupFile bak(backups);
+            EXPECT_TRUE(bak.db.integrityOk());
+            EXPECT_EQ(countsOf(bak.db), countsOf(db));
+            for (const char* never : {"prtemp1", "table_t", "back_quelt"})
+                EXPECT_FALSE(bak.db.tableExists(never)) << never;
+            EXPECT_TRUE(bak.db.indexExists(kSumIndex1));
+            EXPECT_TRUE(bak.db.indexExists(kSumIndex2));
+            Statement own(bak.db, "SELECT count(*) FROM pragma_table_info('stat1gr') WHERE name='own'");
+            ASSERT_TRUE(own.step());
+            EXPECT_EQ(own.integer(0), 0);
+            Statement marked(bak.db, "SELECT count(*) FROM sume1e2 WHERE _del<>0");
+            ASSERT_TRUE(marked.step());
+            EXPECT_EQ(marked.integer(0), 1);
+            Statement version(bak.db, "SELECT version FROM open_quelt");
+            ASSERT_TRUE(version.step());
+            EXPECT_DOUBLE_EQ(version.real(0), 2.00);
+        }
+        // Every row of every table as the data set holds it: a restore finds nothing to copy.
+        const RestoreOutcome r = restoreBackup(db, backups, safetyFolder(dir.path()));
+        EXPECT_TRUE(r.restored && r.already);
+    }
 }
 
 TEST_F(Program, BackupWithoutTheMarkerIsNotMadeAndThePreviousStays) {
