@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <future>
 
 #include "framework/context.h"
 #include "app/errhnd.h"
@@ -19,6 +20,27 @@ namespace quelt::ui {
 namespace {
 bool gEnding = false;
 
+// The picture read ahead, once: whatever look comes later reads the file as it then is.
+struct PictureAhead {
+    QString file;
+    std::future<QImage> image;
+};
+PictureAhead& pictureAhead() {
+    static PictureAhead ahead;
+    return ahead;
+}
+
+QPixmap readPicture(const QString& file) {
+    PictureAhead& ahead = pictureAhead();
+    if (ahead.image.valid()) {
+        QImage image = ahead.image.get();
+        const bool same = ahead.file == file;
+        ahead.file.clear();
+        if (same) return QPixmap::fromImage(std::move(image));
+    }
+    return QPixmap(file);
+}
+
 constexpr Qt::WindowFlags kBare = Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }  // namespace
 
@@ -26,6 +48,12 @@ QString welcomePictureFor(const QString& picture1) {
     const QString name = picture1.trimmed();
     if (!name.isEmpty() && QFileInfo(name).isFile()) return name;
     return picturePath("View1.jpg");
+}
+
+void readWelcomePictureAhead(const QString& file) {
+    PictureAhead& ahead = pictureAhead();
+    ahead.file = file;
+    ahead.image = std::async(std::launch::async, [file] { return QImage(file); });
 }
 
 // ---- the shell's screens ------------------------------------------------------------
@@ -92,7 +120,7 @@ void WelcomeScreen::takePicture() {
         QString p1;
         if (Context* c = context(); c && c->db.isOpen()) p1 = QString::fromStdString(Settings(c->db).text("picture1"));
         picture_ = welcomePictureFor(p1);
-        pixmap_ = QPixmap(picture_);
+        pixmap_ = readPicture(picture_);
         update();
     });
 }

@@ -61,6 +61,9 @@ public:
 
 // The welcome picture: the file named by picture1 when it exists, else View1.jpg.
 QString welcomePictureFor(const QString& picture1);
+// Starts reading a picture for the welcome screen beside the rest of start-up; the
+// screen's first look at that same file takes it from there instead of reading it again.
+void readWelcomePictureAhead(const QString& file);
 
 // `end`: the exit confirmation; yes runs `end1`.
 void end();

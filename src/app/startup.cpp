@@ -1,12 +1,16 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QImageReader>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <QTemporaryFile>
+#include <QTextBoundaryFinder>
+#include <future>
 
 #include "framework/context.h"
 #include "app/errhnd.h"
@@ -75,23 +79,41 @@ void stopForFullDisk(const std::filesystem::path& folder) {
                          .arg(toQ(folder)));
 }
 
+ProgramLock::Result takeProgramLock(const Context& c) { return programLock().take(c.folder / "quelt.lock"); }
+
+// After the lock: the file, checked once. Of an opened data set, what a backup or a
+// restore killed on the way left is settled, and the tables that came after the data set
+// was made are created empty (one lacking a required table stays unchanged: start-up
+// refuses it). Says nothing to the user, so that it may run beside the building of the
+// main window.
+DataOpening openData(Context& c, ProgramLock::Result lock) {
+    DataOpening o{lock};
+    if (lock != ProgramLock::Result::Held && lock != ProgramLock::Result::Failed) return o;
+    o.status = c.db.tryOpen(databaseFile(c.folder));
+    if (o.status != Database::OpenStatus::Ok && o.status != Database::OpenStatus::MissingTables) return o;
+    maintenance::removeBackupLeftovers(c.db, c.folder);
+    if (o.status == Database::OpenStatus::Ok) try {
+            addLaterTables(c.db);
+        } catch (const OperationAbandoned&) {}
+    return o;
+}
+
 // `opendata` at start-up, before err_hnd exists: every outcome but Ok is told here, and
 // a missing required table later, where the data files are tested. Answers whether
 // start-up goes on.
-bool openDatabase(Context& c, Database::OpenStatus& status) {
+bool reportDataOpening(const Context& c, const DataOpening& o) {
     const auto file = databaseFile(c.folder);
     const QString name = toQ(file);
     const QString restore = QStringLiteral(
         " กรุณานำแฟ้มข้อมูลสำรอง (จากเมนู สำรองข้อมูล) มาวางแทนแฟ้มนี้ หรือคัดลอกแฟ้มนี้จากชุดติดตั้ง"
         "มาไว้ในโฟลเดอร์ของโปรแกรม แล้วเริ่มโปรแกรมใหม่");
-    switch (programLock().take(c.folder / "quelt.lock")) {
+    switch (o.lock) {
     case ProgramLock::Result::Held: break;
     case ProgramLock::Result::InUse: stop(QStringLiteral(" "), errorRow({1705, {}}).text); return false;
     case ProgramLock::Result::DiskFull: stopForFullDisk(c.folder); return false;
     case ProgramLock::Result::Failed: break;  // a folder that cannot be written: told below
     }
-    status = c.db.tryOpen(file);
-    switch (status) {
+    switch (o.status) {
     case Database::OpenStatus::Ok:
     case Database::OpenStatus::MissingTables: return true;
     case Database::OpenStatus::Missing:
@@ -146,7 +168,12 @@ ScreenRule screenRule(const QSize& s) {
     return {QSize(), false};
 }
 
-bool startup(MainWindow& w, Context& c) {
+std::future<DataOpening> openDataAhead(Context& c) {
+    if (screenRule(screenSize()).refuse) return {};
+    return std::async(std::launch::async, [&c, lock = takeProgramLock(c)] { return openData(c, lock); });
+}
+
+bool startup(MainWindow& w, Context& c, std::future<DataOpening>* ahead) {
     setContext(&c);
     // 1. The main window.
     w.setFont(QFont(QStringLiteral("angsanaUPC"), 14));
@@ -171,9 +198,8 @@ bool startup(MainWindow& w, Context& c) {
     // 3. One pixel beyond the top left corner (a maximized window stays where it is).
     if (rule.window.isValid()) w.move(-1, -1);
     // 5. The database, exclusively; the file is checked before anything is written.
-    Database::OpenStatus opened = Database::OpenStatus::Ok;
-    if (!openDatabase(c, opened)) return false;
-    maintenance::removeBackupLeftovers(c.db, c.folder);  // of a backup killed on the way
+    const DataOpening opened = ahead && ahead->valid() ? ahead->get() : openData(c, takeProgramLock(c));
+    if (!reportDataOpening(c, opened)) return false;
     // 6. The help file.
     const QString help = locateHelpFile(c.folder);
     setHelpFilePath(help);
@@ -185,14 +211,10 @@ bool startup(MainWindow& w, Context& c) {
     // 7. The value array is Context::dta; the toolbar exists, hidden.
     c.dta = ValueArray();
     // 8. The data files (tested when the database was opened, refused unchanged).
-    if (opened == Database::OpenStatus::MissingTables) {
+    if (opened.status == Database::OpenStatus::MissingTables) {
         stop(kOpenTitle, kMissingFiles);
         return false;
     }
-    // Tables that came after the data set was made are created empty; nothing else changes.
-    try {
-        addLaterTables(c.db);
-    } catch (const OperationAbandoned&) {}
     // 9. The background picture.
     try {
         const QString p2 = QString::fromStdString(Settings(c.db).text("picture2"));
@@ -217,9 +239,29 @@ int runProgram() {
     setProgramFolder(dir);
     Context c;
     c.folder = std::filesystem::path(dir.toStdU16String());
+    // Beside the building of the main window, on threads of their own: the Thai
+    // line-break dictionary (read at the first Thai line laid out), Qt's image readers
+    // (loaded at the first picture read, the toolbar's), the default welcome picture and,
+    // on a screen start-up goes on with, the data set's opening (the program lock first,
+    // here). Start-up takes each where it comes to it, in its own order.
+    auto thaiLines = std::async(std::launch::async, [] {
+        QTextBoundaryFinder lines(QTextBoundaryFinder::Line, QStringLiteral("ยินดีต้อนรับ"));
+        lines.toNextBoundary();
+    });
+    auto imageReaders = std::async(std::launch::async, [] {
+        // Bytes no reader knows: every one of them is asked.
+        QByteArray unknown("?");
+        QBuffer device(&unknown);
+        QImageReader(&device).canRead();
+    });
+    readWelcomePictureAhead(picturePath("View1.jpg"));
+    std::future<DataOpening> opening = openDataAhead(c);  // ends before the context it opens
     MainWindow w;
     w.show();
-    if (!startup(w, c)) {
+    // The dictionary is made once, by the first thread that breaks a Thai line: from here
+    // on, only this one does.
+    thaiLines.wait();
+    if (!startup(w, c, &opening)) {
         setContext(nullptr);
         return 1;
     }

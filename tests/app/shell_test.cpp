@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -180,6 +181,73 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{errorRow({1705, {}}).text});
         first.close();
         QCOMPARE(fileHash(folder.db()), before);
+    }
+
+    // The main sequence begins opening the data set before it builds the main window:
+    // what start-up then tells, and in which order, and what it leaves of the files, is
+    // what it tells and leaves opening the data set at its own step.
+    void openingAheadTellsTheSameInTheSameOrder_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("sound") << QSize(1366, 768) << "sound" << 0;
+        QTest::newRow("refused screen") << QSize(800, 600) << "sound" << 1;
+        QTest::newRow("second copy") << QSize(1024, 768) << "second copy" << 1;
+        QTest::newRow("another copy's lock") << QSize(1024, 768) << "lock" << 1;
+        QTest::newRow("not a database") << QSize(1024, 768) << "text" << 1;
+        QTest::newRow("no help, then a table missing") << QSize(1024, 768) << "no help, no te_rete" << 2;
+    }
+    void openingAheadTellsTheSameInTheSameOrder() {
+        QFETCH(QSize, screen);
+        QFETCH(QString, kind);
+        QFETCH(int, messages);
+        setScreenSizeSource([screen] { return screen; });
+        auto run = [&](bool ahead) {
+            ProgramFolder folder;
+            Database first;  // the other copy, when there is one
+            ProgramLock other;
+            if (kind == "text") {
+                QFile::remove(folder.db());
+                QFile f(folder.db());
+                f.open(QIODevice::WriteOnly);
+                f.write(QByteArray(8192, 'x'));
+            } else if (kind.startsWith("no help")) {
+                QFile::remove(folder.dir.filePath("quelthelp.hlp"));
+                Database db;
+                db.tryOpen(fsPath(folder.db()));
+                db.exec("DROP TABLE te_rete");
+                db.exec("PRAGMA journal_mode=DELETE");
+            } else if (kind == "second copy") {
+                first.tryOpen(fsPath(folder.db()));
+            } else if (kind == "lock") {
+                other.take(fsPath(folder.dir.filePath("quelt.lock")));
+            }
+            const QByteArray before = fileHash(folder.db());
+            Messages seen;
+            Context c;
+            c.folder = fsPath(folder.dir.path());
+            std::future<DataOpening> opening;
+            if (ahead) opening = openDataAhead(c);
+            MainWindow w;
+            const bool started = startup(w, c, &opening);
+            QStringList told;
+            for (const MessageRequest& m : seen.seen)
+                told << QStringLiteral("%1 %2: %3")
+                            .arg(m.icon)
+                            .arg(m.title, QString(m.text).replace(folder.dir.path(), "…"));
+            told << QStringLiteral("started %1, open %2, locked %3, file kept %4, background %5")
+                        .arg(started)
+                        .arg(c.db.isOpen())
+                        .arg(QFile::exists(folder.dir.filePath("quelt.lock")))
+                        .arg(fileHash(folder.db()) == before)
+                        .arg(QFileInfo(w.area()->pictureFile()).fileName());
+            setContext(nullptr);
+            return std::pair(told, seen.seen.size());
+        };
+        const auto [atItsStep, toldAtItsStep] = run(false);
+        const auto [ahead, toldAhead] = run(true);
+        QCOMPARE(ahead, atItsStep);
+        QCOMPARE(int(toldAhead), messages);
     }
 
     void backgroundAndWelcomePictures() {
