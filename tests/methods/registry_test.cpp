@@ -61,8 +61,9 @@ TEST(Registry, EveryNameAChainUsesIsInTheTableList) {
             EXPECT_NE(t->field(g.numberField), nullptr) << c.code << " " << g.numberField;
             for (const chain::Column& col : chain::columnsOf(g, g.series.most)) {
                 EXPECT_NE(t->field(col.field), nullptr) << c.code << " " << g.table << "." << col.field;
-                if (!col.shownBy.empty())
+                if (!col.shownBy.empty()) {
                     EXPECT_NE(settings.field(col.shownBy), nullptr) << c.code << " " << col.shownBy;
+                }
             }
         }
     }
