@@ -20,7 +20,9 @@ TEST(Registry, ChainsAreListedOnceInTheOrderOfTheirCodes) {
         EXPECT_EQ(registeredChain(c.code), &c);
         EXPECT_TRUE(screens.insert(c.entry.objectName).second) << c.entry.objectName;
         EXPECT_FALSE(c.menu.menu.empty() || c.menu.text.empty()) << c.code;
-        if (c.tool) EXPECT_TRUE(buttons.insert(c.tool->name).second) << c.tool->name;
+        if (c.tool) {
+            EXPECT_TRUE(buttons.insert(c.tool->name).second) << c.tool->name;
+        }
     }
     EXPECT_EQ(registeredChain(9999), nullptr);
 }
