@@ -47,8 +47,7 @@ static void IocResults1000Items(benchmark::State& state) {
     f.fill("iocioa", 1000, {"ioc1", "ioc2", "ioc3", "ioc4", "ioc5"}, -1, 1);
     f.fill("iocioa", 1000, {"ioa1", "ioa2", "ioa3", "ioa4", "ioa5"}, 1, 5);
     Table t(f.db, "iocioa");
-    ValueArray dta;
-    for (auto _ : state) benchmark::DoNotOptimize(openIocResults(t, 5, dta));
+    for (auto _ : state) benchmark::DoNotOptimize(openIocResults(t, 5));
 }
 BENCHMARK(IocResults1000Items)->Unit(benchmark::kMillisecond);
 
