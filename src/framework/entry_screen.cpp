@@ -72,11 +72,11 @@ std::vector<std::string> boundBy(const chain::Grid& grid, int index) {
 
 }  // namespace
 
-EntryScreen::EntryScreen(chain::Entry config, QWidget* parent) : Screen(parent), spec_(std::move(config)) {
-    setObjectName(q(spec_.objectName));
-    setWindowTitle(q(spec_.caption));
+EntryScreen::EntryScreen(chain::Entry config, QWidget* parent) : Screen(parent), config_(std::move(config)) {
+    setObjectName(q(config_.objectName));
+    setWindowTitle(q(config_.caption));
     Database& database = contextDb();
-    for (const std::string& name : spec_.tables) tables_[name] = std::make_unique<Table>(database, name);
+    for (const std::string& name : config_.tables) tables_[name] = std::make_unique<Table>(database, name);
     build();
     load();
 }
@@ -99,8 +99,8 @@ std::int64_t EntryScreen::count(int index) const { return boxValue(countField(in
 
 std::int64_t EntryScreen::seriesShown(const chain::Grid& g) {
     const int i = g.series.count;
-    if (i < 0 || static_cast<size_t>(i) >= spec_.counts.size()) return 0;
-    return Settings(db()).integer(spec_.counts[static_cast<size_t>(i)].setting);
+    if (i < 0 || static_cast<size_t>(i) >= config_.counts.size()) return 0;
+    return Settings(db()).integer(config_.counts[static_cast<size_t>(i)].setting);
 }
 
 int EntryScreen::minimumColumnWidth(const chain::Grid& g) const {
@@ -122,7 +122,7 @@ std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
             continue;
         }
         const int full = c.fullScore;
-        const bool bounded = full >= 0 && static_cast<size_t>(full) < spec_.fullScores.size();
+        const bool bounded = full >= 0 && static_cast<size_t>(full) < config_.fullScores.size();
         const std::int64_t low = c.low, high = c.high;
         // The top of the range is the full score, read when a cell is checked, or fixed;
         // a cell holds as many digits as that top can have.
@@ -130,14 +130,14 @@ std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
             {q(c.header), c.field, [low] { return low; },
              [this, bounded, full, high] { return bounded ? fullScore(full) : high; }, c.replacement,
              c.kind == chain::ColumnKind::Decimal,
-             bounded ? spec_.fullScores[static_cast<size_t>(full)].digits : std::max(digitsOf(low), digitsOf(high)),
+             bounded ? config_.fullScores[static_cast<size_t>(full)].digits : std::max(digitsOf(low), digitsOf(high)),
              c.kind == chain::ColumnKind::Text, c.width, q(c.group)});
     }
     return columns;
 }
 
 void EntryScreen::sizeColumns(const GridState& grid) {
-    const chain::Grid& g = *grid.spec;
+    const chain::Grid& g = *grid.description;
     GridView* view = grid.typed;
     GridModel* model = grid.model;
     auto* header = static_cast<GroupedHeader*>(view->horizontalHeader());
@@ -177,7 +177,7 @@ QTableView* EntryScreen::GridState::view() const {
 
 void EntryScreen::build() {
     auto* lay = new QVBoxLayout(this);
-    auto* heading = new lbtitle(q(spec_.heading));
+    auto* heading = new lbtitle(q(config_.heading));
     heading->setObjectName("Lbitem1");
     lay->addWidget(heading);
     QWidget* group = buildFields();
@@ -204,25 +204,25 @@ void EntryScreen::build() {
     lay->addWidget(wait_);
     lay->addLayout(buildButtons());
 
-    if (show_) mapKey(keyOf(spec_.show.key), show_);
-    mapKey(keyOf(spec_.end.key), end_);
-    mapKey(keyOf(spec_.define.key), define_);
+    if (show_) mapKey(keyOf(config_.show.key), show_);
+    mapKey(keyOf(config_.end.key), end_);
+    mapKey(keyOf(config_.define.key), define_);
     connect(define_, &QPushButton::clicked, this, [this] { guarded([this] { enterDefineMode(); }); });
     connect(end_, &QPushButton::clicked, this, [this] { guarded([this] { closeChain(); }); });
     if (show_) connect(show_, &QPushButton::clicked, this, [this] { guarded([this] { showResultsScreen(); }); });
 }
 
 QWidget* EntryScreen::buildFields() {
-    auto* group = new QGroupBox(q(spec_.section));
+    auto* group = new QGroupBox(q(config_.section));
     group->setObjectName("Lbitem2");
     // Row i holds count field i and full-score field i, label before each.
     auto* fields = new QGridLayout(group);
     // Made row by row, so that Tab goes along a row first.
-    for (size_t i = 0; i < std::max(spec_.counts.size(), spec_.fullScores.size()); ++i) {
-        if (i < spec_.counts.size()) addNumberField(fields, spec_.counts[i], true, static_cast<int>(i), 0);
-        if (i < spec_.fullScores.size()) addNumberField(fields, spec_.fullScores[i], false, static_cast<int>(i), 2);
+    for (size_t i = 0; i < std::max(config_.counts.size(), config_.fullScores.size()); ++i) {
+        if (i < config_.counts.size()) addNumberField(fields, config_.counts[i], true, static_cast<int>(i), 0);
+        if (i < config_.fullScores.size()) addNumberField(fields, config_.fullScores[i], false, static_cast<int>(i), 2);
     }
-    for (const chain::OptionField& o : spec_.options) addOption(fields, o);
+    for (const chain::OptionField& o : config_.options) addOption(fields, o);
     fields->setColumnStretch(5, 1);
     return group;
 }
@@ -269,7 +269,7 @@ void EntryScreen::addOption(QGridLayout* fields, const chain::OptionField& o) {
 
 QBoxLayout* EntryScreen::buildGrids() {
     auto* gridRow = new QHBoxLayout;
-    for (const chain::Grid& g : spec_.grids) {
+    for (const chain::Grid& g : config_.grids) {
         QTableView* view = g.readOnly ? addShownGrid(g) : addTypedGrid(g);
         if (g.label.empty()) {
             gridRow->addWidget(view);
@@ -301,8 +301,8 @@ QTableView* EntryScreen::addTypedGrid(const chain::Grid& g) {
     auto* header = new GroupedHeader(view);
     view->setHorizontalHeader(header);
     view->setObjectName(q(g.name));
-    if (static_cast<size_t>(g.count) < spec_.counts.size())
-        view->setRowsSetBy(q(spec_.counts[static_cast<size_t>(g.count)].label).trimmed());
+    if (static_cast<size_t>(g.count) < config_.counts.size())
+        view->setRowsSetBy(q(config_.counts[static_cast<size_t>(g.count)].label).trimmed());
     auto* model = new GridModel(table(g.table), gridColumns(g), view);
     view->setGridModel(model);
     grids_.push_back({&g, view, model, nullptr});
@@ -319,7 +319,7 @@ QBoxLayout* EntryScreen::buildButtons() {
         return made;
     };
     // The further buttons in rows under the grids, in the column of the fields.
-    for (const chain::Button& b : spec_.commands) {
+    for (const chain::Button& b : config_.commands) {
         cdprint* made = button(b);
         mapKey(keyOf(b.key), made);
         commands_.push_back(made);
@@ -327,14 +327,14 @@ QBoxLayout* EntryScreen::buildButtons() {
     commandRows_ = new QVBoxLayout;
     left_->addLayout(commandRows_);
     breakCommandRows(screenSize().width() - 120);
-    if (!spec_.show.name.empty()) show_ = button(spec_.show);
-    end_ = button(spec_.end);
-    define_ = button(spec_.define);
+    if (!config_.show.name.empty()) show_ = button(config_.show);
+    end_ = button(config_.end);
+    define_ = button(config_.define);
     buttons->addWidget(define_);
     buttons->addStretch();
     if (show_) buttons->addWidget(show_);
     buttons->addWidget(end_);
-    buttons->addWidget(makeHelpButton(q(spec_.helpTopic), false, this));
+    buttons->addWidget(makeHelpButton(q(config_.helpTopic), false, this));
     return buttons;
 }
 
@@ -357,8 +357,8 @@ void EntryScreen::showColumns() {
     Settings settings(db());
     for (const GridState& g : grids_) {
         if (!g.typed) continue;  // a read-only grid shows its columns by the setting itself
-        const std::vector<chain::Column> described = chain::columnsOf(*g.spec, seriesShown(*g.spec));
-        const std::vector<int> at = modelColumns(described, g.spec->numberField);
+        const std::vector<chain::Column> described = chain::columnsOf(*g.description, seriesShown(*g.description));
+        const std::vector<int> at = modelColumns(described, g.description->numberField);
         bool changed = false;
         for (size_t c = 0; c < described.size(); ++c) {
             const chain::Column& column = described[c];
@@ -368,8 +368,8 @@ void EntryScreen::showColumns() {
         }
         if (changed) sizeColumns(g);  // as wide as the columns shown
     }
-    for (size_t i = 0; i < spec_.options.size(); ++i) {
-        const chain::OptionField& o = spec_.options[i];
+    for (size_t i = 0; i < config_.options.size(); ++i) {
+        const chain::OptionField& o = config_.options[i];
         const std::int64_t v = settings.integer(o.setting);
         size_t chosen = 0;
         for (size_t k = 0; k < o.choices.size(); ++k)
@@ -388,9 +388,9 @@ void EntryScreen::optionChosen(const chain::OptionField& o, std::int64_t value) 
 
 bool EntryScreen::passesSumChecks() {
     std::vector<std::int64_t> counts;
-    for (size_t i = 0; i < spec_.counts.size(); ++i) counts.push_back(count(static_cast<int>(i)));
+    for (size_t i = 0; i < config_.counts.size(); ++i) counts.push_back(count(static_cast<int>(i)));
     for (const GridState& g : grids_) {
-        const chain::Grid& grid = *g.spec;
+        const chain::Grid& grid = *g.description;
         if (grid.overText.empty()) continue;
         const int row = chain::firstOverBound(table(grid.table), grid, counts);
         if (row == 0) continue;
@@ -471,7 +471,7 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
         if (!isCount)
             showMessage({QMessageBox::Warning, QStringLiteral("ปรับคะแนนที่มากกว่าคะแนนเต็ม"),
                          QStringLiteral("รายการที่คะแนน มากกว่า คะแนนเต็ม จะถูกปรับเป็น ศูนย์"), QMessageBox::Ok});
-        else if (const chain::SumBound* b = sumBoundOf(spec_, index))
+        else if (const chain::SumBound* b = sumBoundOf(config_, index))
             showMessage({QMessageBox::Warning, q(b->title), q(b->warning), QMessageBox::Ok});
         showWait(true);
         struct Hide {
@@ -488,7 +488,7 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     // The grid the field sizes or bounds takes the focus, ready for typing: after a new
     // count on its first row, after a full score on the row it was on.
     for (const GridState& g : grids_) {
-        const chain::Grid& grid = *g.spec;
+        const chain::Grid& grid = *g.description;
         if (isCount ? grid.count != index && grid.series.count != index && !boundsSums(grid, index)
                     : boundBy(grid, index).empty())
             continue;
@@ -551,7 +551,7 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
         // The settings field and the table change it causes are kept together or not at all.
         WholeWrite change(db());
         Settings(db()).set(f.setting, value);
-        for (const chain::Grid& grid : spec_.grids) {
+        for (const chain::Grid& grid : config_.grids) {
             if (isCount) {
                 for (const chain::SumBound& b : grid.sumBounds)
                     if (b.count == index) table(grid.table).zeroSumAbove(value, b.fields);
@@ -570,8 +570,8 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
         kept = true;
     });
     for (const GridState& g : grids_) {
-        if (g.model && isCount && g.spec->series.count == index) {
-            g.model->setColumns(gridColumns(*g.spec));  // the columns follow the count
+        if (g.model && isCount && g.description->series.count == index) {
+            g.model->setColumns(gridColumns(*g.description));  // the columns follow the count
             sizeColumns(g);
         }
     }
@@ -619,8 +619,8 @@ void EntryScreen::closeChain() {
         EntryScreen* s;
         ~Hide() { s->showWait(false); }
     } hide{this};
-    if (spec_.lifecycle.packsOnClose)
-        for (const chain::Grid& g : spec_.grids) table(g.table).pack();
+    if (config_.lifecycle.packsOnClose)
+        for (const chain::Grid& g : config_.grids) table(g.table).pack();
     accept();
 }
 

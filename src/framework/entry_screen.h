@@ -61,7 +61,7 @@ public:
 
     Table& table(const std::string& name);
     Database& db();
-    const chain::Entry& config() const { return spec_; }
+    const chain::Entry& config() const { return config_; }
     std::int64_t fullScore(int index) const;
     std::int64_t count(int index) const;
 
@@ -106,7 +106,7 @@ private:
     // A grid of the description and what shows it: a typed grid with its model, or a
     // read-only grid.
     struct GridState {
-        const chain::Grid* spec;
+        const chain::Grid* description;
         GridView* typed = nullptr;
         GridModel* model = nullptr;
         ResultsGrid* shown = nullptr;
@@ -158,7 +158,7 @@ private:
     // current.
     bool passesSumChecks();
 
-    chain::Entry spec_;
+    chain::Entry config_;
     std::map<std::string, std::unique_ptr<Table>> tables_;
     std::vector<NumberBox> counts_, fullScores_;  // in the description's order
     std::vector<OptionRow> options_;

@@ -54,21 +54,21 @@ QValidator::State PageSpinner::validate(QString& input, int&) const {
 
 void PageSpinner::fixup(QString& input) const { input = QStringLiteral("1"); }
 
-PrintPanel::PrintPanel(chain::PrintScreen config, QWidget* parent) : QWidget(parent), spec_(std::move(config)) {
-    if (!spec_.groups.empty()) {
-        spec_.header1.text = spec_.groups.front().header1;
-        spec_.pages = spec_.groups.front().pages;
+PrintPanel::PrintPanel(chain::PrintScreen config, QWidget* parent) : QWidget(parent), config_(std::move(config)) {
+    if (!config_.groups.empty()) {
+        config_.header1.text = config_.groups.front().header1;
+        config_.pages = config_.groups.front().pages;
     }
-    if (spec_.kind == PrintKind::DataTable) {
-        printer_ = spec_.pages(context()->db, context()->dta);
+    if (config_.kind == PrintKind::DataTable) {
+        printer_ = config_.pages(context()->db, context()->dta);
         pages_ = printer_.pages;
     }
     build();
 }
 
 void PrintPanel::chooseGroup(int index) {
-    if (index < 0 || index >= static_cast<int>(spec_.groups.size())) return;
-    const chain::PrintGroup& g = spec_.groups[static_cast<size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(config_.groups.size())) return;
+    const chain::PrintGroup& g = config_.groups[static_cast<size_t>(index)];
     group_ = index;
     header1_->setText(q(g.header1));
     header1_->setCursorPosition(0);
@@ -93,19 +93,19 @@ void PrintPanel::build() {
         if (!line.hint.empty()) form->addWidget(new lbitem(q(line.hint)), r++, 1);
         return box;
     };
-    header1_ = addLine(spec_.header1);
+    header1_ = addLine(config_.header1);
     std::vector<QString> header1s{header1_->text()};
-    for (const chain::PrintGroup& g : spec_.groups) header1s.push_back(q(g.header1));
+    for (const chain::PrintGroup& g : config_.groups) header1s.push_back(q(g.header1));
     fitTexts(header1_, header1s);
-    header2_ = addLine(spec_.header2);
-    for (const chain::TypedLine& line : spec_.lines) lines_.push_back(addLine(line));
-    if (!spec_.footer.name.empty()) footer_ = addLine(spec_.footer);
+    header2_ = addLine(config_.header2);
+    for (const chain::TypedLine& line : config_.lines) lines_.push_back(addLine(line));
+    if (!config_.footer.name.empty()) footer_ = addLine(config_.footer);
     lay->addWidget(group);
 
-    if (spec_.kind == PrintKind::DataTable) {
+    if (config_.kind == PrintKind::DataTable) {
         auto* pagesRow = new QHBoxLayout;
         pageCount_ = new txtdata;
-        pageCount_->setObjectName(q(spec_.pageCountName));
+        pageCount_->setObjectName(q(config_.pageCountName));
         pageCount_->setReadOnly(true);
         pageCount_->setFocusPolicy(Qt::NoFocus);
         pageCount_->setMaxLength(4);
@@ -118,12 +118,12 @@ void PrintPanel::build() {
         pagesRow->addStretch();
         lay->addLayout(pagesRow);
 
-        if (!spec_.groups.empty()) {
-            auto* options = new QGroupBox(q(spec_.groupsLabel));
+        if (!config_.groups.empty()) {
+            auto* options = new QGroupBox(q(config_.groupsLabel));
             options->setObjectName("Optiongroup1");
             auto* optionRow = new QHBoxLayout(options);
-            for (size_t i = 0; i < spec_.groups.size(); ++i) {
-                auto* b = new QRadioButton(q(spec_.groups[i].label));
+            for (size_t i = 0; i < config_.groups.size(); ++i) {
+                auto* b = new QRadioButton(q(config_.groups[i].label));
                 b->setObjectName(QStringLiteral("Option%1").arg(i + 1));
                 b->setChecked(i == 0);
                 const int index = static_cast<int>(i);
@@ -159,26 +159,26 @@ void PrintPanel::fillPage(int page, bool printingAll) {
 void PrintPanel::handOverLines() {
     std::vector<std::string> typed{text(header1_), text(header2_), text(footer_)};
     for (const txtdata* box : lines_) typed.push_back(text(box));
-    chain::handOverLines(spec_, typed, dta());
+    chain::handOverLines(config_, typed, dta());
 }
 
 QString PrintPanel::printoutName(const std::string& chosenTemplate) const {
-    const std::string& templateName = chosenTemplate.empty() ? spec_.templateName : chosenTemplate;
+    const std::string& templateName = chosenTemplate.empty() ? config_.templateName : chosenTemplate;
     const QString verb = QStringLiteral("พิมพ์");
-    QString what = q(spec_.title).trimmed();
+    QString what = q(config_.title).trimmed();
     if (what.startsWith(verb)) what = what.mid(verb.size()).trimmed();
     if (what.isEmpty())
-        what = spec_.kind == PrintKind::DataTable ? QStringLiteral("ตารางข้อมูล")
-               : spec_.kind == PrintKind::Formulas ? QStringLiteral("สูตรสถิติและค่าสถิติ")
-                                                   : QStringLiteral("สรุปสถิติและการทดสอบสมมุติฐาน");
-    if (!spec_.groups.empty()) what += QLatin1Char(' ') + q(spec_.groups[static_cast<size_t>(group_)].label);
+        what = config_.kind == PrintKind::DataTable ? QStringLiteral("ตารางข้อมูล")
+               : config_.kind == PrintKind::Formulas ? QStringLiteral("สูตรสถิติและค่าสถิติ")
+                                                     : QStringLiteral("สรุปสถิติและการทดสอบสมมุติฐาน");
+    if (!config_.groups.empty()) what += QLatin1Char(' ') + q(config_.groups[static_cast<size_t>(group_)].label);
     std::vector<std::string> templates;
-    for (const chain::PrintButton& b : spec_.buttons)
+    for (const chain::PrintButton& b : config_.buttons)
         if (!b.templateName.empty() && std::find(templates.begin(), templates.end(), b.templateName) == templates.end())
             templates.push_back(b.templateName);
     const auto at = std::find(templates.begin(), templates.end(), templateName);
     if (templates.size() > 1 && at != templates.end()) what += QStringLiteral(" (%1)").arg(at - templates.begin() + 1);
-    return q(spec_.caption).trimmed() + QStringLiteral(" - ") + what;
+    return q(config_.caption).trimmed() + QStringLiteral(" - ") + what;
 }
 
 void PrintPanel::addAllPages(ReportJob& job, const std::string& templateName) {
@@ -191,11 +191,11 @@ void PrintPanel::addAllPages(ReportJob& job, const std::string& templateName) {
 }
 
 void PrintPanel::preview(QWidget* host, const std::string& chosenTemplate) {
-    const std::string templateName = chosenTemplate.empty() ? spec_.templateName : chosenTemplate;
+    const std::string templateName = chosenTemplate.empty() ? config_.templateName : chosenTemplate;
     ReportJob job;
     job.setPrintout({printoutName(templateName), {}});
     Context* c = context();
-    if (spec_.kind == PrintKind::DataTable) {
+    if (config_.kind == PrintKind::DataTable) {
         page_->interpretText();
         const int p = (page_->value() < 1 || page_->value() > pages_) ? 1 : page_->value();
         fillPage(p, false);
@@ -221,11 +221,11 @@ void PrintPanel::preview(QWidget* host, const std::string& chosenTemplate) {
 }
 
 bool PrintPanel::printAll(QWidget* host, const std::string& chosenTemplate) {
-    const std::string templateName = chosenTemplate.empty() ? spec_.templateName : chosenTemplate;
+    const std::string templateName = chosenTemplate.empty() ? config_.templateName : chosenTemplate;
     ReportJob job;
     job.setPrintout({printoutName(templateName), {}});
     Context* c = context();
-    if (spec_.kind == PrintKind::DataTable) {
+    if (config_.kind == PrintKind::DataTable) {
         host->hide();
         bool printed = false;
         struct Back {

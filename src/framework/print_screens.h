@@ -45,7 +45,7 @@ public:
     txtdata* footer() const { return footer_; }
     txtdata* summaryLine(int i) const { return lines_[static_cast<size_t>(i)]; }
     PageSpinner* pageChoice() const { return page_; }
-    const chain::PrintScreen& config() const { return spec_; }
+    const chain::PrintScreen& config() const { return config_; }
     // Chooses the group whose table is printed (0 is the first).
     void chooseGroup(int index);
     // Previews the chosen page (a data table) or the one page by template `templateName`
@@ -66,7 +66,7 @@ private:
     // Every page of the data table, in order, into `job` by template `templateName`.
     void addAllPages(ReportJob& job, const std::string& templateName);
 
-    chain::PrintScreen spec_;
+    chain::PrintScreen config_;
     txtdata *header1_ = nullptr, *header2_ = nullptr, *footer_ = nullptr;
     std::vector<txtdata*> lines_;
     txtdata* pageCount_ = nullptr;

@@ -559,7 +559,7 @@ private:
     // cell each column holds last (the one a \merge below would join).
     struct TableRun {
         const Block& b;
-        const TableSpec& def;
+        const TableFormat& def;
         QString font, headFont;
         double pad;
         std::vector<double> colX;
@@ -568,7 +568,7 @@ private:
     };
 
     void table(const Block& b, double& y) {
-        const TableSpec& tableDef = b.table;
+        const TableFormat& tableDef = b.table;
         const QString font = b.font.isEmpty() ? QStringLiteral("body") : b.font;
         const QString headFont = tableDef.headingFont.isEmpty() ? font : tableDef.headingFont;
         const size_t ncol = tableDef.columns.size();
@@ -590,8 +590,8 @@ private:
         const double headingBottom = y;
         double firstFixedTop = -1;
         std::map<QString, int> rowCounts;
-        for (const TableRowSpec& r : tableDef.rows) {
-            if (r.kind == TableRowSpec::Lines) {
+        for (const TableRowFormat& r : tableDef.rows) {
+            if (r.kind == TableRowFormat::Lines) {
                 lineCells(run, r, y);
                 continue;
             }
@@ -611,7 +611,7 @@ private:
 
     // The headings: each a block of lines, centred.
     void headingCells(TableRun& run, double& y) {
-        const TableSpec& tableDef = run.def;
+        const TableFormat& tableDef = run.def;
         const size_t ncol = tableDef.columns.size();
         std::vector<Cell>& cells = run.cells;
         std::vector<int>& open = run.open;
@@ -658,8 +658,8 @@ private:
     }
 
     // A row for each buffer line of a range, down to its last line that holds a text.
-    void lineCells(TableRun& run, const TableRowSpec& r, double& y) {
-        const TableSpec& tableDef = run.def;
+    void lineCells(TableRun& run, const TableRowFormat& r, double& y) {
+        const TableFormat& tableDef = run.def;
         const size_t ncol = tableDef.columns.size();
         std::vector<Cell>& cells = run.cells;
         std::vector<int>& open = run.open;
@@ -690,8 +690,8 @@ private:
     }
 
     // A fixed row, the `count`th of its name: a cell of \merge joins the cell above it.
-    void fixedRowCells(TableRun& run, const TableRowSpec& r, int count, double& y) {
-        const TableSpec& tableDef = run.def;
+    void fixedRowCells(TableRun& run, const TableRowFormat& r, int count, double& y) {
+        const TableFormat& tableDef = run.def;
         const size_t ncol = tableDef.columns.size();
         std::vector<Cell>& cells = run.cells;
         std::vector<int>& open = run.open;
@@ -785,7 +785,7 @@ private:
 
     void tableFrame(const TableRun& run, double tableTop, double headingBottom, double firstFixedTop, double y) {
         const Block& b = run.b;
-        const TableSpec& tableDef = run.def;
+        const TableFormat& tableDef = run.def;
         const std::vector<double>& colX = run.colX;
         const std::vector<Cell>& cells = run.cells;
         const size_t ncol = tableDef.columns.size();

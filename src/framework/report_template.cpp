@@ -420,7 +420,7 @@ bool containsKind(const Content& c, ContentNode::Kind kind) {
 
 // A line inside a table: a column, a range of lines or a fixed row; answers whether it
 // was the table's end.
-bool tableLine(Directive& d, TableSpec& tableDef) {
+bool tableLine(Directive& d, TableFormat& tableDef) {
     const QString& k = d.keyword;
     if (k == QLatin1String("end")) {
         if (tableDef.columns.empty()) error(QStringLiteral("ตารางไม่มีคอลัมน์"));
@@ -438,13 +438,13 @@ bool tableLine(Directive& d, TableSpec& tableDef) {
     } else if (k == QLatin1String("lines")) {
         if (d.words.size() != 1) error(QStringLiteral("lines ต้องบอกช่วงบรรทัด เช่น lines 1-25"));
         d.flag(d.words[0]);
-        TableRowSpec r;
-        r.kind = TableRowSpec::Lines;
+        TableRowFormat r;
+        r.kind = TableRowFormat::Lines;
         std::tie(r.from, r.to) = range(d.words[0], 1, 80);
         tableDef.rows.push_back(std::move(r));
     } else if (k == QLatin1String("row")) {
-        TableRowSpec r;
-        r.kind = TableRowSpec::Fixed;
+        TableRowFormat r;
+        r.kind = TableRowFormat::Fixed;
         r.name = d.attr(QStringLiteral("name"), QStringLiteral("row"));
         r.font = d.attr(QStringLiteral("font"));
         r.when = condition(d.attr(QStringLiteral("when")));
@@ -485,7 +485,7 @@ void fontLine(Directive& d, ReportTemplate& t) {
     if (d.words.isEmpty()) error(QStringLiteral("font ต้องมีชื่อ"));
     const QString fontName = d.words[0];
     d.flag(fontName);
-    FontSpec f;
+    FontStyle f;
     for (const QString& fam : d.attr(QStringLiteral("family")).split(QLatin1Char(',')))
         if (!fam.trimmed().isEmpty()) f.families << fam.trimmed();
     if (f.families.isEmpty()) error(QStringLiteral("font %1 ไม่มี family").arg(fontName));
@@ -541,16 +541,16 @@ Block blockLine(Directive& d, int lineNo) {
 void checkFonts(ReportTemplate& t, int& lineNo) {
     if (!t.fonts.count(QStringLiteral("body")))
         t.fonts[QStringLiteral("body")] =
-            FontSpec{{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")},
-                     14,
-                     false,
-                     false};
+            FontStyle{{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")},
+                      14,
+                      false,
+                      false};
     if (!t.fonts.count(QStringLiteral("math"))) t.fonts[QStringLiteral("math")] = t.fonts[QStringLiteral("body")];
     for (const Block& b : t.blocks) {
         lineNo = b.sourceLine;
         for (const QString& f : {b.font, b.table.headingFont})
             if (!f.isEmpty() && !t.fonts.count(f)) error(QStringLiteral("ไม่มีแบบอักษรชื่อ %1").arg(f));
-        for (const TableRowSpec& r : b.table.rows)
+        for (const TableRowFormat& r : b.table.rows)
             if (!r.font.isEmpty() && !t.fonts.count(r.font)) error(QStringLiteral("ไม่มีแบบอักษรชื่อ %1").arg(r.font));
     }
 }
@@ -614,15 +614,15 @@ std::optional<ReportTemplate> parseTemplate(const QString& source, const QString
 
 // ---- fonts ----
 
-ReportFonts::ReportFonts(std::map<QString, FontSpec> specs) : specs_(std::move(specs)) {}
+ReportFonts::ReportFonts(std::map<QString, FontStyle> styles) : styles_(std::move(styles)) {}
 
 const ReportFonts::Entry& ReportFonts::get(const QString& name, double scale) {
     const auto key = std::make_pair(name, static_cast<int>(std::lround(scale * 1000)));
     auto it = made_.find(key);
     if (it != made_.end()) return *it->second;
-    auto found = specs_.find(name);
-    if (found == specs_.end()) found = specs_.find(QStringLiteral("body"));
-    FontSpec fs = found != specs_.end() ? found->second : FontSpec{{QStringLiteral("Norasi")}, 14, false, false};
+    auto found = styles_.find(name);
+    if (found == styles_.end()) found = styles_.find(QStringLiteral("body"));
+    FontStyle fs = found != styles_.end() ? found->second : FontStyle{{QStringLiteral("Norasi")}, 14, false, false};
     QFont f;
     f.setFamilies(fs.families);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(fs.size * scale * kUnitsPerPoint))));

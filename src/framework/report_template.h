@@ -46,7 +46,7 @@ struct Condition {
     QString value;
 };
 
-struct FontSpec {
+struct FontStyle {
     QStringList families;
     double size = 12;  // points
     bool bold = false;
@@ -60,7 +60,7 @@ struct TableColumn {
     Content heading;
 };
 
-struct TableRowSpec {
+struct TableRowFormat {
     enum Kind { Lines, Fixed };
     Kind kind = Fixed;
     int from = 1, to = 25;  // Lines
@@ -70,9 +70,9 @@ struct TableRowSpec {
     std::vector<Content> cells;  // Fixed
 };
 
-struct TableSpec {
+struct TableFormat {
     std::vector<TableColumn> columns;
-    std::vector<TableRowSpec> rows;
+    std::vector<TableRowFormat> rows;
     QString headingFont;
     double padding = 1.2;  // mm
     double rowHeight = 0;  // mm; 0: from the font
@@ -89,7 +89,7 @@ struct Block {
     double amount = 0;  // Space: mm; Rule: line width in points
     Condition when;
     Content content;
-    TableSpec table;
+    TableFormat table;
     int sourceLine = 0;
 };
 
@@ -97,7 +97,7 @@ struct ReportTemplate {
     QString name;
     QPageLayout layout;  // paper and orientation (margins kept apart, in mm)
     QMarginsF margins{20, 15, 15, 15};
-    std::map<QString, FontSpec> fonts;
+    std::map<QString, FontStyle> fonts;
     std::vector<Block> blocks;
 };
 
@@ -116,7 +116,7 @@ class ReportFonts {
 public:
     static constexpr double kUnitsPerPoint = 10.0;
 
-    explicit ReportFonts(std::map<QString, FontSpec> specs);
+    explicit ReportFonts(std::map<QString, FontStyle> styles);
 
     struct Entry {
         QFont font;
@@ -138,7 +138,7 @@ public:
     double advance(const Entry& font, const QString& text);
 
 private:
-    std::map<QString, FontSpec> specs_;
+    std::map<QString, FontStyle> styles_;
     std::map<std::pair<QString, int>, std::unique_ptr<Entry>> made_;
 };
 

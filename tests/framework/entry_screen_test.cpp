@@ -22,7 +22,7 @@ using quelt::test::whenShown;
 
 namespace {
 
-chain::Entry fixtureSpec() {
+chain::Entry fixtureEntry() {
     chain::Entry s;
     s.objectName = "ffix_1";
     s.caption = "fixture";
@@ -85,7 +85,7 @@ int keepChanging(int argc, char** argv) {
     setContext(&ctx);
     setFailureHandler([](const Failure&) { return FailureReply::Abandon; });
     setMessageResponder([](const MessageRequest&) { return QMessageBox::Ok; });
-    EntryScreen screen(fixtureSpec());
+    EntryScreen screen(fixtureEntry());
     screen.show();
     QApplication::setActiveWindow(&screen);
     if (!QTest::qWaitForWindowActive(&screen)) return 4;
@@ -119,10 +119,10 @@ class EntryScreenTest : public QObject {
     GridView* grid() { return screen_->grid(0); }
     QModelIndex cell(int row, int col) { return grid()->model()->index(row, col); }
 
-    void open(std::int64_t fullScore = 50, const chain::Entry& spec = fixtureSpec()) {
+    void open(std::int64_t fullScore = 50, const chain::Entry& entry = fixtureEntry()) {
         screen_.reset();
         Settings(ctx_->db).set("s1fullscore", fullScore);
-        screen_ = std::make_unique<EntryScreen>(spec);
+        screen_ = std::make_unique<EntryScreen>(entry);
         screen_->show();
         QApplication::setActiveWindow(screen_.get());
         QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
@@ -331,10 +331,10 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(std::int64_t, stored);
-        chain::Entry spec = fixtureSpec();
-        spec.counts[0].digits = digits;
-        if (digits == 2) spec.counts[0].high = 99;
-        open(50, spec);
+        chain::Entry entry = fixtureEntry();
+        entry.counts[0].digits = digits;
+        if (digits == 2) entry.counts[0].high = 99;
+        open(50, entry);
         Messages messages;
         txtdata* field = count ? screen_->countField(0) : screen_->fullScoreField(0);
         QTest::keyClick(screen_.get(), Qt::Key_F7);
@@ -500,8 +500,7 @@ private slots:
         QTest::newRow("no number leaves the cell")
             << 0 << "\n\t\nabc\nสิบ\n1e309\n12.5\n-5\n 9 \n"
             << QList<qint64>{7, 7, 7, 7, 7, 7, 0, 9} << QList<qint64>{7, 7, 7, 7, 7, 7, 7, 7}
-            << QStringList{"7 ช่องไม่ใช่จำนวนเต็ม",
-                           "แถวที่ 1 คอลัมน์ ก่อนเรียน, แถวที่ 2 คอลัมน์ ก่อนเรียน, แถวที่ 2 คอลัมน์ หลังเรียน"};
+            << QStringList{"7 ช่องไม่ใช่จำนวนเต็ม", "แถวที่ 1 คอลัมน์ ก่อนเรียน, แถวที่ 2 คอลัมน์ ก่อนเรียน, แถวที่ 2 คอลัมน์ หลังเรียน"};
         QTest::newRow("two columns") << 3 << "1\t2\n3\t\n\t60" << QList<qint64>{1, 3, 7} << QList<qint64>{2, 7, 0}
                                      << QStringList{"แถวที่ 5 คอลัมน์ หลังเรียน, แถวที่ 6 คอลัมน์ ก่อนเรียน"};
         QTest::newRow("lines left out") << 27 << "1\n2\n3\n4\n5\n"

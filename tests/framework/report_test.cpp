@@ -248,7 +248,7 @@ private slots:
         for (const bool bold : {false, true}) {
             ReportFonts fonts(
                 {{QStringLiteral("body"),
-                  FontSpec{{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman")}, 13, bold, false}}});
+                  FontStyle{{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman")}, 13, bold, false}}});
             const ReportFonts::Entry& e = fonts.get(QStringLiteral("body"));
             const QFontMetricsF truth(e.font);
             for (int i = 0; i < 3000; ++i) {
