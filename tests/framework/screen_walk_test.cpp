@@ -50,7 +50,7 @@ struct ChainWalk {
     const char* table;          // a score column, for the damaged row (none: ratings and tallies are
     const char* field;          // judged by the chain itself)
     void (*prepare)(Database&) = nullptr;  // the data the teacher brought in before opening
-    QStringList sideways = {};             // grids that scroll sideways as their Part allows
+    QStringList sideways = {};             // grids that scroll sideways because their screen must
     QStringList sidewaysBelow1366 = {};    // grids that may do so only on a smaller display
 };
 
