@@ -256,11 +256,12 @@ int runProgram() {
     });
     readWelcomePictureAhead(picturePath("View1.jpg"));
     std::future<DataOpening> opening = openDataAhead(c);  // ends before the context it opens
+    // The dictionary is made once, by the first thread that breaks a Thai line, and that
+    // making is not safe from two threads: it is done before any Thai text is laid out
+    // here, the main window's included.
+    thaiLines.wait();
     MainWindow w;
     w.show();
-    // The dictionary is made once, by the first thread that breaks a Thai line: from here
-    // on, only this one does.
-    thaiLines.wait();
     if (!startup(w, c, &opening)) {
         setContext(nullptr);
         return 1;
