@@ -150,12 +150,7 @@ void ResultsScreen::present(results::Document doc, const std::map<std::string, s
     std::vector<ResultsButton> buttons;
     for (const results::Action& a : d.buttons) {
         std::function<void()> act = [this] { reject(); };
-        if (a.print)
-            act = [this, print = a.print] {
-                const chain::PrintScreen screen = print();
-                results::handOver(*document_, screen, context()->dta);
-                openPrint(screen);
-            };
+        if (a.print) act = [this, print = a.print] { openPrintFromDocument(print()); };
         if (!a.opens.empty()) {
             const auto screen = screens.find(a.opens);
             if (screen == screens.end())
@@ -167,6 +162,7 @@ void ResultsScreen::present(results::Document doc, const std::map<std::string, s
 
     if (d.printPanel) addPanel(*d.printPanel, buttons);
     addButtons(buttons);
+    addFurtherOutputs(d);
     copier_->setEnabled(d.copyable);
     results::handOver(d, d.opening, context()->dta);
 }
@@ -212,6 +208,29 @@ results::Document ResultsScreen::copied() const {
 void ResultsScreen::copy() {
     if (copier_ && !copier_->isEnabled()) return;
     guarded([this] { copyResults(copied()); });
+}
+
+void ResultsScreen::addFurtherOutputs(const results::Document& d) {
+    QHBoxLayout* row = nullptr;
+    for (const FurtherOutput& o : furtherOutputs()) {
+        if (o.applies && !o.applies(d)) continue;
+        if (!row) {
+            row = new QHBoxLayout;
+            body_->addLayout(row);
+        }
+        auto* button = new cdprint(q(o.button.caption));
+        button->setObjectName(q(o.button.name));
+        mapKey(keyOf(o.button.key), button);
+        button->setEnabled(o.enabled ? o.enabled(d) : d.copyable);
+        connect(button, &QPushButton::clicked, this, [this, run = o.run] { guarded([this, &run] { run(*this); }); });
+        row->addWidget(button);
+    }
+    if (row) row->addStretch();
+}
+
+void ResultsScreen::openPrintFromDocument(const chain::PrintScreen& screen) {
+    results::handOver(*document_, screen, context()->dta);
+    openPrint(screen);
 }
 
 void ResultsScreen::openPrint(const chain::PrintScreen& screen) {

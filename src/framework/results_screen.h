@@ -47,6 +47,21 @@ struct ResultsButton {
     bool enabled = true;
 };
 
+class ResultsScreen;
+
+// An output beyond the chain's own printouts (further statistics, a workbook, a chart):
+// every results screen shows the ones that apply to its document on a row of their own,
+// under the chain's buttons, each pressed by its key. `applies` unset: every document;
+// `enabled` unset: on while something was computed.
+struct FurtherOutput {
+    chain::Button button;
+    std::function<void(ResultsScreen& screen)> run;
+    std::function<bool(const results::Document& doc)> applies = {};
+    std::function<bool(const results::Document& doc)> enabled = {};
+};
+// The outputs, in the order of their buttons (framework/further_outputs.cpp).
+const std::vector<FurtherOutput>& furtherOutputs();
+
 class ResultsScreen : public Screen {
     Q_OBJECT
 public:
@@ -74,6 +89,13 @@ protected:
     std::vector<QPushButton*> addButtons(const std::vector<ResultsButton>& buttons);
     // Opens a print screen of the chain as this screen's child.
     void openPrint(const chain::PrintScreen& screen);
+
+public:
+    // Opens a print screen of the chain as this screen's child, after handing it the
+    // document's values by its slot table.
+    void openPrintFromDocument(const chain::PrintScreen& screen);
+
+protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -81,6 +103,8 @@ private:
     // The print panel under the tables and lines; the buttons named by it print from it.
     void addPanel(const results::Panel& p, std::vector<ResultsButton>& buttons);
     void copy();
+    // The row of further outputs that apply to the document, if any does.
+    void addFurtherOutputs(const results::Document& d);
 
     QVBoxLayout* body_;
     QPushButton* copier_ = nullptr;
