@@ -256,12 +256,14 @@ int runProgram() {
     });
     readWelcomePictureAhead(picturePath("View1.jpg"));
     std::future<DataOpening> opening = openDataAhead(c);  // ends before the context it opens
-    // The dictionary is made once, by the first thread that breaks a Thai line, and that
-    // making is not safe from two threads: it is done before any Thai text is laid out
-    // here, the main window's included.
-    thaiLines.wait();
+    // The main window is made and shown without laying out a line of text: its menus come
+    // after the welcome screen, its toolbar's tips and its notice when they are painted.
     MainWindow w;
     w.show();
+    // The dictionary is made once, by the first thread that breaks a Thai line, and that
+    // making is not safe from two threads: it is done before any Thai text is laid out
+    // here (the messages of start-up, the welcome screen and every paint come after).
+    thaiLines.wait();
     if (!startup(w, c, &opening)) {
         setContext(nullptr);
         return 1;
