@@ -41,8 +41,8 @@ E1E2ResultsScreen::E1E2ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry)
     // Every visible row once, checked; then everything from one pass.
     const CheckedScores scores = checkedScores(entry, "e1e2", {"pre", "bet", "pos"});
     E1E2Result r;
-    r.full = entry.fullScore(0);
-    r.fullActivity = entry.fullScore(1);
+    r.full = entry.value("T2");
+    r.fullActivity = entry.value("T3");
     if (scores.ok)
         r = computeE1E2({scores.columns[0], scores.columns[1], scores.columns[2]}, r.full, r.fullActivity,
                         entry.table("table_t"));

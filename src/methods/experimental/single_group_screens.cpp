@@ -6,7 +6,7 @@ SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain
     : ResultsScreen(&entry) {
     // Every visible row once, checked; then t, its critical values and the verdict.
     const CheckedScores scores = checkedScores(entry, chain.table, {"pre", "pos"});
-    results_.full = entry.fullScore(0);
+    results_.full = entry.value("Txtdata2");
     if (scores.ok)
         results_ =
             computeSingleGroup(chain, scores.columns[0], scores.columns[1], results_.full, entry.table("table_t"));

@@ -5,7 +5,8 @@ namespace quelt::ui {
 ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& chain, EntryScreen& entry)
     : ResultsScreen(&entry) {
     std::vector<std::string> fields;
-    for (const ScoreRange& r : answerColumns(chain, static_cast<int>(entry.count(1)))) fields.push_back(r.field);
+    for (const ScoreRange& r : answerColumns(chain, static_cast<int>(entry.value(chain.items.name))))
+        fields.push_back(r.field);
     const CheckedScores scores = checkedScores(entry, chain.table, fields);
     ItemAnalysisResults results;
     if (scores.ok) results = analyseItems(chain, scores.columns);

@@ -6,7 +6,7 @@ CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain
     : ResultsScreen(&entry) {
     const CheckedScores scores = checkedScores(entry, chain.table, {"one", "two"});
     CorrelationResults results;
-    if (scores.ok) results = computeCorrelation(chain, scores.columns[0], scores.columns[1], entry.fullScore(0));
+    if (scores.ok) results = computeCorrelation(chain, scores.columns[0], scores.columns[1], entry.value("T2"));
     results::Document doc = correlationDocument(chain, results);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbverdict");
     present(std::move(doc));
@@ -15,7 +15,7 @@ CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain
 Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
     const CheckedScores scores = checkedScores(entry, kr21Chain().table, {"score"});
     Kr21Result result;
-    if (scores.ok) result = computeKr21(scores.columns[0], static_cast<int>(entry.fullScore(0)));
+    if (scores.ok) result = computeKr21(scores.columns[0], static_cast<int>(entry.value("T2")));
     results::Document doc = kr21Document(result);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbverdict");
     present(std::move(doc));
