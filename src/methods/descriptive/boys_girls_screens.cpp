@@ -1,5 +1,7 @@
 #include "methods/descriptive/boys_girls_screens.h"
 
+#include "methods/chains.h"
+
 namespace quelt::ui {
 
 BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
@@ -14,8 +16,8 @@ BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry) : ResultsScre
     present(std::move(doc));
 }
 
-std::vector<ChainOpener> boysGirlsChains() {
-    return {EntryScreen::opener<BoysGirlsResultsScreen>(boysGirlsChain().code, boysGirlsChain().entry)};
-}
+std::vector<ChainOpener> boysGirlsChains() { return {chainOpener<BoysGirlsResultsScreen>(boysGirlsChain().code)}; }
+
+const ChainScreens registered(&boysGirlsChains);
 
 }  // namespace quelt::ui

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "data/settings.h"
 #include "framework/context.h"
+#include "methods/chains.h"
 #include "framework/guarded.h"
 #include "framework/platform.h"
 #include "framework/print_screens.h"
@@ -146,8 +147,8 @@ void E1E2FilingScreen::openPrintout(SummaryPrint which) {
     openChild(print);
 }
 
-std::vector<ChainOpener> e1e2Chains() {
-    return {EntryScreen::opener<E1E2ResultsScreen>(e1e2Chain().code, e1e2Entry())};
-}
+std::vector<ChainOpener> e1e2Chains() { return {chainOpener<E1E2ResultsScreen>(e1e2Chain().code)}; }
+
+const ChainScreens registered(&e1e2Chains);
 
 }  // namespace quelt::ui

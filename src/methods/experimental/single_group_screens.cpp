@@ -1,5 +1,7 @@
 #include "methods/experimental/single_group_screens.h"
 
+#include "methods/chains.h"
+
 namespace quelt::ui {
 
 SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain, EntryScreen& entry)
@@ -18,8 +20,10 @@ SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain
 std::vector<ChainOpener> singleGroupChains() {
     std::vector<ChainOpener> out;
     for (const SingleGroupChain* c : {&singleGroupChain(), &attitudeChain()})
-        out.push_back(EntryScreen::opener<SingleGroupResultsScreen>(c->code, singleGroupEntry(*c), c));
+        out.push_back(chainOpener<SingleGroupResultsScreen>(c->code, c));
     return out;
 }
+
+const ChainScreens registered(&singleGroupChains);
 
 }  // namespace quelt::ui

@@ -1,5 +1,7 @@
 #include "methods/experimental/two_group_screens.h"
 
+#include "methods/chains.h"
+
 namespace quelt::ui {
 
 TwoGroupResultsScreen::TwoGroupResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
@@ -16,8 +18,8 @@ TwoGroupResultsScreen::TwoGroupResultsScreen(EntryScreen& entry) : ResultsScreen
     present(std::move(doc));
 }
 
-std::vector<ChainOpener> twoGroupChains() {
-    return {EntryScreen::opener<TwoGroupResultsScreen>(twoGroupChain().code, twoGroupChain().entry)};
-}
+std::vector<ChainOpener> twoGroupChains() { return {chainOpener<TwoGroupResultsScreen>(twoGroupChain().code)}; }
+
+const ChainScreens registered(&twoGroupChains);
 
 }  // namespace quelt::ui

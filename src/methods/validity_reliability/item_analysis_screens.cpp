@@ -1,5 +1,7 @@
 #include "methods/validity_reliability/item_analysis_screens.h"
 
+#include "methods/chains.h"
+
 namespace quelt::ui {
 
 ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& chain, EntryScreen& entry)
@@ -18,8 +20,10 @@ ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& ch
 std::vector<ChainOpener> itemAnalysisChains() {
     std::vector<ChainOpener> out;
     for (const ItemAnalysisChain* c : {&testAnalysisChain(), &scaleAnalysisChain()})
-        out.push_back(EntryScreen::opener<ItemAnalysisResultsScreen>(c->code, itemAnalysisEntry(*c), c));
+        out.push_back(chainOpener<ItemAnalysisResultsScreen>(c->code, c));
     return out;
 }
+
+const ChainScreens registered(&itemAnalysisChains);
 
 }  // namespace quelt::ui

@@ -1,5 +1,7 @@
 #include "methods/validity_reliability/reliability_screens.h"
 
+#include "methods/chains.h"
+
 namespace quelt::ui {
 
 CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain, EntryScreen& entry)
@@ -24,9 +26,11 @@ Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry)
 std::vector<ChainOpener> reliabilityChains() {
     std::vector<ChainOpener> out;
     for (const CorrelationChain* c : correlationChains())
-        out.push_back(EntryScreen::opener<CorrelationResultsScreen>(c->code, correlationEntry(*c), c));
-    out.push_back(EntryScreen::opener<Kr21ResultsScreen>(kr21Chain().code, kr21Entry()));
+        out.push_back(chainOpener<CorrelationResultsScreen>(c->code, c));
+    out.push_back(chainOpener<Kr21ResultsScreen>(kr21Chain().code));
     return out;
 }
+
+const ChainScreens registered(&reliabilityChains);
 
 }  // namespace quelt::ui
