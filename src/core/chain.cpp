@@ -3,16 +3,58 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <stdexcept>
 
 #include "core/format.h"
 #include "data/table.h"
 
 namespace quelt::chain {
 
+namespace {
+
+const NumberField* findField(const std::vector<NumberField>& fields, const std::string& name) {
+    for (const NumberField& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+}  // namespace
+
+const NumberField& Entry::field(const std::string& name) const {
+    const NumberField* f = findField(counts, name);
+    if (!f) f = findField(fullScores, name);
+    if (!f) throw std::logic_error(objectName + ": no count or full-score field \"" + name + "\"");
+    return *f;
+}
+
+bool Entry::isCount(const std::string& name) const { return findField(counts, name) != nullptr; }
+
+void checkFieldNames(const Entry& entry) {
+    auto in = [&entry](const std::vector<NumberField>& fields, const std::string& name, const char* what) {
+        if (!findField(fields, name))
+            throw std::logic_error(entry.objectName + ": " + what + " \"" + name + "\" is no field of its kind");
+    };
+    for (const Grid& g : entry.grids) {
+        if (!g.count.empty()) in(entry.counts, g.count, "the grid's count");
+        if (!g.series.count.empty()) in(entry.counts, g.series.count, "the series' count");
+        for (const SumBound& b : g.sumBounds) in(entry.counts, b.count, "the sum bound's count");
+        for (const Column& c : columnsOf(g, g.series.most))
+            if (!c.fullScore.empty()) in(entry.fullScores, c.fullScore, "the column's full score");
+    }
+    for (const OptionField& o : entry.options) in(entry.counts, o.after, "the field the option follows");
+}
+
+ScoreRange scoreRange(const Column& column, const FieldValues& fullScores) {
+    ScoreRange r{column.field, column.group.empty() ? column.header : column.group + " " + column.header, column.low,
+                 column.high};
+    if (!column.fullScore.empty()) r.high = fullScores ? fullScores(column.fullScore) : INT64_MAX;
+    return r;
+}
+
 std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown) {
     std::vector<Column> out = grid.columns;
     const ColumnSeries& s = grid.series;
-    if (s.count < 0) return out;
+    if (s.count.empty()) return out;
     for (std::int64_t i = 1; i <= std::min<std::int64_t>(shown, s.most); ++i) {
         Column c = s.column;
         c.field = s.fieldPrefix + std::to_string(i);
@@ -22,7 +64,7 @@ std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown) {
     return out;
 }
 
-int firstOverBound(Table& table, const Grid& grid, const std::vector<std::int64_t>& counts) {
+int firstOverBound(Table& table, const Grid& grid, const FieldValues& counts) {
     std::vector<std::string> fields;
     for (const SumBound& bound : grid.sumBounds) fields.insert(fields.end(), bound.fields.begin(), bound.fields.end());
     if (fields.empty()) return 0;
@@ -32,7 +74,10 @@ int firstOverBound(Table& table, const Grid& grid, const std::vector<std::int64_
     for (const std::string& f : fields) {
         auto range = std::pair{INT64_MIN, INT64_MAX};
         for (const Column& c : columns)
-            if (c.field == f) range = {c.low, c.fullScore >= 0 ? INT64_MAX : c.high};
+            if (c.field == f) {
+                const ScoreRange r = scoreRange(c);
+                range = {r.low, r.high};
+            }
         ranges.push_back(range);
     }
     const auto cols = table.readIntegers(fields);
@@ -46,8 +91,7 @@ int firstOverBound(Table& table, const Grid& grid, const std::vector<std::int64_
                 const std::int64_t v = cols[c][r];
                 if (v < ranges[c].first || v > ranges[c].second || __builtin_add_overflow(sum, v, &sum)) judged = false;
             }
-            const auto limit = static_cast<size_t>(bound.count);
-            if (judged && limit < counts.size() && sum > counts[limit]) return static_cast<int>(r) + 1;
+            if (judged && sum > counts(bound.count)) return static_cast<int>(r) + 1;
         }
     }
     return 0;

@@ -40,8 +40,8 @@ struct Column {
     std::string field, header;
     ColumnKind kind = ColumnKind::Whole;
     // A typed value outside low..high becomes `replacement`. The top of the range is the
-    // value of full-score field `fullScore` when it is one (>= 0), else `high`.
-    int fullScore = -1;
+    // value of the full-score field named `fullScore` when it names one, else `high`.
+    std::string fullScore;
     std::int64_t low = 0, high = 0;
     std::int64_t replacement = 0;
     std::int64_t newRow = 0;  // the value of a row that resizing appends
@@ -53,12 +53,25 @@ struct Column {
     std::int64_t shownWhen = 0;
 };
 
+// A column's range as its cells are judged and its stored values checked, with its
+// heading as the entry grid shows it (its group's caption first), for the messages.
+struct ScoreRange {
+    std::string field;
+    std::string header;
+    std::int64_t low = 0, high = 0;
+};
+// What the full-score field of a name holds now.
+using FieldValues = std::function<std::int64_t(const std::string& name)>;
+// The one derivation of a column's range: its own, its top the value of its full-score
+// field where one bounds it (no top while that value is not known: `fullScores` empty).
+ScoreRange scoreRange(const Column& column, const FieldValues& fullScores = {});
+
 // A column bounded by a full-score field, 0 when out of range: the common case.
-inline Column scoreColumn(std::string header, std::string field, int fullScore) {
+inline Column scoreColumn(std::string header, std::string field, std::string fullScore) {
     Column c;
     c.header = std::move(header);
     c.field = std::move(field);
-    c.fullScore = fullScore;
+    c.fullScore = std::move(fullScore);
     return c;
 }
 
@@ -72,21 +85,21 @@ inline Column column(std::string header, std::string field, ColumnKind kind, std
     return c;
 }
 
-// The sum of some columns of one row may not pass the value of count field `count`.
+// The sum of some columns of one row may not pass the value of the count field named `count`.
 // When that field is changed, `warning` (titled `title`) is told first, then the columns
 // of every row whose sum passes the new value become 0.
 struct SumBound {
     std::vector<std::string> fields;
-    int count;
+    std::string count;
     std::string title, warning;
 };
 
-// Columns repeated once per item, as many as count field `count` says (the columns follow
+// Columns repeated once per item, as many as the count field named `count` says (the columns follow
 // it as the rows follow the grid's own count): column i (1-based) holds field
 // fieldPrefix + i under the header headerPrefix + i, the rest as `column`. The table has
 // `most` such fields; they stand after the grid's own columns.
 struct ColumnSeries {
-    int count = -1;  // -1: the grid has no series
+    std::string count;  // empty: the grid has no series
     int most = 0;
     std::string fieldPrefix, headerPrefix;
     Column column;
@@ -98,7 +111,7 @@ struct Grid {
     std::string table;
     // The read-only number column: first, or where a column of `columns` names its field.
     std::string numberField = "idno", numberHeader = "คนที่";
-    int count = 0;  // the count field that sizes the table
+    std::string count;  // the name of the count field that sizes the table; empty: none
     std::vector<Column> columns;
     std::vector<SumBound> sumBounds;
     ColumnSeries series;
@@ -115,20 +128,20 @@ struct Grid {
 std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown);
 
 // A choice of the define-values mode written to its settings field at once, standing
-// after count field `after` on its row ("3 คน" / "5 คน"). The setting shows the choice
+// after the count field named `after` on its row ("3 คน" / "5 คน"). The setting shows the choice
 // of its value, or the first choice when it holds none of them.
 struct OptionField {
     std::string name, label;  // "O1"; the label stands before the choices
     std::string setting;
     std::vector<std::pair<std::string, std::int64_t>> choices;
-    int after = 0;
+    std::string after;
 };
 
 // The record number (1-based) of the first visible row of `table` whose sum of some
-// bound's columns passes that bound's count (`counts[bound.count]`); 0 when none does.
+// bound's columns passes that bound's count (`counts(bound.count)`); 0 when none does.
 // A row whose columns of a bound hold a value outside a column's own range is not judged
 // on that bound: the results' check of the stored values reports it, naming the value.
-int firstOverBound(Table& table, const Grid& grid, const std::vector<std::int64_t>& counts);
+int firstOverBound(Table& table, const Grid& grid, const FieldValues& counts);
 // The values a row appended by resizing gets: each whole-number column's `newRow` where
 // it is not 0, the whole series included.
 std::vector<std::pair<std::string, Value>> newRowValues(const Grid& grid);
@@ -158,7 +171,17 @@ struct Entry {
     // Further buttons, after `define`; the screen gives each its action. Like `show`, they
     // are off in define-values mode. A `show` without a name: the screen has none.
     std::vector<Button> commands = {};
+
+    // The count or full-score field of this name; std::logic_error when there is none,
+    // so that a misspelt name in a description fails its tests.
+    const NumberField& field(const std::string& name) const;
+    bool isCount(const std::string& name) const;
 };
+
+// Resolves every field name the description refers to (a column's full score, a grid's,
+// a series' and a sum bound's count, the field an option follows), each in its kind:
+// std::logic_error for the first that names no such field.
+void checkFieldNames(const Entry& entry);
 
 // ---- Print screens ----------------------------------------------------------------------
 

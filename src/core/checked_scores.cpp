@@ -89,17 +89,13 @@ CheckedScores readCheckedScores(Table& table, const std::vector<ScoreRange>& col
 }
 
 std::vector<ScoreRange> gridRanges(const chain::Grid& grid, const std::vector<std::string>& fields,
-                                   const std::function<std::int64_t(int)>& fullScore) {
+                                   const chain::FieldValues& fullScores) {
     const std::vector<chain::Column> columns = chain::columnsOf(grid, grid.series.most);
     std::vector<ScoreRange> out;
     for (const std::string& f : fields) {
         ScoreRange r{f, f, 0, 0};
         for (const chain::Column& c : columns)
-            if (c.field == f) {
-                r.header = c.group.empty() ? c.header : c.group + " " + c.header;
-                r.low = c.low;
-                r.high = c.fullScore >= 0 && fullScore ? fullScore(c.fullScore) : c.high;
-            }
+            if (c.field == f) r = chain::scoreRange(c, fullScores);
         out.push_back(r);
     }
     return out;

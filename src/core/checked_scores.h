@@ -16,11 +16,7 @@
 
 namespace quelt {
 
-struct ScoreRange {
-    std::string field;
-    std::string header;  // the column's heading on the entry screen, for the messages
-    std::int64_t low = 0, high = 0;
-};
+using chain::ScoreRange;
 
 struct CheckedScores {
     bool ok = false;
@@ -36,12 +32,10 @@ struct CheckedScores {
 // operation go on, the answer is not ok.
 CheckedScores readCheckedScores(Table& table, const std::vector<ScoreRange>& columns);
 
-// The ranges of `fields` as the columns of `grid` give them: the column's own range, its
-// top the value of its full-score field (`fullScore(index)`) where one bounds it; headed
-// as the entry grid shows the column, its group's caption first. A field that is no
-// column of the grid takes 0..0.
+// The ranges of `fields` as the columns of `grid` give them (chain::scoreRange, the full
+// scores as `fullScores` answers by name). A field that is no column of the grid takes 0..0.
 std::vector<ScoreRange> gridRanges(const chain::Grid& grid, const std::vector<std::string>& fields,
-                                   const std::function<std::int64_t(int)>& fullScore = {});
+                                   const chain::FieldValues& fullScores = {});
 
 // The value as the messages show it: a whole number, a decimal, a quoted text,
 // "ข้อมูลที่อ่านไม่ได้" (bytes that are no text) or "ว่าง" (nothing).

@@ -35,8 +35,6 @@ std::int64_t boxValue(const txtdata* box, bool* ok = nullptr) { return box->text
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-int digitsOf(std::int64_t v) { return static_cast<int>(std::to_string(v < 0 ? -v : v).size()); }
-
 // The model column of each of a grid's described columns: the number column stands first
 // unless a described column names its field.
 std::vector<int> modelColumns(const std::vector<chain::Column>& described, const std::string& numberField) {
@@ -47,26 +45,26 @@ std::vector<int> modelColumns(const std::vector<chain::Column>& described, const
     return out;
 }
 
-// Whether some sum bound of a grid is bounded by count field `index`.
-bool boundsSums(const chain::Grid& grid, int index) {
+// Whether some sum bound of a grid is bounded by count field `name`.
+bool boundsSums(const chain::Grid& grid, const std::string& name) {
     for (const chain::SumBound& b : grid.sumBounds)
-        if (b.count == index) return true;
+        if (b.count == name) return true;
     return false;
 }
 
-// The first sum bound that count field `index` bounds with a warning, if any.
-const chain::SumBound* sumBoundOf(const chain::Entry& entry, int index) {
+// The first sum bound that count field `name` bounds with a warning, if any.
+const chain::SumBound* sumBoundOf(const chain::Entry& entry, const std::string& name) {
     for (const chain::Grid& grid : entry.grids)
         for (const chain::SumBound& b : grid.sumBounds)
-            if (b.count == index && !b.warning.empty()) return &b;
+            if (b.count == name && !b.warning.empty()) return &b;
     return nullptr;
 }
 
-// The fields of a grid's columns that full-score field `index` bounds.
-std::vector<std::string> boundBy(const chain::Grid& grid, int index) {
+// The fields of a grid's columns that full-score field `name` bounds.
+std::vector<std::string> boundBy(const chain::Grid& grid, const std::string& name) {
     std::vector<std::string> fields;
     for (const chain::Column& c : chain::columnsOf(grid, grid.series.most))
-        if (c.fullScore == index) fields.push_back(c.field);
+        if (c.fullScore == name) fields.push_back(c.field);
     return fields;
 }
 
@@ -94,45 +92,38 @@ Table& EntryScreen::table(const std::string& name) {
     return *it->second;
 }
 
-std::int64_t EntryScreen::fullScore(int index) const { return boxValue(fullScoreField(index)); }
-std::int64_t EntryScreen::count(int index) const { return boxValue(countField(index)); }
+std::int64_t EntryScreen::value(const std::string& name) const {
+    const chain::NumberField& f = config_.field(name);
+    for (const std::vector<NumberBox>* boxes : {&counts_, &fullScores_})
+        for (const NumberBox& b : *boxes)
+            if (b.field == &f) return boxValue(b.box);
+    return 0;
+}
 
 std::int64_t EntryScreen::seriesShown(const chain::Grid& g) {
-    const int i = g.series.count;
-    if (i < 0 || static_cast<size_t>(i) >= config_.counts.size()) return 0;
-    return Settings(db()).integer(config_.counts[static_cast<size_t>(i)].setting);
+    if (g.series.count.empty()) return 0;
+    return Settings(db()).integer(config_.field(g.series.count).setting);
 }
 
 int EntryScreen::minimumColumnWidth(const chain::Grid& g) const {
     // A series of many narrow columns may be narrower than a header of its own.
-    return g.series.count < 0 ? 60 : std::min(60, fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8);
+    return g.series.count.empty() ? 60 : std::min(60, fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8);
 }
 
 std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
     const std::vector<chain::Column> described = chain::columnsOf(g, seriesShown(g));
-    const GridColumn number{
-        q(g.numberHeader), g.numberField, [] { return std::int64_t{0}; }, [] { return std::int64_t{0}; }, 0, true};
+    chain::Column numberColumn;
+    numberColumn.field = g.numberField;
+    numberColumn.header = g.numberHeader;
     std::vector<GridColumn> columns;
     const std::vector<int> at = modelColumns(described, g.numberField);
-    if (at.empty() || at.front() == 1) columns.push_back(number);
-    for (const chain::Column& c : described) {
-        if (c.field == g.numberField) {
-            columns.push_back(number);
-            columns.back().header = q(c.header);
-            continue;
-        }
-        const int full = c.fullScore;
-        const bool bounded = full >= 0 && static_cast<size_t>(full) < config_.fullScores.size();
-        const std::int64_t low = c.low, high = c.high;
-        // The top of the range is the full score, read when a cell is checked, or fixed;
-        // a cell holds as many digits as that top can have.
-        columns.push_back(
-            {q(c.header), c.field, [low] { return low; },
-             [this, bounded, full, high] { return bounded ? fullScore(full) : high; }, c.replacement,
-             c.kind == chain::ColumnKind::Decimal,
-             bounded ? config_.fullScores[static_cast<size_t>(full)].digits : std::max(digitsOf(low), digitsOf(high)),
-             c.kind == chain::ColumnKind::Text, c.width, q(c.group)});
-    }
+    if (at.empty() || at.front() == 1) columns.push_back(numberGridColumn(numberColumn));
+    // A full score is read when a cell is checked: the field may have changed since.
+    const chain::FieldValues fullScores = [this](const std::string& name) { return value(name); };
+    for (const chain::Column& c : described)
+        columns.push_back(c.field == g.numberField
+                              ? numberGridColumn(c)
+                              : gridColumn(c, fullScores, c.fullScore.empty() ? 0 : config_.field(c.fullScore).digits));
     return columns;
 }
 
@@ -263,7 +254,9 @@ void EntryScreen::addOption(QGridLayout* fields, const chain::OptionField& o) {
         buttons.push_back(b);
     }
     choices->setEnabled(false);
-    fields->addWidget(choices, o.after, 2, 1, 3);
+    size_t after = 0;  // on the row of the count it follows
+    while (after < config_.counts.size() && config_.counts[after].name != o.after) ++after;
+    fields->addWidget(choices, static_cast<int>(after), 2, 1, 3);
     options_.push_back({choices, std::move(buttons)});
 }
 
@@ -301,8 +294,7 @@ QTableView* EntryScreen::addTypedGrid(const chain::Grid& g) {
     auto* header = new GroupedHeader(view);
     view->setHorizontalHeader(header);
     view->setObjectName(q(g.name));
-    if (static_cast<size_t>(g.count) < config_.counts.size())
-        view->setRowsSetBy(q(config_.counts[static_cast<size_t>(g.count)].label).trimmed());
+    if (!g.count.empty()) view->setRowsSetBy(q(config_.field(g.count).label).trimmed());
     auto* model = new GridModel(table(g.table), gridColumns(g), view);
     view->setGridModel(model);
     grids_.push_back({&g, view, model, nullptr});
@@ -387,8 +379,7 @@ void EntryScreen::optionChosen(const chain::OptionField& o, std::int64_t value) 
 }
 
 bool EntryScreen::passesSumChecks() {
-    std::vector<std::int64_t> counts;
-    for (size_t i = 0; i < config_.counts.size(); ++i) counts.push_back(count(static_cast<int>(i)));
+    const chain::FieldValues counts = [this](const std::string& name) { return value(name); };
     for (const GridState& g : grids_) {
         const chain::Grid& grid = *g.description;
         if (grid.overText.empty()) continue;
@@ -471,7 +462,7 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
         if (!isCount)
             showMessage({QMessageBox::Warning, QStringLiteral("ปรับคะแนนที่มากกว่าคะแนนเต็ม"),
                          QStringLiteral("รายการที่คะแนน มากกว่า คะแนนเต็ม จะถูกปรับเป็น ศูนย์"), QMessageBox::Ok});
-        else if (const chain::SumBound* b = sumBoundOf(config_, index))
+        else if (const chain::SumBound* b = sumBoundOf(config_, f.name))
             showMessage({QMessageBox::Warning, q(b->title), q(b->warning), QMessageBox::Ok});
         showWait(true);
         struct Hide {
@@ -489,11 +480,11 @@ void EntryScreen::fieldLeft(bool isCount, int index) {
     // count on its first row, after a full score on the row it was on.
     for (const GridState& g : grids_) {
         const chain::Grid& grid = *g.description;
-        if (isCount ? grid.count != index && grid.series.count != index && !boundsSums(grid, index)
-                    : boundBy(grid, index).empty())
+        if (isCount ? grid.count != f.name && grid.series.count != f.name && !boundsSums(grid, f.name)
+                    : boundBy(grid, f.name).empty())
             continue;
         g.view()->setFocus(Qt::OtherFocusReason);
-        if (isCount && grid.count == index)
+        if (isCount && grid.count == f.name)
             g.view()->setCurrentIndex(g.typed ? g.typed->firstEditable(0) : g.view()->model()->index(0, 0));
         break;
     }
@@ -554,15 +545,15 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
         for (const chain::Grid& grid : config_.grids) {
             if (isCount) {
                 for (const chain::SumBound& b : grid.sumBounds)
-                    if (b.count == index) table(grid.table).zeroSumAbove(value, b.fields);
-                if (grid.count != index) continue;
+                    if (b.count == f.name) table(grid.table).zeroSumAbove(value, b.fields);
+                if (grid.count != f.name) continue;
                 Table& t = table(grid.table);
                 if (grid.keepRows > 0) recreated += t.ensureRows(grid.keepRows, grid.numberField);
                 // Rows brought back come with what they hold: a full score or a count set
                 // while they were hidden zeroed them too.
                 t.resize(static_cast<int>(value), grid.numberField, chain::newRowValues(grid));
             } else {
-                const std::vector<std::string> bounded = boundBy(grid, index);
+                const std::vector<std::string> bounded = boundBy(grid, f.name);
                 if (!bounded.empty()) table(grid.table).zeroAbove(value, bounded);
             }
         }
@@ -570,7 +561,7 @@ bool EntryScreen::applyChange(bool isCount, int index, std::int64_t value) {
         kept = true;
     });
     for (const GridState& g : grids_) {
-        if (g.model && isCount && g.description->series.count == index) {
+        if (g.model && isCount && g.description->series.count == f.name) {
             g.model->setColumns(gridColumns(*g.description));  // the columns follow the count
             sizeColumns(g);
         }

@@ -62,8 +62,8 @@ public:
     Table& table(const std::string& name);
     Database& db();
     const chain::Entry& config() const { return config_; }
-    std::int64_t fullScore(int index) const;
-    std::int64_t count(int index) const;
+    // What the count or full-score field of this name shows.
+    std::int64_t value(const std::string& name) const;
 
     txtdata* countField(int index) const { return counts_[static_cast<size_t>(index)].box; }
     txtdata* fullScoreField(int index) const { return fullScores_[static_cast<size_t>(index)].box; }

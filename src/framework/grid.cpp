@@ -15,6 +15,26 @@
 
 namespace quelt::ui {
 
+GridColumn gridColumn(const chain::Column& c, chain::FieldValues fullScores, int fullScoreDigits) {
+    auto digitsOf = [](std::int64_t v) { return static_cast<int>(std::to_string(v < 0 ? -v : v).size()); };
+    auto range = [c, fullScores = std::move(fullScores)] { return chain::scoreRange(c, fullScores); };
+    return {QString::fromStdString(c.header),
+            c.field,
+            [range] { return range().low; },
+            [range] { return range().high; },
+            c.replacement,
+            c.kind == chain::ColumnKind::Decimal,
+            c.fullScore.empty() ? std::max(digitsOf(c.low), digitsOf(c.high)) : fullScoreDigits,
+            c.kind == chain::ColumnKind::Text,
+            c.width,
+            QString::fromStdString(c.group)};
+}
+
+GridColumn numberGridColumn(const chain::Column& c) {
+    const auto zero = [] { return std::int64_t{0}; };
+    return {QString::fromStdString(c.header), c.field, zero, zero, 0, true};
+}
+
 GridModel::GridModel(Table& table, std::vector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), table_(table), columns_(std::move(columns)) {
     reload();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/chain.h"
 #include "framework/controls.h"
 
 namespace quelt {
@@ -38,6 +39,15 @@ struct GridColumn {
     int width = 0;
     QString group;  // the caption over the column and its neighbours ("IOC ...คนที่")
 };
+
+// The grid column of a described column, in the one place the grid takes a column from
+// its description: its range as chain::scoreRange gives it, the full score read from
+// `fullScores` whenever a cell is checked; a cell holds `fullScoreDigits` digits where a
+// full score bounds it, else as many as the ends of its range have. A Decimal column is
+// read-only.
+GridColumn gridColumn(const chain::Column& c, chain::FieldValues fullScores, int fullScoreDigits);
+// The read-only number column, under the described column's header.
+GridColumn numberGridColumn(const chain::Column& c);
 
 // A cell of a grid, by model row and column.
 struct GridCell {

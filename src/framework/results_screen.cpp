@@ -114,8 +114,8 @@ CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const 
     const chain::Grid* grid = &none;
     for (const chain::Grid& g : entry.config().grids)
         if (g.table == table) grid = &g;
-    return readCheckedScores(entry.table(table),
-                             gridRanges(*grid, fields, [&entry](int index) { return entry.fullScore(index); }));
+    return readCheckedScores(
+        entry.table(table), gridRanges(*grid, fields, [&entry](const std::string& name) { return entry.value(name); }));
 }
 
 ResultsScreen::ResultsScreen(QWidget* parent) : Screen(parent), body_(new QVBoxLayout(this)) {}

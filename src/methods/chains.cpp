@@ -1,21 +1,29 @@
 #include "methods/chains.h"
 
-#include "methods/descriptive/boys_girls_screens.h"
-#include "methods/descriptive/item_stats_screens.h"
-#include "methods/e1e2/e1e2_screens.h"
-#include "methods/experimental/single_group_screens.h"
-#include "methods/experimental/two_group_screens.h"
-#include "methods/validity_reliability/item_analysis_screens.h"
-#include "methods/validity_reliability/ioc_screens.h"
-#include "methods/validity_reliability/reliability_screens.h"
+#include <algorithm>
 
 namespace quelt::ui {
+namespace {
+
+std::vector<std::vector<ChainOpener> (*)()>& screensFiles() {
+    static std::vector<std::vector<ChainOpener> (*)()> files;
+    return files;
+}
+
+}  // namespace
+
+ChainScreens::ChainScreens(std::vector<ChainOpener> (*openers)()) { screensFiles().push_back(openers); }
 
 std::vector<ChainOpener> methodChains() {
     std::vector<ChainOpener> all;
-    for (auto part : {singleGroupChains(), twoGroupChains(), boysGirlsChains(), reliabilityChains(), iocChains(),
-                      itemStatsChains(), itemAnalysisChains(), e1e2Chains()})
-        all.insert(all.end(), part.begin(), part.end());
+    for (auto openers : screensFiles())
+        for (ChainOpener& o : openers()) all.push_back(std::move(o));
+    auto place = [](const ChainOpener& o) {
+        const RegisteredChain* c = registeredChain(o.code);
+        return c ? c - registeredChains().data() : static_cast<std::ptrdiff_t>(registeredChains().size());
+    };
+    std::stable_sort(all.begin(), all.end(),
+                     [&place](const ChainOpener& a, const ChainOpener& b) { return place(a) < place(b); });
     return all;
 }
 

@@ -34,6 +34,9 @@ struct RegisteredChain {
     MenuPlace menu;
     std::optional<ToolButton> tool;
     DataSetPart (*data)();
+    // Every print screen of the chain as described, the slots it fills with them (one
+    // described without results where it prints the results it is given).
+    std::vector<chain::PrintScreen> (*prints)();
 };
 
 const std::vector<RegisteredChain>& registeredChains();

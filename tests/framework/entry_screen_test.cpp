@@ -33,7 +33,8 @@ chain::Entry fixtureEntry() {
     s.fullScores = {{"Txtdata2", "คน  คะแนนเต็ม", "กำหนดได้ 1-1000 คะแนน", "s1fullscore", 1, 1000, 4, 2}};
     chain::Grid g;
     g.table = "stat1gr";
-    g.columns = {chain::scoreColumn("ก่อนเรียน", "pre", 0), chain::scoreColumn("หลังเรียน", "pos", 0)};
+    g.count = "Txtdata1";
+    g.columns = {chain::scoreColumn("ก่อนเรียน", "pre", "Txtdata2"), chain::scoreColumn("หลังเรียน", "pos", "Txtdata2")};
     s.grids = {g};
     return s;
 }

@@ -11,15 +11,7 @@
 #include <set>
 
 #include "core/chain.h"
-#include "methods/descriptive/boys_girls.h"
-#include "methods/descriptive/item_stats.h"
-#include "methods/e1e2/e1e2.h"
-#include "methods/e1e2/e1e2_summary.h"
-#include "methods/experimental/single_group.h"
-#include "methods/experimental/two_group.h"
-#include "methods/validity_reliability/ioc.h"
-#include "methods/validity_reliability/item_analysis_chain.h"
-#include "methods/validity_reliability/reliability.h"
+#include "methods/registry.h"
 
 using namespace quelt;
 
@@ -29,32 +21,11 @@ namespace {
 // converted lists its templates here until its print screens have their slot tables.
 const std::set<QString> kPending = {};
 
-// Every print screen of the chains with slot tables.
+// Every print screen of every registered chain.
 std::vector<chain::PrintScreen> describedScreens() {
-    using chain::PrintKind;
     std::vector<chain::PrintScreen> out;
-    for (const SingleGroupChain* c : {&singleGroupChain(), &attitudeChain()})
-        for (PrintKind k : {PrintKind::DataTable, PrintKind::Formulas, PrintKind::Summary})
-            out.push_back(singleGroupPrint(*c, k));
-    out.push_back(twoGroupPrint(PrintKind::DataTable));
-    out.push_back(twoGroupPrint(PrintKind::Formulas, TwoGroupTest::Pre));
-    out.push_back(twoGroupPrint(PrintKind::Formulas, TwoGroupTest::Post));
-    out.push_back(twoGroupPrint(PrintKind::Summary));
-    out.push_back(boysGirlsPrint(PrintKind::DataTable));
-    out.push_back(boysGirlsPrint(PrintKind::Formulas));
-    out.push_back(boysGirlsPrint(PrintKind::Summary));
-    for (PrintKind k : {PrintKind::DataTable, PrintKind::Formulas, PrintKind::Summary}) out.push_back(e1e2Print(k));
-    for (SummaryPrint w : {SummaryPrint::E1E2, SummaryPrint::Cv}) out.push_back(e1e2SummaryPrint(w));
-    for (const CorrelationChain* c : correlationChains())
-        for (PrintKind k : {PrintKind::DataTable, PrintKind::Formulas}) out.push_back(correlationPrint(*c, k));
-    for (PrintKind k : {PrintKind::DataTable, PrintKind::Formulas}) {
-        out.push_back(kr21Print(k));
-        out.push_back(testAnalysisPrint(k, nullptr));
-        out.push_back(scaleAnalysisPrint(k, nullptr));
-    }
-    out.push_back(iocPrint(nullptr));
-    for (const ItemStatsChain* c : {&beforeAfterItemsChain(), &boysGirlsItemsChain()})
-        out.push_back(itemStatsPrint(*c, nullptr));
+    for (const RegisteredChain& c : registeredChains())
+        for (chain::PrintScreen& p : c.prints()) out.push_back(std::move(p));
     return out;
 }
 

@@ -6,7 +6,11 @@
 #include <map>
 #include <set>
 
+#include <functional>
+#include <stdexcept>
+
 #include "data/schema.h"
+#include "methods/e1e2/e1e2_summary.h"
 #include "methods/registry.h"
 
 using namespace quelt;
@@ -69,6 +73,40 @@ TEST(Registry, EveryNameAChainUsesIsInTheTableList) {
             }
         }
     }
+}
+
+// A description refers to its count and full-score fields by name: every name of every
+// chain resolves, each to a field of its kind, and a misspelt one of any kind is refused.
+TEST(Registry, EveryFieldNameADescriptionUsesResolves) {
+    std::vector<chain::Entry> entries{e1e2FilingEntry()};
+    for (const RegisteredChain& c : registeredChains()) entries.push_back(c.entry);
+    for (const chain::Entry& e : entries) EXPECT_NO_THROW(chain::checkFieldNames(e)) << e.objectName;
+
+    const chain::Entry& twoGroups = registeredChain(302)->entry;
+    const chain::Entry& ioc = registeredChain(201)->entry;
+    const chain::Entry& items = registeredChain(207)->entry;
+    const chain::Entry& tallies = registeredChain(402)->entry;
+    const struct {
+        const char* what;
+        const chain::Entry& entry;
+        std::function<void(chain::Entry&)> spoil;
+    } cases[] = {
+        {"a column's full score", twoGroups, [](chain::Entry& e) { e.grids[1].columns[1].fullScore = "Txtdata5"; }},
+        {"a full score that is a count", twoGroups,
+         [](chain::Entry& e) { e.grids[0].columns[0].fullScore = "Txtdata1"; }},
+        {"a grid's count", twoGroups, [](chain::Entry& e) { e.grids[1].count = "txtdata3"; }},
+        {"a count that is a full score", twoGroups, [](chain::Entry& e) { e.grids[0].count = "Txtdata2"; }},
+        {"an option's place", ioc, [](chain::Entry& e) { e.options[0].after = "T2"; }},
+        {"a series' count", items, [](chain::Entry& e) { e.grids[0].series.count = "T3"; }},
+        {"a sum bound's count", tallies, [](chain::Entry& e) { e.grids[0].sumBounds[1].count = "Txtdata3"; }},
+    };
+    for (const auto& c : cases) {
+        chain::Entry spoilt = c.entry;
+        c.spoil(spoilt);
+        EXPECT_THROW(chain::checkFieldNames(spoilt), std::logic_error) << c.what;
+    }
+    EXPECT_THROW(twoGroups.field("Txtdata9"), std::logic_error);
+    EXPECT_EQ(twoGroups.field("Txtdata4").setting, "s2fullscore2");
 }
 
 // What the data set delivers in a count or full-score field is a value its entry screen

@@ -1,5 +1,7 @@
 #include "methods/descriptive/boys_girls_screens.h"
 
+#include "methods/chains.h"
+
 namespace quelt::ui {
 
 BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
@@ -8,14 +10,14 @@ BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry) : ResultsScre
     const CheckedScores girls = boys.ok ? checkedScores(entry, "mewu2", {"score"}) : CheckedScores{};
     const bool valid = boys.ok && girls.ok;
     if (valid)
-        results_ = computeBoysGirls(boys.columns[0], girls.columns[0], entry.fullScore(0), entry.table("table_t"));
+        results_ = computeBoysGirls(boys.columns[0], girls.columns[0], entry.value("Txtdata2"), entry.table("table_t"));
     results::Document doc = boysGirlsDocument(results_);
     if (!valid) doc.nothingComputed(boys.ok ? girls.why : boys.why, "Lbconclusion");
     present(std::move(doc));
 }
 
-std::vector<ChainOpener> boysGirlsChains() {
-    return {EntryScreen::opener<BoysGirlsResultsScreen>(boysGirlsChain().code, boysGirlsChain().entry)};
-}
+std::vector<ChainOpener> boysGirlsChains() { return {chainOpener<BoysGirlsResultsScreen>(boysGirlsChain().code)}; }
+
+const ChainScreens registered(&boysGirlsChains);
 
 }  // namespace quelt::ui

@@ -38,6 +38,7 @@ void describe(ItemStatsChain& c, const std::string& prefix, const std::string& c
     e.counts = std::move(counts);
     chain::Grid g;
     g.table = c.table;
+    g.count = e.counts.at(0).name;
     g.numberField = "item";
     g.numberHeader = "ข้อที่";
     for (const TallyGroup& t : c.tallies) {
@@ -111,8 +112,8 @@ const ItemStatsChain& beforeAfterItemsChain() {
         x.table = "be_fi";
         const std::string title = "ปรับจำนวนคนที่มากกว่ากำหนด";
         const std::string warning = "รายการที่ จำนวนคน มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์";
-        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก ก่อนเรียน", levelFields("be"), 1, title, warning},
-                     {"จำนวนคนตอบแต่ละตัวเลือก หลังเรียน", levelFields("fi"), 1, title, warning}};
+        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก ก่อนเรียน", levelFields("be"), "Txtdata7", title, warning},
+                     {"จำนวนคนตอบแต่ละตัวเลือก หลังเรียน", levelFields("fi"), "Txtdata7", title, warning}};
         x.results = {{"คะแนนก่อนเรียน",
                       "คะแนน",
                       levelFields("be"),
@@ -150,9 +151,9 @@ const ItemStatsChain& boysGirlsItemsChain() {
         ItemStatsChain& x = c;
         x.code = 402;
         x.table = "me_wu";
-        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก นักเรียนชาย", levelFields("be"), 1, "ปรับจำนวนนักเรียนชายที่มากกว่ากำหนด",
+        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก นักเรียนชาย", levelFields("be"), "Txtdata7", "ปรับจำนวนนักเรียนชายที่มากกว่ากำหนด",
                       "รายการที่ จำนวนนักเรียนชาย มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์"},
-                     {"จำนวนคนตอบแต่ละตัวเลือก นักเรียนหญิง", levelFields("fi"), 2, "ปรับจำนวนนักเรียนหญิงที่มากกว่ากำหนด",
+                     {"จำนวนคนตอบแต่ละตัวเลือก นักเรียนหญิง", levelFields("fi"), "Txtdata2", "ปรับจำนวนนักเรียนหญิงที่มากกว่ากำหนด",
                       "รายการที่ จำนวนนักเรียนหญิง มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์"}};
         x.results = {{"",
                       "คะแนนนักเรียนชาย",

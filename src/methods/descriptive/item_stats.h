@@ -43,7 +43,7 @@ LevelStats computeLevelStats(const Tally& counts);
 struct TallyGroup {
     std::string caption;
     std::array<std::string, 5> fields;   // levels 5 to 1
-    int bound;                           // the count field bounding its sum (1: the first person count)
+    std::string bound;                   // the count field bounding its sum
     std::string zeroTitle, zeroWarning;  // the warning before a new count zeroes tallies above it
 };
 

@@ -1,5 +1,7 @@
 #include "methods/descriptive/item_stats_screens.h"
 
+#include "methods/chains.h"
+
 namespace quelt::ui {
 
 ItemStatsResultsScreen::ItemStatsResultsScreen(const ItemStatsChain& chain, EntryScreen& entry)
@@ -11,8 +13,10 @@ ItemStatsResultsScreen::ItemStatsResultsScreen(const ItemStatsChain& chain, Entr
 std::vector<ChainOpener> itemStatsChains() {
     std::vector<ChainOpener> out;
     for (const ItemStatsChain* c : {&beforeAfterItemsChain(), &boysGirlsItemsChain()})
-        out.push_back(EntryScreen::opener<ItemStatsResultsScreen>(c->code, c->entry, c));
+        out.push_back(chainOpener<ItemStatsResultsScreen>(c->code, c));
     return out;
 }
+
+const ChainScreens registered(&itemStatsChains);
 
 }  // namespace quelt::ui

@@ -87,8 +87,9 @@ chain::Entry e1e2Entry() {
         {"T3", "คะแนนเต็มกิจกรรม", "กำหนดได้ 1-1000 คะแนน", "e1fullscore2", 1, 1000, 4, s::FullActivity}};
     chain::Grid g;
     g.table = "e1e2";
-    g.columns = {chain::scoreColumn("คะแนนก่อนเรียน", "pre", 0), chain::scoreColumn("คะแนนกิจกรรม", "bet", 1),
-                 chain::scoreColumn("คะแนนหลังเรียน", "pos", 0)};
+    g.count = "T1";
+    g.columns = {chain::scoreColumn("คะแนนก่อนเรียน", "pre", "T2"), chain::scoreColumn("คะแนนกิจกรรม", "bet", "T3"),
+                 chain::scoreColumn("คะแนนหลังเรียน", "pos", "T2")};
     e.grids = {g};
     return e;
 }

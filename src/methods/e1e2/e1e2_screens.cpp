@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "data/settings.h"
 #include "framework/context.h"
+#include "methods/chains.h"
 #include "framework/guarded.h"
 #include "framework/platform.h"
 #include "framework/print_screens.h"
@@ -41,8 +42,8 @@ E1E2ResultsScreen::E1E2ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry)
     // Every visible row once, checked; then everything from one pass.
     const CheckedScores scores = checkedScores(entry, "e1e2", {"pre", "bet", "pos"});
     E1E2Result r;
-    r.full = entry.fullScore(0);
-    r.fullActivity = entry.fullScore(1);
+    r.full = entry.value("T2");
+    r.fullActivity = entry.value("T3");
     if (scores.ok)
         r = computeE1E2({scores.columns[0], scores.columns[1], scores.columns[2]}, r.full, r.fullActivity,
                         entry.table("table_t"));
@@ -146,8 +147,8 @@ void E1E2FilingScreen::openPrintout(SummaryPrint which) {
     openChild(print);
 }
 
-std::vector<ChainOpener> e1e2Chains() {
-    return {EntryScreen::opener<E1E2ResultsScreen>(e1e2Chain().code, e1e2Entry())};
-}
+std::vector<ChainOpener> e1e2Chains() { return {chainOpener<E1E2ResultsScreen>(e1e2Chain().code)}; }
+
+const ChainScreens registered(&e1e2Chains);
 
 }  // namespace quelt::ui

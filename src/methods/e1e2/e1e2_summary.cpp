@@ -92,6 +92,7 @@ chain::Entry e1e2FilingEntry() {
     chain::Grid g;
     g.table = "sume1e2";
     g.numberHeader = "รายการที่";
+    g.count = "Txtdata1";
     g.readOnly = true;
     g.keepRows = kSummaryUnits;
     auto column = [](std::string header, std::string field, chain::ColumnKind kind, int decimals = 0) {

@@ -84,7 +84,9 @@ chain::Entry singleGroupEntry(const SingleGroupChain& c) {
     e.fullScores = {{"Txtdata2", "คน  คะแนนเต็มก่อนเรียนและหลังเรียน", c.fullTooltip, c.fullSetting, 1, c.fullHigh, 4, 2}};
     chain::Grid g;
     g.table = c.table;
-    g.columns = {chain::scoreColumn("คะแนนก่อนเรียน", "pre", 0), chain::scoreColumn("คะแนนหลังเรียน", "pos", 0)};
+    g.count = "Txtdata1";
+    g.columns = {chain::scoreColumn("คะแนนก่อนเรียน", "pre", "Txtdata2"),
+                 chain::scoreColumn("คะแนนหลังเรียน", "pos", "Txtdata2")};
     e.grids = {g};
     return e;
 }

@@ -1,12 +1,14 @@
 #include "methods/experimental/single_group_screens.h"
 
+#include "methods/chains.h"
+
 namespace quelt::ui {
 
 SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain, EntryScreen& entry)
     : ResultsScreen(&entry) {
     // Every visible row once, checked; then t, its critical values and the verdict.
     const CheckedScores scores = checkedScores(entry, chain.table, {"pre", "pos"});
-    results_.full = entry.fullScore(0);
+    results_.full = entry.value("Txtdata2");
     if (scores.ok)
         results_ =
             computeSingleGroup(chain, scores.columns[0], scores.columns[1], results_.full, entry.table("table_t"));
@@ -18,8 +20,10 @@ SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain
 std::vector<ChainOpener> singleGroupChains() {
     std::vector<ChainOpener> out;
     for (const SingleGroupChain* c : {&singleGroupChain(), &attitudeChain()})
-        out.push_back(EntryScreen::opener<SingleGroupResultsScreen>(c->code, singleGroupEntry(*c), c));
+        out.push_back(chainOpener<SingleGroupResultsScreen>(c->code, c));
     return out;
 }
+
+const ChainScreens registered(&singleGroupChains);
 
 }  // namespace quelt::ui

@@ -1,5 +1,7 @@
 #include "methods/experimental/two_group_screens.h"
 
+#include "methods/chains.h"
+
 namespace quelt::ui {
 
 TwoGroupResultsScreen::TwoGroupResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
@@ -8,16 +10,16 @@ TwoGroupResultsScreen::TwoGroupResultsScreen(EntryScreen& entry) : ResultsScreen
     const CheckedScores experimental = control.ok ? checkedScores(entry, "stat2gr2", {"pre", "pos"}) : CheckedScores{};
     if (control.ok && experimental.ok)
         results_ = computeTwoGroup({control.columns[0], control.columns[1]},
-                                   {experimental.columns[0], experimental.columns[1]}, entry.fullScore(0),
-                                   entry.fullScore(1), entry.table("table_t"));
+                                   {experimental.columns[0], experimental.columns[1]}, entry.value("Txtdata2"),
+                                   entry.value("Txtdata4"), entry.table("table_t"));
     results::Document doc = twoGroupDocument(results_);
     if (!control.ok || !experimental.ok)
         doc.nothingComputed(control.ok ? experimental.why : control.why, "Lbconclusion1");
     present(std::move(doc));
 }
 
-std::vector<ChainOpener> twoGroupChains() {
-    return {EntryScreen::opener<TwoGroupResultsScreen>(twoGroupChain().code, twoGroupChain().entry)};
-}
+std::vector<ChainOpener> twoGroupChains() { return {chainOpener<TwoGroupResultsScreen>(twoGroupChain().code)}; }
+
+const ChainScreens registered(&twoGroupChains);
 
 }  // namespace quelt::ui

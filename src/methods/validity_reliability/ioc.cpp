@@ -88,9 +88,10 @@ const IocChain& iocChain() {
         e.helpTopic = help;
         e.tables = {"statistic", "prtemp1", "iocioa"};
         e.counts = {{"T1", "จำนวนข้อสอบทั้งหมด", "กำหนดได้ 5-1000 ข้อ", "itemiocioa", 5, 1000, 4, ioc_slot::Count}};
-        e.options = {{"O1", "ข้อ  จำนวนผู้เชี่ยวชาญ", "niocioa", {{"3 คน", 3}, {"5 คน", 5}}, 0}};
+        e.options = {{"O1", "ข้อ  จำนวนผู้เชี่ยวชาญ", "niocioa", {{"3 คน", 3}, {"5 คน", 5}}, "T1"}};
         chain::Grid g;
         g.table = "iocioa";
+        g.count = "T1";
         g.numberField = "item";
         g.numberHeader = "ข้อที่";
         g.columns =

@@ -1,5 +1,7 @@
 #include "methods/validity_reliability/ioc_screens.h"
 
+#include "methods/chains.h"
+
 #include "data/settings.h"
 #include "framework/context.h"
 
@@ -12,8 +14,8 @@ IocResultsScreen::IocResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
     present(iocDocument(results_));
 }
 
-std::vector<ChainOpener> iocChains() {
-    return {EntryScreen::opener<IocResultsScreen>(iocChain().code, iocChain().entry)};
-}
+std::vector<ChainOpener> iocChains() { return {chainOpener<IocResultsScreen>(iocChain().code)}; }
+
+const ChainScreens registered(&iocChains);
 
 }  // namespace quelt::ui

@@ -163,10 +163,10 @@ const ItemAnalysisChain& scaleAnalysisChain() {
     return c;
 }
 
-std::vector<ScoreRange> answerColumns(const ItemAnalysisChain& chain, int items) {
+std::vector<ScoreRange> answerColumns(const ItemAnalysisChain& analysis, int items) {
     std::vector<ScoreRange> out;
-    for (int i = 1; i <= std::min(items, kAnswerFields); ++i)
-        out.push_back({"a" + std::to_string(i), chain.answerHeader + std::to_string(i), chain.low, chain.high});
+    for (const chain::Column& c : chain::columnsOf(itemAnalysisEntry(analysis).grids.at(0), items))
+        out.push_back(chain::scoreRange(c));
     return out;
 }
 
@@ -355,14 +355,14 @@ chain::Entry itemAnalysisEntry(const ItemAnalysisChain& c) {
     e.counts = {c.students, c.items};
     chain::Grid g;
     g.table = c.table;
-    g.count = 0;
+    g.count = c.students.name;
     chain::Column answer;
     answer.low = c.low;
     answer.high = c.high;
     answer.replacement = c.replacement;
     answer.newRow = c.newRow;
     answer.width = 3;
-    g.series = {1, kAnswerFields, "a", c.answerHeader, answer};
+    g.series = {c.items.name, kAnswerFields, "a", c.answerHeader, answer};
     e.grids = {g};
     return e;
 }

@@ -1,11 +1,14 @@
 #include "methods/validity_reliability/item_analysis_screens.h"
 
+#include "methods/chains.h"
+
 namespace quelt::ui {
 
 ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& chain, EntryScreen& entry)
     : ResultsScreen(&entry) {
     std::vector<std::string> fields;
-    for (const ScoreRange& r : answerColumns(chain, static_cast<int>(entry.count(1)))) fields.push_back(r.field);
+    for (const ScoreRange& r : answerColumns(chain, static_cast<int>(entry.value(chain.items.name))))
+        fields.push_back(r.field);
     const CheckedScores scores = checkedScores(entry, chain.table, fields);
     ItemAnalysisResults results;
     if (scores.ok) results = analyseItems(chain, scores.columns);
@@ -17,8 +20,10 @@ ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& ch
 std::vector<ChainOpener> itemAnalysisChains() {
     std::vector<ChainOpener> out;
     for (const ItemAnalysisChain* c : {&testAnalysisChain(), &scaleAnalysisChain()})
-        out.push_back(EntryScreen::opener<ItemAnalysisResultsScreen>(c->code, itemAnalysisEntry(*c), c));
+        out.push_back(chainOpener<ItemAnalysisResultsScreen>(c->code, c));
     return out;
 }
+
+const ChainScreens registered(&itemAnalysisChains);
 
 }  // namespace quelt::ui

@@ -31,6 +31,7 @@ chain::Entry reliabilityEntry(const Chain& c, std::vector<chain::Column> columns
     e.fullScores = {{"T2", t.fullLabel, t.fullTooltip, c.fullSetting, kReliabilityFullLow, kReliabilityFullHigh, 4, 2}};
     chain::Grid g;
     g.table = c.table;
+    g.count = "T1";
     g.numberHeader = t.numberColumn;
     g.columns = std::move(columns);
     e.grids = {g};
@@ -264,7 +265,8 @@ results::Document correlationDocument(const CorrelationChain& c, const Correlati
 }
 
 chain::Entry correlationEntry(const CorrelationChain& c) {
-    return reliabilityEntry(c, {chain::scoreColumn(c.column1, "one", 0), chain::scoreColumn(c.column2, "two", 0)});
+    return reliabilityEntry(c,
+                            {chain::scoreColumn(c.column1, "one", "T2"), chain::scoreColumn(c.column2, "two", "T2")});
 }
 
 chain::PrintScreen correlationPrint(const CorrelationChain& c, chain::PrintKind kind) {
@@ -372,7 +374,9 @@ results::Document kr21Document(const Kr21Result& r) {
     return d;
 }
 
-chain::Entry kr21Entry() { return reliabilityEntry(kr21Chain(), {chain::scoreColumn(kr21Chain().column, "score", 0)}); }
+chain::Entry kr21Entry() {
+    return reliabilityEntry(kr21Chain(), {chain::scoreColumn(kr21Chain().column, "score", "T2")});
+}
 
 chain::PrintScreen kr21Print(chain::PrintKind kind) {
     namespace s = kr21_slot;

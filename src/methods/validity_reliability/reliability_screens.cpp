@@ -1,12 +1,14 @@
 #include "methods/validity_reliability/reliability_screens.h"
 
+#include "methods/chains.h"
+
 namespace quelt::ui {
 
 CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain, EntryScreen& entry)
     : ResultsScreen(&entry) {
     const CheckedScores scores = checkedScores(entry, chain.table, {"one", "two"});
     CorrelationResults results;
-    if (scores.ok) results = computeCorrelation(chain, scores.columns[0], scores.columns[1], entry.fullScore(0));
+    if (scores.ok) results = computeCorrelation(chain, scores.columns[0], scores.columns[1], entry.value("T2"));
     results::Document doc = correlationDocument(chain, results);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbverdict");
     present(std::move(doc));
@@ -15,7 +17,7 @@ CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain
 Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
     const CheckedScores scores = checkedScores(entry, kr21Chain().table, {"score"});
     Kr21Result result;
-    if (scores.ok) result = computeKr21(scores.columns[0], static_cast<int>(entry.fullScore(0)));
+    if (scores.ok) result = computeKr21(scores.columns[0], static_cast<int>(entry.value("T2")));
     results::Document doc = kr21Document(result);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbverdict");
     present(std::move(doc));
@@ -24,9 +26,11 @@ Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry)
 std::vector<ChainOpener> reliabilityChains() {
     std::vector<ChainOpener> out;
     for (const CorrelationChain* c : correlationChains())
-        out.push_back(EntryScreen::opener<CorrelationResultsScreen>(c->code, correlationEntry(*c), c));
-    out.push_back(EntryScreen::opener<Kr21ResultsScreen>(kr21Chain().code, kr21Entry()));
+        out.push_back(chainOpener<CorrelationResultsScreen>(c->code, c));
+    out.push_back(chainOpener<Kr21ResultsScreen>(kr21Chain().code));
     return out;
 }
+
+const ChainScreens registered(&reliabilityChains);
 
 }  // namespace quelt::ui

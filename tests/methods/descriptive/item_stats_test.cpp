@@ -43,6 +43,15 @@ std::string shown(double v) { return trimmed(formatNumber(v, 7, 2)); }
 
 ItemTallies row(std::int64_t item, std::vector<Tally> groups) { return {item, std::move(groups)}; }
 
+// The counts an entry screen shows, given in the order of its count fields.
+chain::FieldValues countsShown(const chain::Entry& e, std::vector<std::int64_t> values) {
+    return [&e, values](const std::string& name) {
+        for (size_t i = 0; i < e.counts.size() && i < values.size(); ++i)
+            if (e.counts[i].name == name) return values[i];
+        return std::int64_t{0};
+    };
+}
+
 }  // namespace
 
 TEST(ItemStatsRules, CountsOutsideTheirRangeBecomeZero) {
@@ -205,7 +214,8 @@ TEST_F(ItemTable, ANewPersonCountZeroesWholeGroupsAboveIt) {
         // What the entry screen does when person count `field` becomes 30.
         int zeroed = 0;
         for (const chain::SumBound& b : c.chain.entry.grids.at(0).sumBounds)
-            if (b.count == c.field + 1) zeroed += t->zeroSumAbove(30, b.fields);
+            if (b.count == c.chain.entry.counts.at(static_cast<size_t>(c.field) + 1).name)
+                zeroed += t->zeroSumAbove(30, b.fields);
         EXPECT_EQ(zeroed, c.zeroed);
         for (size_t r = 0; r < c.after.size(); ++r)
             EXPECT_EQ(tallies(*t, c.chain, static_cast<int>(r) + 1), c.after[r]) << "item " << r + 1;
@@ -233,7 +243,7 @@ TEST_F(ItemTable, TheFirstItemAboveItsCountIsFound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto t = fill(c.chain, c.rows);
-        EXPECT_EQ(chain::firstOverBound(*t, c.chain.entry.grids.at(0), c.counts), c.found);
+        EXPECT_EQ(chain::firstOverBound(*t, c.chain.entry.grids.at(0), countsShown(c.chain.entry, c.counts)), c.found);
     }
 }
 
@@ -290,7 +300,7 @@ TEST_F(ItemTable, ACountOutsideItsRangeIsReportedAndNothingIsComputed) {
             auto t = fill(*chain, {{k30, k30}, {k30, k31}, {k30, k30}});
             // Item 2's before-learning (boys') level-4 count; its other counts add up to 20.
             db.exec("UPDATE " + chain->table + " SET be4 = " + c.literal + " WHERE item = 2");
-            EXPECT_EQ(chain::firstOverBound(*t, chain->entry.grids.at(0), {5, 40, 40}), 0);
+            EXPECT_EQ(chain::firstOverBound(*t, chain->entry.grids.at(0), countsShown(chain->entry, {5, 40, 40})), 0);
             test::LetFailuresThrough failures;
             const ItemStatsResults r = openItemStatsResults(*t, *chain);
             EXPECT_FALSE(r.ok);

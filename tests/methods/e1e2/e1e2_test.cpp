@@ -371,5 +371,5 @@ TEST(E1E2Chain, NamesAndSlotsHoldTogether) {
     const chain::Entry e = e1e2Entry();
     ASSERT_EQ(e.grids.size(), 1u);
     for (const chain::Column& col : e.grids[0].columns)
-        EXPECT_EQ(col.fullScore, col.field == "bet" ? 1 : 0) << col.field;
+        EXPECT_EQ(e.field(col.fullScore).setting, col.field == "bet" ? "e1fullscore2" : "e1fullscore1") << col.field;
 }

@@ -299,10 +299,10 @@ TEST(TwoGroupChainData, EachPrintedGroupIsItsGridsTable) {
         // The header names the group it prints.
         const std::string& h = c.printGroups[i].header1;
         EXPECT_EQ(h.substr(h.size() - c.printGroups[i].label.size()), c.printGroups[i].label);
-        EXPECT_EQ(e.counts[static_cast<size_t>(e.grids[i].count)].slot, static_cast<int>(i) + 1);
+        EXPECT_EQ(e.field(e.grids[i].count).slot, static_cast<int>(i) + 1);
         // pre bounded by the pre-test full score, pos by the post-test one.
-        EXPECT_EQ(e.fullScores[static_cast<size_t>(e.grids[i].columns[0].fullScore)].setting, "s2fullscore1");
-        EXPECT_EQ(e.fullScores[static_cast<size_t>(e.grids[i].columns[1].fullScore)].setting, "s2fullscore2");
+        EXPECT_EQ(e.field(e.grids[i].columns[0].fullScore).setting, "s2fullscore1");
+        EXPECT_EQ(e.field(e.grids[i].columns[1].fullScore).setting, "s2fullscore2");
     }
     EXPECT_EQ(c.printGroups[0].table, "stat2gr1");  // the control group is the default
 }

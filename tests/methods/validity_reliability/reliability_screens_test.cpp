@@ -36,7 +36,7 @@ chain::Entry correlationFixture(const CorrelationChain& c) {
     s.fullScores = {{"T2", "", "", c.fullSetting, 1, 1000, 4, 2}};
     chain::Grid g;
     g.table = c.table;
-    g.columns = {chain::scoreColumn("", "one", 0), chain::scoreColumn("", "two", 0)};
+    g.columns = {chain::scoreColumn("", "one", "T2"), chain::scoreColumn("", "two", "T2")};
     s.grids = {g};
     return s;
 }
@@ -152,7 +152,7 @@ private slots:
         entryConfig.fullScores = {{"T2", "", "", "skr21", 1, 1000, 4, 2}};
         chain::Grid g;
         g.table = "kr21";
-        g.columns = {chain::scoreColumn("", "score", 0)};
+        g.columns = {chain::scoreColumn("", "score", "T2")};
         entryConfig.grids = {g};
         Settings(ctx_->db).set("skr21", std::int64_t{10});
         EntryScreen e(entryConfig);
