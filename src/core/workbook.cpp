@@ -137,7 +137,7 @@ std::string writeAt(const fs::path& file, const std::vector<Sheet>& sheets) {
                                                style));
                     continue;
                 }
-                const std::string text = cell.style == Style::Sentence ? cell.text : trimmed(cell.text);
+                const std::string text = trimmed(cell.text);
                 if (text.empty()) continue;
                 const std::optional<Number> n =
                     cell.number && cell.style == Style::Plain ? numberOf(text) : std::nullopt;
@@ -148,7 +148,7 @@ std::string writeAt(const fs::path& file, const std::vector<Sheet>& sheets) {
     errno = 0;
     const lxw_error closed = workbook_close(book);
     const int error = errno;
-    if (failed != LXW_NO_ERROR) return std::string("ข้อมูลบางส่วนเขียนลงไฟล์ไม่ได้ (") + lxw_strerror(failed) + ")";
+    if (failed != LXW_NO_ERROR) return "ข้อมูลบางส่วนเขียนลงไฟล์ไม่ได้";
     if (closed != LXW_NO_ERROR) return failureOf(error);
     return {};
 }
