@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 
+#include "core/workbook.h"
 #include "framework/entry_screen.h"
 #include "framework/platform.h"
 #include "framework/qt_texts.h"
@@ -58,8 +59,7 @@ std::vector<std::vector<std::string>> shownRows(const QTableView& view, const st
     return rows;
 }
 
-}  // namespace
-
+// The entry screen's grids as they show: shown columns in their order, rows as shown.
 std::vector<workbook::DataGrid> entryData(const EntryScreen& entry) {
     std::vector<workbook::DataGrid> grids;
     const auto& described = entry.config().grids;
@@ -86,9 +86,7 @@ std::vector<workbook::DataGrid> entryData(const EntryScreen& entry) {
     return grids;
 }
 
-void setWorkbookPicker(WorkbookPicker p) { picker() = std::move(p); }
-void setWorkbookClock(std::function<QDate()> today) { clock() = std::move(today); }
-
+// Saves the workbook of `screen` (its entry screen is its parent) where the teacher picks.
 void saveWorkbook(ResultsScreen& screen) {
     const results::Document doc = screen.copied();
     const QDate today = clock() ? clock()() : QDate::currentDate();
@@ -126,6 +124,11 @@ void saveWorkbook(ResultsScreen& screen) {
                          .arg(shown, QString::fromStdString(failure)),
                      QMessageBox::Ok});
 }
+
+}  // namespace
+
+void setWorkbookPicker(WorkbookPicker p) { picker() = std::move(p); }
+void setWorkbookClock(std::function<QDate()> today) { clock() = std::move(today); }
 
 FurtherOutput workbookOutput() {
     return {{"Cdxlsx", "บันทึกเป็นไฟล์ Excel F11", "F11"}, [](ResultsScreen& screen) { saveWorkbook(screen); }};

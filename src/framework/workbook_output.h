@@ -8,27 +8,17 @@
 #include <QDate>
 #include <QString>
 #include <functional>
-#include <vector>
 
-#include "core/workbook.h"
 #include "framework/results_screen.h"
 
 namespace quelt::ui {
 
-class EntryScreen;
-
 // The further output of the results screens.
 FurtherOutput workbookOutput();
-
-// The entry screen's grids as they show: shown columns in their order, rows as shown.
-std::vector<workbook::DataGrid> entryData(const EntryScreen& entry);
 
 // Asks where to save, `proposed` offered; answers the file chosen, empty when cancelled.
 using WorkbookPicker = std::function<QString(const QString& proposed)>;
 void setWorkbookPicker(WorkbookPicker picker);        // empty: the Thai save dialog
 void setWorkbookClock(std::function<QDate()> today);  // empty: the system's date
-
-// Saves the workbook of `screen` (its entry screen is its parent) where the teacher picks.
-void saveWorkbook(ResultsScreen& screen);
 
 }  // namespace quelt::ui
