@@ -106,18 +106,27 @@ std::vector<int> defaultColumns(const GridModel& model, const std::function<bool
                                 const QStringList& headings, int fileColumns) {
     std::vector<int> chosen(static_cast<size_t>(model.columnCount()), -1);
     std::vector<bool> used(static_cast<size_t>(std::max(0, fileColumns)), false);
-    auto headingOf = [&](int c) {
-        for (const QString& name : {model.column(c).header, model.columnName(c)})
-            for (int f = 0; f < headings.size() && f < fileColumns; ++f)
-                if (!used[static_cast<size_t>(f)] && simplified(headings[f]) == simplified(name)) return f;
-        return -1;
+    // A heading names a column when it is the column's header or its whole name, or,
+    // failing that, when one holds the other ("ก่อนเรียน" and "คะแนนก่อนเรียน") and the
+    // shorter is no mere number or letter.
+    auto same = [](const QString& a, const QString& b) { return a == b; };
+    auto holds = [](const QString& a, const QString& b) {
+        return std::min(a.size(), b.size()) >= 4 && (a.contains(b) || b.contains(a));
     };
-    for (int c = 0; c < model.columnCount(); ++c) {
-        const int f = headingOf(c);
-        if (f < 0) continue;
-        used[static_cast<size_t>(f)] = true;
-        if (takes(c)) chosen[static_cast<size_t>(c)] = f;
-    }
+    std::vector<bool> named(chosen.size(), false);
+    for (const auto& match : {std::function<bool(const QString&, const QString&)>(same), {holds}})
+        for (int c = 0; c < model.columnCount(); ++c) {
+            if (named[static_cast<size_t>(c)]) continue;
+            for (int f = 0; f < headings.size() && f < fileColumns && !named[static_cast<size_t>(c)]; ++f) {
+                if (used[static_cast<size_t>(f)] || headings[f].trimmed().isEmpty()) continue;
+                const QString heading = simplified(headings[f]);
+                if (!match(heading, simplified(model.column(c).header)) &&
+                    !match(heading, simplified(model.columnName(c))))
+                    continue;
+                used[static_cast<size_t>(f)] = named[static_cast<size_t>(c)] = true;
+                if (takes(c)) chosen[static_cast<size_t>(c)] = f;
+            }
+        }
     int next = 0;
     for (int c = 0; c < model.columnCount(); ++c) {
         if (!takes(c) || chosen[static_cast<size_t>(c)] >= 0) continue;
@@ -163,12 +172,10 @@ FileOpenScreen::FileOpenScreen(EntryScreen& entry, const QString& fileName, cons
     sheets_ = new QComboBox;
     sheets_->setObjectName("Cbsheet");
     for (const Sheet& s : file_.sheets) sheets_->addItem(s.name.isEmpty() ? fileName : s.name);
-    // The first sheet that holds anything.
+    // The sheet of the most rows: the scores rather than a sheet of notes beside them.
     for (size_t i = 0; i < file_.sheets.size(); ++i)
-        if (!file_.sheets[i].rows.isEmpty()) {
+        if (file_.sheets[i].rows.size() > file_.sheets[static_cast<size_t>(choice_.sheet)].rows.size())
             choice_.sheet = static_cast<int>(i);
-            break;
-        }
     sheets_->setCurrentIndex(choice_.sheet);
     auto* sheetLabel = new lbitem(QStringLiteral("แผ่นงาน"));
     choices->addWidget(sheetLabel);
@@ -246,7 +253,7 @@ FileOpenScreen::FileOpenScreen(EntryScreen& entry, const QString& fileName, cons
     connect(grids_, &QComboBox::currentIndexChanged, this, [this] { gridChosen(); });
     connect(headings_, &QCheckBox::toggled, this, [this] {
         choice_.headings = headings_->isChecked();
-        gridChosen();  // headings named anew: the columns chosen by them anew
+        refresh();  // the columns chosen stay as they are
     });
     sheetChosen();
 }
@@ -295,7 +302,7 @@ void FileOpenScreen::refresh() {
     const QList<QStringList> rows = dataRows();
     const int fileColumns = static_cast<int>(widest(all));
     const GridModel& m = model();
-    preview_->clear();
+    preview_->setRowCount(0);  // the boxes of the columns go with their row
     preview_->setColumnCount(static_cast<int>(shownColumns_.size()));
     const int shownRows = static_cast<int>(std::min<qsizetype>(rows.size(), kPreviewRows));
     preview_->setRowCount(1 + shownRows);
@@ -353,10 +360,11 @@ void FileOpenScreen::refresh() {
         const bool allowed = fileRows >= f.low && fileRows <= f.high;
         count_->setText(QStringLiteral("ตั้ง%1เป็น %2 ตามจำนวนแถวในไฟล์").arg(label, grouped(fileRows)));
         count_->setEnabled(allowed);
-        count_->setChecked(allowed);
+        if (fileRows != countedRows_) count_->setChecked(allowed);  // a choice made stays while the rows do
         if (!allowed)
             note += QStringLiteral("\n%1กำหนดได้ %2-%3 จึงตั้งตามไฟล์ไม่ได้").arg(label, grouped(f.low), grouped(f.high));
     }
+    countedRows_ = fileRows;
     rowsNote_->setText(note);
     bool any = false;
     for (const int c : shownColumns_) any = any || choice_.fileColumn[static_cast<size_t>(c)] >= 0;

@@ -85,6 +85,7 @@ private:
     QTableWidget* preview_ = nullptr;
     cdprint* ok_ = nullptr;
     bool filling_ = false;
+    qsizetype countedRows_ = -1;  // the rows the count's choice was last set for
 };
 
 }  // namespace quelt::ui
