@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 
 #include "framework/controls.h"
 #include "framework/entry_screen.h"
+#include "framework/grouped_header.h"
 #include "framework/guarded.h"
 #include "framework/platform.h"
 #include "framework/qt_texts.h"
@@ -209,23 +211,22 @@ FileOpenScreen::FileOpenScreen(EntryScreen& entry, const QString& fileName, cons
     choices->addStretch();
     lay->addLayout(choices);
 
-    auto* help = new lbitem(
-        QStringLiteral("แถวบนสุดของตารางข้างล่างเลือกคอลัมน์ของไฟล์ที่แต่ละคอลัมน์ของตารางจะรับ แถวต่อไปคือข้อมูลตามที่จะนำเข้า "
-                       "ช่องสีแดงไม่ใช่จำนวนเต็มจึงไม่นำเข้า (ช่องนั้นยังเป็นค่าเดิม) ช่องสีเหลืองอยู่นอกช่วงจึงเปลี่ยนเป็นค่าที่กำหนด"));
-    help->setWordWrap(true);
+    auto* help =
+        new lbitem(QStringLiteral("แถว จากไฟล์ เลือกคอลัมน์ของไฟล์ให้แต่ละคอลัมน์ของตาราง แถวต่อไปคือข้อมูลตามที่จะนำเข้า\n"
+                                  "ช่องสีแดงไม่ใช่จำนวนเต็ม จึงไม่นำเข้า (ยังเป็นค่าเดิม) ช่องสีเหลืองอยู่นอกช่วง จึงเป็นค่าแทนของคอลัมน์"));
+    help->setObjectName("Lbhelp");  // two lines that set the screen's width, unwrapped
     lay->addWidget(help);
 
     preview_ = new QTableWidget;
     preview_->setObjectName("Gridpreview");
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     preview_->setSelectionMode(QAbstractItemView::NoSelection);
-    preview_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    preview_->setMinimumHeight(preview_->fontMetrics().height() * 14);
-    lay->addWidget(preview_, 1);
+    preview_->setHorizontalHeader(new GroupedHeader(preview_));
+    preview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lay->addWidget(preview_);
 
     rowsNote_ = new lbitem;
     rowsNote_->setObjectName("Lbrows");
-    rowsNote_->setWordWrap(true);
     lay->addWidget(rowsNote_);
     count_ = new QCheckBox;
     count_->setObjectName("Chkcount");
@@ -307,13 +308,20 @@ void FileOpenScreen::refresh() {
     const int shownRows = static_cast<int>(std::min<qsizetype>(rows.size(), kPreviewRows));
     preview_->setRowCount(1 + shownRows);
     QStringList headers, numbers{QStringLiteral("จากไฟล์")};
-    for (const int c : shownColumns_) headers << m.columnName(c);
+    QStringList groups;
+    for (const int c : shownColumns_) {
+        headers << m.column(c).header;
+        groups << m.column(c).group;
+    }
+    static_cast<GroupedHeader*>(preview_->horizontalHeader())->setGroups(groups);
     for (int r = 0; r < shownRows; ++r) numbers << QString::number(r + 1);
     preview_->setHorizontalHeaderLabels(headers);
     preview_->setVerticalHeaderLabels(numbers);
     for (size_t j = 0; j < shownColumns_.size(); ++j) {
         const int c = shownColumns_[j];
         auto* box = new QComboBox;
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(m.column(c).text ? 16 : 6);
         box->setObjectName(QStringLiteral("Cbcolumn%1").arg(j + 1));
         box->addItem(QStringLiteral("(ไม่นำเข้า)"), -1);
         for (int f = 0; f < fileColumns; ++f) {
@@ -347,6 +355,19 @@ void FileOpenScreen::refresh() {
             preview_->setItem(1 + r, static_cast<int>(j), item);
         }
     }
+    // As wide as its columns, up to the display's room; as tall as its rows.
+    std::vector<int> widths;
+    for (int j = 0; j < preview_->columnCount(); ++j)
+        widths.push_back(static_cast<QAbstractItemView*>(preview_)->sizeHintForColumn(j));
+    static_cast<GroupedHeader*>(preview_->horizontalHeader())->fit(widths);
+    preview_->resizeRowsToContents();
+    const int frame = 2 * preview_->frameWidth();
+    const int bar = preview_->horizontalScrollBar()->sizeHint().height();
+    const int wide =
+        preview_->verticalHeader()->sizeHint().width() + preview_->horizontalHeader()->length() + frame + 4;
+    preview_->setFixedWidth(std::min(wide, contentRoom()));
+    preview_->setFixedHeight(preview_->horizontalHeader()->sizeHint().height() + preview_->verticalHeader()->length() +
+                             frame + (wide > contentRoom() ? bar : 0));
     // The rows: as many as the grid has, or the count set to the file's rows.
     const int ci = countIndex();
     const qsizetype n = m.rowCount(), fileRows = rows.size();
