@@ -8,11 +8,13 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "data/failure.h"
 #include "data/settings.h"
 #include "framework/context.h"
+#include "framework/file_import.h"
 #include "framework/grouped_header.h"
 #include "framework/guarded.h"
 #include "framework/platform.h"
@@ -323,11 +325,37 @@ QBoxLayout* EntryScreen::buildButtons() {
     end_ = button(config_.end);
     define_ = button(config_.define);
     buttons->addWidget(define_);
+    addOpenButton(buttons);
     buttons->addStretch();
     if (show_) buttons->addWidget(show_);
     buttons->addWidget(end_);
     buttons->addWidget(makeHelpButton(q(config_.helpTopic), false, this));
     return buttons;
+}
+
+void EntryScreen::addOpenButton(QBoxLayout* buttons) {
+    const bool typed =
+        std::any_of(config_.grids.begin(), config_.grids.end(), [](const chain::Grid& g) { return !g.readOnly; });
+    if (!typed) return;
+    open_ = new cdprint(QStringLiteral("เปิดไฟล์ข้อมูล F3"));
+    open_->setObjectName("Cdopen");
+    buttons->addWidget(open_);
+    mapKey(Qt::Key_F3, open_);
+    auto* ctrlO = new QShortcut(QKeySequence::Open, this);
+    connect(ctrlO, &QShortcut::activated, open_, [this] {
+        if (open_->isEnabled() && open_->isVisible()) open_->click();
+    });
+    connect(open_, &QPushButton::clicked, this, [this] { guarded([this] { openDataFile(*this); }); });
+}
+
+bool EntryScreen::takeCount(int index, std::int64_t value) {
+    const NumberBox& field = counts_[static_cast<size_t>(index)];
+    dta()[field.field->slot] = static_cast<double>(count(index));
+    defining_ = true;
+    enableForDefining(true);
+    field.box->setText(QString::number(value));
+    fieldLeft(true, index);
+    return count(index) == value;
 }
 
 void EntryScreen::showResultsScreen() {
@@ -417,6 +445,7 @@ void EntryScreen::enableForDefining(bool defining) {
     for (const OptionRow& o : options_) o.row->setEnabled(defining);
     for (const GridState& g : grids_) g.view()->setEnabled(!defining);
     if (show_) show_->setEnabled(!defining);
+    if (open_) open_->setEnabled(!defining);
     for (auto* b : commands_) b->setEnabled(!defining);
     end_->setEnabled(!defining);
     setClosable(!defining);

@@ -80,6 +80,9 @@ public:
     // A note under the grids; empty: none.
     void showNote(const QString& text);
     bool defineMode() const { return defining_; }
+    // Sets count field `index` as if typed and left in define-values mode (its range, its
+    // warning, the table change it causes); answers whether it holds `value` now.
+    bool takeCount(int index, std::int64_t value);
 
     void setResults(std::function<void(EntryScreen&)> showResults) { results_ = std::move(showResults); }
 
@@ -131,6 +134,8 @@ private:
     void enableForDefining(bool defining);
     // The results of the rows as they stand, after the sum checks.
     void showResultsScreen();
+    // The button that opens a data file into a grid (framework/file_import.h), F3 and Ctrl+O.
+    void addOpenButton(QBoxLayout* buttons);
     // A count field (resize its grids' tables) or a full-score field (zero the scores
     // above it) was left.
     void fieldLeft(bool isCount, int index);
@@ -166,7 +171,7 @@ private:
     std::vector<cdprint*> commands_;
     QBoxLayout *left_ = nullptr, *beside_ = nullptr, *commandRows_ = nullptr;
     lbitem* note_ = nullptr;
-    cdprint *show_ = nullptr, *end_ = nullptr, *define_ = nullptr;
+    cdprint *show_ = nullptr, *end_ = nullptr, *define_ = nullptr, *open_ = nullptr;
     lbitem* wait_ = nullptr;
     std::function<void(EntryScreen&)> results_;
     bool defining_ = false;

@@ -176,6 +176,8 @@ bool isWord(const QString& cell) {
 
 }  // namespace
 
+bool wordsOnly(const QStringList& line) { return !line.isEmpty() && std::all_of(line.begin(), line.end(), isWord); }
+
 namespace {
 
 // The shape of a pasted block on the grid: the columns shown from `column` on, which
@@ -187,7 +189,7 @@ struct PasteShape {
 };
 
 PasteShape shapeOf(const GridModel& m, int row, int column, const QList<QStringList>& pasted,
-                   const std::function<bool(int)>& hidden, PasteResult& result) {
+                   const std::function<bool(int)>& hidden, bool headings, PasteResult& result) {
     PasteShape shape;
     for (int c = column; c < m.columnCount(); ++c)
         if (!hidden || !hidden(c)) shape.targets.push_back(c);
@@ -197,13 +199,10 @@ PasteShape shapeOf(const GridModel& m, int row, int column, const QList<QStringL
         return !col.readOnly && !col.text;
     };
     // A first line of words only, one of them over a number column, is a line of headings.
-    bool heading = !pasted.isEmpty() && !pasted.front().isEmpty();
+    const bool heading = headings && !pasted.isEmpty() && wordsOnly(pasted.front());
     bool overNumber = false;
     if (heading)
-        for (int j = 0; j < pasted.front().size(); ++j) {
-            heading = heading && isWord(pasted.front()[j]);
-            overNumber = overNumber || numberColumn(j);
-        }
+        for (int j = 0; j < pasted.front().size(); ++j) overNumber = overNumber || numberColumn(j);
     result.headerSkipped = heading && overNumber;
     shape.first = result.headerSkipped ? 1 : 0;
     const int lines = static_cast<int>(pasted.size() - shape.first);
@@ -247,10 +246,10 @@ std::vector<PasteTarget> planOf(const GridModel& m, const PasteShape& shape, int
 }  // namespace
 
 PasteResult GridModel::paste(int row, int column, const QList<QStringList>& pasted,
-                             const std::function<bool(int)>& hidden) {
+                             const std::function<bool(int)>& hidden, bool headings) {
     PasteResult result;
     if (row < 0 || column < 0) return result;
-    const PasteShape shape = shapeOf(*this, row, column, pasted, hidden, result);
+    const PasteShape shape = shapeOf(*this, row, column, pasted, hidden, headings, result);
     const std::vector<int>& targets = shape.targets;
     const qsizetype first = shape.first;
     std::vector<std::string> fields;
@@ -575,18 +574,22 @@ QString pasteMessage(const PasteResult& r, int firstRow, const QString& rowsSetB
                      .arg(grouped(r.fittingColumns + r.columnsLeftOut), grouped(r.fittingColumns),
                           grouped(r.columnsLeftOut));
     if (r.notTakenCount > 0) {
-        QStringList cells;
-        for (const GridCell& c : r.notTaken)
-            cells << QStringLiteral("แถวที่ %1 คอลัมน์ %2").arg(grouped(c.row + 1), model.columnName(c.column));
-        QString listed = cells.join(QStringLiteral(", "));
-        const int more = r.notTakenCount - static_cast<int>(r.notTaken.size());
-        if (more > 0) listed += QStringLiteral(" และอีก %1 ช่อง").arg(grouped(more));
         parts << QStringLiteral(
                      "ข้อมูลที่วาง %1 ช่องไม่ใช่จำนวนเต็ม (ว่าง มีทศนิยม หรือเป็นตัวหนังสือ) จึงไม่ได้วาง "
                      "ช่องเหล่านี้ยังเป็นค่าเดิม: %2\nโปรดตรวจดูช่องเหล่านี้ แล้วพิมพ์ค่าที่ถูกต้อง")
-                     .arg(grouped(r.notTakenCount), listed);
+                     .arg(grouped(r.notTakenCount), notTakenCells(r, model));
     }
     return parts.join("\n");
+}
+
+QString notTakenCells(const PasteResult& r, const GridModel& model) {
+    QStringList cells;
+    for (const GridCell& c : r.notTaken)
+        cells << QStringLiteral("แถวที่ %1 คอลัมน์ %2").arg(grouped(c.row + 1), model.columnName(c.column));
+    QString listed = cells.join(QStringLiteral(", "));
+    const int more = r.notTakenCount - static_cast<int>(r.notTaken.size());
+    if (more > 0) listed += QStringLiteral(" และอีก %1 ช่อง").arg(grouped(more));
+    return listed;
 }
 
 void GridView::pasteClipboard() {

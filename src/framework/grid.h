@@ -96,9 +96,10 @@ public:
     // Stores a block of texts from (row, column) down and to the right, in one
     // transaction: the block's columns fill the columns from `column` on that are not
     // `hidden`, in their order. Cells outside the grid and read-only columns are skipped;
-    // a first line of words only is a line of headings and is skipped.
+    // a first line of words only is a line of headings and is skipped unless `headings` is
+    // false (the caller has already set the headings aside).
     PasteResult paste(int row, int column, const QList<QStringList>& block,
-                      const std::function<bool(int column)>& hidden = {});
+                      const std::function<bool(int column)>& hidden = {}, bool headings = true);
     // The column as a message names it: its group's caption and its header.
     QString columnName(int column) const;
 
@@ -177,6 +178,9 @@ private:
     int rowBeforeReset_ = 0;
 };
 
+// A line of headings: every cell a word, none a number or empty.
+bool wordsOnly(const QStringList& line);
+
 // Splits clipboard text (tabs between cells, newlines between rows) into a block; a
 // line break at the end of the text ends the last line and adds none.
 QList<QStringList> parseBlock(const QString& text);
@@ -184,5 +188,8 @@ QList<QStringList> parseBlock(const QString& text);
 // The Thai message for a pasted block that was not taken whole (lines or columns that did
 // not fit, a line of headings, cells that held no whole number), or empty when it was.
 QString pasteMessage(const PasteResult& result, int firstRow, const QString& rowsSetBy, const GridModel& model);
+// The cells of a number column that held no whole number, as a message lists them: the
+// first few by row and column, then how many more.
+QString notTakenCells(const PasteResult& result, const GridModel& model);
 
 }  // namespace quelt::ui

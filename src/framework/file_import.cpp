@@ -1,0 +1,464 @@
+#include "framework/file_import.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <thread>
+
+#include "framework/controls.h"
+#include "framework/entry_screen.h"
+#include "framework/grouped_header.h"
+#include "framework/guarded.h"
+#include "framework/platform.h"
+#include "framework/qt_texts.h"
+
+namespace quelt::ui {
+namespace {
+
+const QString kTitle = QStringLiteral("เปิดไฟล์ข้อมูล");
+// Rows the preview shows.
+constexpr int kPreviewRows = 12;
+
+DataFilePicker& filePicker() {
+    static DataFilePicker p;
+    return p;
+}
+
+// The folder the last file came from, for the next picking in this run.
+QString& lastFolder() {
+    static QString folder;
+    return folder;
+}
+
+QString grouped(qsizetype n) { return QLocale(QLocale::English).toString(static_cast<qlonglong>(n)); }
+
+// A spreadsheet's name of a column: A, B, ... Z, AA.
+QString letters(int column) {
+    QString s;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26) s.prepend(QChar('A' + (c - 1) % 26));
+    return s;
+}
+
+qsizetype widest(const QList<QStringList>& rows) {
+    qsizetype w = 0;
+    for (const QStringList& r : rows) w = std::max(w, r.size());
+    return w;
+}
+
+QString simplified(const QString& s) { return s.simplified().toCaseFolded(); }
+
+}  // namespace
+
+void setDataFilePicker(DataFilePicker picker) { filePicker() = std::move(picker); }
+
+QString pickDataFile(QWidget* parent, const QString& start) {
+    if (filePicker()) return filePicker()(start);
+    QFileDialog dialog(parent, QStringLiteral("เลือกไฟล์ข้อมูล"), start,
+                       QStringLiteral("ไฟล์ข้อมูล (*.xlsx *.ods *.csv *.txt);;ไฟล์ Excel (*.xlsx);;"
+                                      "ไฟล์ LibreOffice Calc (*.ods);;ไฟล์ CSV (*.csv *.txt)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    thaiFileDialog(dialog);
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);  // .XLSX and .CSV too
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().first();
+}
+
+SheetFile readWithProgress(QWidget* parent, const QString& path) {
+    ReadProgress progress;
+    SheetFile file;
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        file = readDataFile(path, &progress);
+        done.store(true);
+    });
+    QProgressDialog bar(QStringLiteral("กำลังอ่านไฟล์ %1").arg(QFileInfo(path).fileName()), QStringLiteral("ยกเลิก"), 0,
+                        1000, parent);
+    bar.setWindowTitle(kTitle);
+    bar.setWindowModality(Qt::WindowModal);
+    bar.setMinimumDuration(300);  // a small file is read before the bar would show
+    bar.setAutoReset(false);
+    bar.setAutoClose(false);
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (bar.wasCanceled()) progress.cancel.store(true);
+        if (done.load()) loop.quit();
+        else bar.setValue(progress.permille.load());
+    });
+    tick.start(20);
+    if (!done.load()) loop.exec();
+    reader.join();
+    return file;
+}
+
+std::vector<int> defaultColumns(const GridModel& model, const std::function<bool(int)>& takes,
+                                const QStringList& headings, int fileColumns) {
+    std::vector<int> chosen(static_cast<size_t>(model.columnCount()), -1);
+    std::vector<bool> used(static_cast<size_t>(std::max(0, fileColumns)), false);
+    // A heading names a column when it is the column's header or its whole name, or,
+    // failing that, when one holds the other ("ก่อนเรียน" and "คะแนนก่อนเรียน") and the
+    // shorter is no mere number or letter.
+    auto same = [](const QString& a, const QString& b) { return a == b; };
+    auto holds = [](const QString& a, const QString& b) {
+        return std::min(a.size(), b.size()) >= 4 && (a.contains(b) || b.contains(a));
+    };
+    std::vector<bool> named(chosen.size(), false);
+    for (const auto& match : {std::function<bool(const QString&, const QString&)>(same), {holds}})
+        for (int c = 0; c < model.columnCount(); ++c) {
+            if (named[static_cast<size_t>(c)]) continue;
+            for (int f = 0; f < headings.size() && f < fileColumns && !named[static_cast<size_t>(c)]; ++f) {
+                if (used[static_cast<size_t>(f)] || headings[f].trimmed().isEmpty()) continue;
+                const QString heading = simplified(headings[f]);
+                if (!match(heading, simplified(model.column(c).header)) &&
+                    !match(heading, simplified(model.columnName(c))))
+                    continue;
+                used[static_cast<size_t>(f)] = named[static_cast<size_t>(c)] = true;
+                if (takes(c)) chosen[static_cast<size_t>(c)] = f;
+            }
+        }
+    int next = 0;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        if (!takes(c) || chosen[static_cast<size_t>(c)] >= 0) continue;
+        while (next < fileColumns && used[static_cast<size_t>(next)]) ++next;
+        if (next >= fileColumns) break;
+        used[static_cast<size_t>(next)] = true;
+        chosen[static_cast<size_t>(c)] = next;
+    }
+    return chosen;
+}
+
+PasteResult importRows(GridModel& model, const QList<QStringList>& rows, const std::vector<int>& fileColumn) {
+    // The block holds a cell for each grid column that takes one, in the grid's order;
+    // every other column is passed over as a hidden one is.
+    std::vector<int> from;
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (fileColumn[static_cast<size_t>(c)] >= 0) from.push_back(fileColumn[static_cast<size_t>(c)]);
+    QList<QStringList> block;
+    block.reserve(rows.size());
+    for (const QStringList& row : rows) {
+        QStringList line;
+        line.reserve(static_cast<qsizetype>(from.size()));
+        for (const int f : from) line << (f < row.size() ? row[f] : QString());
+        block << std::move(line);
+    }
+    return model.paste(
+        0, 0, block, [&](int c) { return fileColumn[static_cast<size_t>(c)] < 0; }, false);
+}
+
+// ---- The preview ----------------------------------------------------------------------
+
+FileOpenScreen::FileOpenScreen(EntryScreen& entry, const QString& fileName, const SheetFile& file, int grid)
+    : Screen(&entry), entry_(entry), file_(file) {
+    setObjectName("fopenfile");
+    setWindowTitle(entry.windowTitle());
+    choice_.grid = grid;
+    auto* lay = new QVBoxLayout(this);
+    auto* heading = new lbtitle(kTitle + QStringLiteral(" ") + fileName);
+    heading->setObjectName("Lbitem1");
+    lay->addWidget(heading);
+
+    auto* choices = new QHBoxLayout;
+    sheets_ = new QComboBox;
+    sheets_->setObjectName("Cbsheet");
+    for (const Sheet& s : file_.sheets) sheets_->addItem(s.name.isEmpty() ? fileName : s.name);
+    // The sheet of the most rows: the scores rather than a sheet of notes beside them.
+    for (size_t i = 0; i < file_.sheets.size(); ++i)
+        if (file_.sheets[i].rows.size() > file_.sheets[static_cast<size_t>(choice_.sheet)].rows.size())
+            choice_.sheet = static_cast<int>(i);
+    sheets_->setCurrentIndex(choice_.sheet);
+    auto* sheetLabel = new lbitem(QStringLiteral("แผ่นงาน"));
+    choices->addWidget(sheetLabel);
+    choices->addWidget(sheets_);
+    sheetLabel->setVisible(file_.sheets.size() > 1 || !file_.sheets.front().name.isEmpty());
+    sheets_->setVisible(sheetLabel->isVisibleTo(this));
+    sheets_->setEnabled(file_.sheets.size() > 1);
+
+    grids_ = new QComboBox;
+    grids_->setObjectName("Cbgrid");
+    int typed = 0;
+    for (size_t g = 0; g < entry.config().grids.size(); ++g) {
+        if (!entry.grid(static_cast<int>(g))) continue;
+        const std::string& label = entry.config().grids[g].label;
+        grids_->addItem(
+            label.empty() ? QStringLiteral("ตารางที่ %1").arg(g + 1) : QString::fromStdString(label).trimmed(),
+            static_cast<int>(g));
+        if (static_cast<int>(g) == grid) grids_->setCurrentIndex(grids_->count() - 1);
+        ++typed;
+    }
+    auto* gridLabel = new lbitem(QStringLiteral("นำเข้าตาราง"));
+    choices->addSpacing(16);
+    choices->addWidget(gridLabel);
+    choices->addWidget(grids_);
+    gridLabel->setVisible(typed > 1);
+    grids_->setVisible(typed > 1);
+    choices->addSpacing(16);
+    headings_ = new QCheckBox(QStringLiteral("แถวแรกเป็นหัวตาราง"));
+    headings_->setObjectName("Chkheader");
+    choices->addWidget(headings_);
+    choices->addStretch();
+    lay->addLayout(choices);
+
+    auto* help =
+        new lbitem(QStringLiteral("แถว จากไฟล์ เลือกคอลัมน์ของไฟล์ให้แต่ละคอลัมน์ของตาราง แถวต่อไปคือข้อมูลตามที่จะนำเข้า\n"
+                                  "ช่องสีแดงไม่ใช่จำนวนเต็ม จึงไม่นำเข้า (ยังเป็นค่าเดิม) ช่องสีเหลืองอยู่นอกช่วง จึงเป็นค่าแทนของคอลัมน์"));
+    help->setObjectName("Lbhelp");  // two lines that set the screen's width, unwrapped
+    lay->addWidget(help);
+
+    preview_ = new QTableWidget;
+    preview_->setObjectName("Gridpreview");
+    preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    preview_->setSelectionMode(QAbstractItemView::NoSelection);
+    preview_->setHorizontalHeader(new GroupedHeader(preview_));
+    preview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lay->addWidget(preview_);
+
+    rowsNote_ = new lbitem;
+    rowsNote_->setObjectName("Lbrows");
+    lay->addWidget(rowsNote_);
+    count_ = new QCheckBox;
+    count_->setObjectName("Chkcount");
+    lay->addWidget(count_);
+
+    auto* buttons = new QHBoxLayout;
+    ok_ = new cdprint(QStringLiteral("นำเข้า F8"));
+    ok_->setObjectName("Cd1");
+    auto* cancel = new cdprint(QStringLiteral("ยกเลิก Esc"));
+    cancel->setObjectName("Cd2");
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addWidget(cancel);
+    buttons->addWidget(makeHelpButton(kTitle, false, this));
+    lay->addLayout(buttons);
+    mapKey(Qt::Key_F8, ok_);
+    mapKey(Qt::Key_Escape, cancel);
+    connect(ok_, &QPushButton::clicked, this, [this] {
+        choice_.headings = headings_->isChecked();
+        choice_.setCount = count_->isVisible() && count_->isEnabled() && count_->isChecked();
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(sheets_, &QComboBox::currentIndexChanged, this, [this] { sheetChosen(); });
+    connect(grids_, &QComboBox::currentIndexChanged, this, [this] { gridChosen(); });
+    connect(headings_, &QCheckBox::toggled, this, [this] {
+        choice_.headings = headings_->isChecked();
+        refresh();  // the columns chosen stay as they are
+    });
+    sheetChosen();
+}
+
+const GridModel& FileOpenScreen::model() const { return *entry_.grid(choice_.grid)->gridModel(); }
+
+bool FileOpenScreen::takes(int c) const {
+    return !model().column(c).readOnly && !entry_.grid(choice_.grid)->isColumnHidden(c);
+}
+
+int FileOpenScreen::countIndex() const {
+    const int i = entry_.config().grids[static_cast<size_t>(choice_.grid)].count;
+    return i >= 0 && static_cast<size_t>(i) < entry_.config().counts.size() ? i : -1;
+}
+
+QList<QStringList> FileOpenScreen::dataRows() const {
+    const QList<QStringList>& rows = file_.sheets[static_cast<size_t>(choice_.sheet)].rows;
+    return choice_.headings ? rows.mid(1) : rows;
+}
+
+void FileOpenScreen::sheetChosen() {
+    choice_.sheet = sheets_->currentIndex();
+    const QList<QStringList>& rows = file_.sheets[static_cast<size_t>(choice_.sheet)].rows;
+    const QSignalBlocker quiet(headings_);
+    headings_->setChecked(!rows.isEmpty() && wordsOnly(rows.front()));
+    choice_.headings = headings_->isChecked();
+    gridChosen();
+}
+
+void FileOpenScreen::gridChosen() {
+    choice_.grid = grids_->currentData().toInt();
+    const QList<QStringList>& rows = file_.sheets[static_cast<size_t>(choice_.sheet)].rows;
+    shownColumns_.clear();
+    for (int c = 0; c < model().columnCount(); ++c)
+        if (takes(c)) shownColumns_.push_back(c);
+    choice_.fileColumn = defaultColumns(
+        model(), [this](int c) { return takes(c); }, choice_.headings && !rows.isEmpty() ? rows.front() : QStringList{},
+        static_cast<int>(widest(rows)));
+    refresh();
+}
+
+void FileOpenScreen::refresh() {
+    if (filling_) return;
+    filling_ = true;
+    const QList<QStringList>& all = file_.sheets[static_cast<size_t>(choice_.sheet)].rows;
+    const QList<QStringList> rows = dataRows();
+    const int fileColumns = static_cast<int>(widest(all));
+    const GridModel& m = model();
+    preview_->setRowCount(0);  // the boxes of the columns go with their row
+    preview_->setColumnCount(static_cast<int>(shownColumns_.size()));
+    const int shownRows = static_cast<int>(std::min<qsizetype>(rows.size(), kPreviewRows));
+    preview_->setRowCount(1 + shownRows);
+    QStringList headers, numbers{QStringLiteral("จากไฟล์")};
+    QStringList groups;
+    for (const int c : shownColumns_) {
+        headers << m.column(c).header;
+        groups << m.column(c).group;
+    }
+    static_cast<GroupedHeader*>(preview_->horizontalHeader())->setGroups(groups);
+    for (int r = 0; r < shownRows; ++r) numbers << QString::number(r + 1);
+    preview_->setHorizontalHeaderLabels(headers);
+    preview_->setVerticalHeaderLabels(numbers);
+    for (size_t j = 0; j < shownColumns_.size(); ++j) {
+        const int c = shownColumns_[j];
+        auto* box = new QComboBox;
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(m.column(c).text ? 16 : 6);
+        box->setObjectName(QStringLiteral("Cbcolumn%1").arg(j + 1));
+        box->addItem(QStringLiteral("(ไม่นำเข้า)"), -1);
+        for (int f = 0; f < fileColumns; ++f) {
+            const QString name = choice_.headings && f < all.front().size() && !all.front()[f].isEmpty()
+                                     ? QStringLiteral("%1: %2").arg(letters(f), all.front()[f].simplified())
+                                     : QStringLiteral("คอลัมน์ %1").arg(letters(f));
+            box->addItem(name, f);
+        }
+        box->setCurrentIndex(choice_.fileColumn[static_cast<size_t>(c)] + 1);
+        connect(box, &QComboBox::currentIndexChanged, this, [this, c, box] {
+            choice_.fileColumn[static_cast<size_t>(c)] = box->currentData().toInt();
+            QTimer::singleShot(0, this, [this] { refresh(); });  // not while the box's own signal runs
+        });
+        preview_->setCellWidget(0, static_cast<int>(j), box);
+        const int f = choice_.fileColumn[static_cast<size_t>(c)];
+        const GridColumn& col = m.column(c);
+        for (int r = 0; r < shownRows; ++r) {
+            if (f < 0) continue;
+            const QString text = f < rows[r].size() ? rows[r][f] : QString();
+            auto* item = new QTableWidgetItem;
+            if (col.text) {
+                item->setText(keptText(text, col.width));
+            } else {
+                const Entry e = m.judge(c, text);
+                const auto v = m.outcome(c, e);
+                item->setText(v ? QString::number(*v) : text);
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                if (e.kind == Entry::OutOfRange) item->setBackground(QColor(255, 236, 160));
+                if (!v) item->setBackground(QColor(255, 190, 190));
+            }
+            preview_->setItem(1 + r, static_cast<int>(j), item);
+        }
+    }
+    // As wide as its columns, up to the display's room; as tall as its rows.
+    std::vector<int> widths;
+    for (int j = 0; j < preview_->columnCount(); ++j)
+        widths.push_back(static_cast<QAbstractItemView*>(preview_)->sizeHintForColumn(j));
+    static_cast<GroupedHeader*>(preview_->horizontalHeader())->fit(widths);
+    preview_->resizeRowsToContents();
+    const int frame = 2 * preview_->frameWidth();
+    const int bar = preview_->horizontalScrollBar()->sizeHint().height();
+    const int wide =
+        preview_->verticalHeader()->sizeHint().width() + preview_->horizontalHeader()->length() + frame + 4;
+    preview_->setFixedWidth(std::min(wide, contentRoom()));
+    preview_->setFixedHeight(preview_->horizontalHeader()->sizeHint().height() + preview_->verticalHeader()->length() +
+                             frame + (wide > contentRoom() ? bar : 0));
+    // The rows: as many as the grid has, or the count set to the file's rows.
+    const int ci = countIndex();
+    const qsizetype n = m.rowCount(), fileRows = rows.size();
+    QString note = QStringLiteral("ข้อมูลในไฟล์มี %1 แถว").arg(grouped(fileRows)) +
+                   (choice_.headings ? QStringLiteral(" (ไม่นับแถวหัวตาราง)") : QString()) +
+                   QStringLiteral(" ตารางมี %1 แถว").arg(grouped(n));
+    count_->setVisible(ci >= 0 && fileRows != n);
+    if (ci >= 0 && fileRows != n) {
+        const chain::NumberField& f = entry_.config().counts[static_cast<size_t>(ci)];
+        const QString label = QString::fromStdString(f.label).trimmed();
+        const bool allowed = fileRows >= f.low && fileRows <= f.high;
+        count_->setText(QStringLiteral("ตั้ง%1เป็น %2 ตามจำนวนแถวในไฟล์").arg(label, grouped(fileRows)));
+        count_->setEnabled(allowed);
+        if (fileRows != countedRows_) count_->setChecked(allowed);  // a choice made stays while the rows do
+        if (!allowed)
+            note += QStringLiteral("\n%1กำหนดได้ %2-%3 จึงตั้งตามไฟล์ไม่ได้").arg(label, grouped(f.low), grouped(f.high));
+    }
+    countedRows_ = fileRows;
+    rowsNote_->setText(note);
+    bool any = false;
+    for (const int c : shownColumns_) any = any || choice_.fileColumn[static_cast<size_t>(c)] >= 0;
+    ok_->setEnabled(any && fileRows > 0);
+    filling_ = false;
+}
+
+// ---- From the button ------------------------------------------------------------------
+
+namespace {
+
+QString importMessage(const PasteResult& r, const QString& fileName, qsizetype fileRows, const GridModel& model) {
+    QStringList parts;
+    parts << QStringLiteral("นำข้อมูลจากไฟล์ %1 เข้าตารางแล้ว %2 แถว %3 ช่อง")
+                 .arg(fileName, grouped(r.fittingLines), grouped(r.stored));
+    if (r.linesLeftOut > 0)
+        parts << QStringLiteral("ไฟล์มีข้อมูล %1 แถว ตารางรับได้ %2 แถว จึงไม่ได้นำเข้า %3 แถวท้าย")
+                     .arg(grouped(fileRows), grouped(r.fittingLines), grouped(r.linesLeftOut));
+    if (fileRows < model.rowCount())
+        parts << QStringLiteral("ตารางมี %1 แถว แถวที่ %2 ถึง %1 ไม่มีข้อมูลจากไฟล์ จึงยังเป็นค่าเดิม")
+                     .arg(grouped(model.rowCount()), grouped(fileRows + 1));
+    if (r.notTakenCount > 0)
+        parts << QStringLiteral(
+                     "ข้อมูลในไฟล์ %1 ช่องไม่ใช่จำนวนเต็ม (ว่าง มีทศนิยม หรือเป็นตัวหนังสือ) จึงไม่ได้นำเข้า "
+                     "ช่องเหล่านี้ในตารางยังเป็นค่าเดิม: %2\nโปรดตรวจดูช่องเหล่านี้ แล้วพิมพ์ค่าที่ถูกต้อง")
+                     .arg(grouped(r.notTakenCount), notTakenCells(r, model));
+    return parts.join('\n');
+}
+
+// The grid that has the focus, else the first that takes typing.
+int currentGrid(const EntryScreen& entry) {
+    int first = -1;
+    for (int g = 0; g < static_cast<int>(entry.config().grids.size()); ++g) {
+        GridView* view = entry.grid(g);
+        if (!view) continue;
+        if (first < 0) first = g;
+        if (view->hasFocus() || view->isAncestorOf(QApplication::focusWidget())) return g;
+    }
+    return first;
+}
+
+}  // namespace
+
+void openDataFile(EntryScreen& entry) {
+    const int grid = currentGrid(entry);
+    if (grid < 0) return;
+    entry.grid(grid)->finishEditing();  // the cell being typed is stored first
+    if (lastFolder().isEmpty()) lastFolder() = QDir::homePath();
+    const QString path = pickDataFile(&entry, lastFolder());
+    if (path.isEmpty()) return;
+    lastFolder() = QFileInfo(path).absolutePath();
+    const QString fileName = QFileInfo(path).fileName();
+    const SheetFile file = readWithProgress(&entry, path);
+    if (file.fault == ReadFault::Cancelled) return;
+    if (file.fault != ReadFault::None) {
+        showMessage({QMessageBox::Warning, kTitle, QStringLiteral("%1\n%2").arg(fileName, readFaultText(file.fault)),
+                     QMessageBox::Ok});
+        return;
+    }
+    FileOpenScreen preview(entry, fileName, file, grid);
+    if (entry.openChild(preview) != QDialog::Accepted) return;
+    const ImportChoice choice = preview.choice();
+    const QList<QStringList> rows = preview.dataRows();
+    const int count = entry.config().grids[static_cast<size_t>(choice.grid)].count;
+    if (choice.setCount && !entry.takeCount(count, rows.size())) return;
+    GridView* view = entry.grid(choice.grid);
+    const PasteResult r = importRows(*view->gridModel(), rows, choice.fileColumn);
+    if (!r.kept) return;  // err_hnd has said why; nothing of the file was kept
+    const bool whole = r.notTakenCount == 0 && r.linesLeftOut == 0 && rows.size() >= view->gridModel()->rowCount();
+    showMessage({whole ? QMessageBox::Information : QMessageBox::Warning, kTitle,
+                 importMessage(r, fileName, rows.size(), *view->gridModel()), QMessageBox::Ok});
+    view->setFocus(Qt::OtherFocusReason);
+    view->setCurrentIndex(view->firstEditable(0));
+}
+
+}  // namespace quelt::ui

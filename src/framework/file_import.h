@@ -1,0 +1,91 @@
+#pragma once
+#include "framework/layer.h"
+// Opening a teacher's data file into an entry screen's grid: the file picker, the reading
+// with a progress bar that can stop it, the preview screen `fopenfile` (the sheet, whether
+// the first row holds headings, the file column each grid column takes, whether the count
+// follows the file's rows) and the writing. The rows go in as a pasted block does: the
+// same rule as typing, in one transaction, the same list of the cells not taken.
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "framework/grid.h"
+#include "framework/screen.h"
+#include "framework/sheet_reader.h"
+
+class QCheckBox;
+class QComboBox;
+class QTableWidget;
+
+namespace quelt::ui {
+
+class EntryScreen;
+class cdprint;
+class lbitem;
+
+// The data-file picker: Qt's dialog, replaceable so that tests answer it with a path. An
+// empty answer means the user cancelled.
+using DataFilePicker = std::function<QString(const QString& start)>;
+void setDataFilePicker(DataFilePicker picker);  // empty: Qt's dialog
+QString pickDataFile(QWidget* parent, const QString& start);
+
+// Reads a file on a thread of its own while a Thai progress bar shows how far it has got
+// and can stop it; the program's windows stay live meanwhile.
+SheetFile readWithProgress(QWidget* parent, const QString& path);
+
+// The file column each of a grid's columns takes (-1: none), for the columns that take
+// anything (`takes`): by heading where the file's headings name grid columns (the number
+// column too, so that the file's own numbering is not read as scores), the rest in order.
+std::vector<int> defaultColumns(const GridModel& model, const std::function<bool(int)>& takes,
+                                const QStringList& headings, int fileColumns);
+
+// Writes a file's rows (headings left out) into the grid from its first row, grid column
+// c taking file column `fileColumn[c]`, through the grid's paste.
+PasteResult importRows(GridModel& model, const QList<QStringList>& rows, const std::vector<int>& fileColumn);
+
+// The whole road from the button: picker, reading, preview, writing and the message.
+void openDataFile(EntryScreen& entry);
+
+// What the preview settles.
+struct ImportChoice {
+    int grid = 0;
+    int sheet = 0;
+    bool headings = false;
+    std::vector<int> fileColumn;  // for each model column of the grid; -1: takes nothing
+    bool setCount = false;        // the count first follows the file's rows
+};
+
+// The preview: nothing is written until its OK.
+class FileOpenScreen : public Screen {
+    Q_OBJECT
+public:
+    FileOpenScreen(EntryScreen& entry, const QString& fileName, const SheetFile& file, int grid);
+    ImportChoice choice() const { return choice_; }
+    // The rows the chosen sheet gives the grid, headings left out.
+    QList<QStringList> dataRows() const;
+
+private:
+    void sheetChosen();
+    void gridChosen();
+    void refresh();
+    bool takes(int column) const;
+    const GridModel& model() const;
+    // The count field that sizes the chosen grid, or -1.
+    int countIndex() const;
+
+    EntryScreen& entry_;
+    const SheetFile& file_;
+    ImportChoice choice_;
+    std::vector<int> shownColumns_;  // the grid's columns that take anything, in order
+    QComboBox* sheets_ = nullptr;
+    QComboBox* grids_ = nullptr;
+    QCheckBox* headings_ = nullptr;
+    QCheckBox* count_ = nullptr;
+    lbitem* rowsNote_ = nullptr;
+    QTableWidget* preview_ = nullptr;
+    cdprint* ok_ = nullptr;
+    bool filling_ = false;
+    qsizetype countedRows_ = -1;  // the rows the count's choice was last set for
+};
+
+}  // namespace quelt::ui
