@@ -1,5 +1,7 @@
 #include "methods/descriptive/boys_girls_screens.h"
 
+#include "methods/descriptive/charts.h"
+
 namespace quelt::ui {
 
 BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
@@ -11,6 +13,7 @@ BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry) : ResultsScre
         results_ = computeBoysGirls(boys.columns[0], girls.columns[0], entry.fullScore(0), entry.table("table_t"));
     results::Document doc = boysGirlsDocument(results_);
     if (!valid) doc.nothingComputed(boys.ok ? girls.why : boys.why, "Lbconclusion");
+    doc.charts = boysGirlsCharts(doc);
     present(std::move(doc));
 }
 

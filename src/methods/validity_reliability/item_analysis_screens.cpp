@@ -1,5 +1,7 @@
 #include "methods/validity_reliability/item_analysis_screens.h"
 
+#include "methods/validity_reliability/charts.h"
+
 namespace quelt::ui {
 
 ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& chain, EntryScreen& entry)
@@ -11,6 +13,7 @@ ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& ch
     if (scores.ok) results = analyseItems(chain, scores.columns);
     results::Document doc = itemAnalysisDocument(chain, results);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbverdict");
+    doc.charts = itemAnalysisCharts(results);
     present(std::move(doc));
 }
 
