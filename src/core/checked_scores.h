@@ -24,6 +24,11 @@ struct CheckedScores {
     std::vector<std::vector<std::int64_t>> columns;
     // Unless ok: the short sentence a results screen shows in place of its verdict.
     std::string why;
+    // Column i, or no scores when it was not read.
+    const std::vector<std::int64_t>& column(size_t i) const {
+        static const std::vector<std::int64_t> none;
+        return i < columns.size() ? columns[i] : none;
+    }
 };
 
 // Reads the columns of the visible rows, each value checked against its column's range.

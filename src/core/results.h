@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/chain.h"
+#include "core/chart.h"
 #include "core/value_array.h"
 
 namespace quelt::results {
@@ -142,6 +143,8 @@ public:
     std::vector<Cell> handed;
     // The slots the results screen fills as it opens (none once nothing was computed).
     std::vector<chain::ResultSlot> opening;
+    // The charts of the results, in the order they are offered (core/chart.h).
+    std::vector<chart::Chart> charts;
 
     // Appends a table of these headings (one row of them) and answers it to add rows to,
     // until the next block is added.

@@ -348,14 +348,18 @@ void EntryScreen::addOpenButton(QBoxLayout* buttons) {
     connect(open_, &QPushButton::clicked, this, [this] { guarded([this] { openDataFile(*this); }); });
 }
 
-bool EntryScreen::takeCount(int index, std::int64_t value) {
+bool EntryScreen::takeCount(const std::string& name, std::int64_t value) {
+    const chain::NumberField& f = config_.field(name);
+    int index = 0;
+    while (static_cast<size_t>(index) < counts_.size() && counts_[static_cast<size_t>(index)].field != &f) ++index;
+    if (static_cast<size_t>(index) == counts_.size()) throw std::logic_error("no count field \"" + name + "\"");
     const NumberBox& field = counts_[static_cast<size_t>(index)];
-    dta()[field.field->slot] = static_cast<double>(count(index));
+    dta()[f.slot] = static_cast<double>(boxValue(field.box));
     defining_ = true;
     enableForDefining(true);
     field.box->setText(QString::number(value));
     fieldLeft(true, index);
-    return count(index) == value;
+    return this->value(name) == value;
 }
 
 void EntryScreen::showResultsScreen() {

@@ -80,9 +80,9 @@ public:
     // A note under the grids; empty: none.
     void showNote(const QString& text);
     bool defineMode() const { return defining_; }
-    // Sets count field `index` as if typed and left in define-values mode (its range, its
-    // warning, the table change it causes); answers whether it holds `value` now.
-    bool takeCount(int index, std::int64_t value);
+    // Sets the count field of this name as if typed and left in define-values mode (its
+    // range, its warning, the table change it causes); answers whether it holds `value` now.
+    bool takeCount(const std::string& name, std::int64_t value);
 
     void setResults(std::function<void(EntryScreen&)> showResults) { results_ = std::move(showResults); }
 

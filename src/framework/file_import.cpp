@@ -266,8 +266,11 @@ bool FileOpenScreen::takes(int c) const {
 }
 
 int FileOpenScreen::countIndex() const {
-    const int i = entry_.config().grids[static_cast<size_t>(choice_.grid)].count;
-    return i >= 0 && static_cast<size_t>(i) < entry_.config().counts.size() ? i : -1;
+    const chain::Entry& e = entry_.config();
+    const std::string& name = e.grids[static_cast<size_t>(choice_.grid)].count;
+    for (size_t i = 0; i < e.counts.size(); ++i)
+        if (!name.empty() && e.counts[i].name == name) return static_cast<int>(i);
+    return -1;
 }
 
 QList<QStringList> FileOpenScreen::dataRows() const {
@@ -449,7 +452,7 @@ void openDataFile(EntryScreen& entry) {
     if (entry.openChild(preview) != QDialog::Accepted) return;
     const ImportChoice choice = preview.choice();
     const QList<QStringList> rows = preview.dataRows();
-    const int count = entry.config().grids[static_cast<size_t>(choice.grid)].count;
+    const std::string& count = entry.config().grids[static_cast<size_t>(choice.grid)].count;
     if (choice.setCount && !entry.takeCount(count, rows.size())) return;
     GridView* view = entry.grid(choice.grid);
     const PasteResult r = importRows(*view->gridModel(), rows, choice.fileColumn);

@@ -1,11 +1,13 @@
 #include "framework/results_screen.h"
 #include "framework/workbook_output.h"
 
+#include "framework/chart_screen.h"
+
 namespace quelt::ui {
 
 // Each output's button and action come from its own file; the list only orders them.
 const std::vector<FurtherOutput>& furtherOutputs() {
-    static const std::vector<FurtherOutput> outputs = {workbookOutput()};
+    static const std::vector<FurtherOutput> outputs = {chartOutput(), workbookOutput()};
     return outputs;
 }
 

@@ -193,6 +193,11 @@ void paintPage(QPainter& painter, const PageModel& page, double dotsPerInch) {
         previous = &t;
         painter.drawText(t.origin * k, t.text);
     }
+    for (const ReportPicture& p : page.pictures) {
+        painter.save();
+        p.draw(painter, QRectF(p.box.topLeft() * k, p.box.size() * k));
+        painter.restore();
+    }
     painter.restore();
 }
 

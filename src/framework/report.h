@@ -138,6 +138,14 @@ struct ReportFormula {
     QString text;
 };
 
+// A picture drawn in a box of the page (a chart): `draw` paints it to fill `box`, given
+// in the painter's coordinates as it draws.
+struct ReportPicture {
+    QString block;
+    QRectF box;
+    std::function<void(QPainter& painter, const QRectF& box)> draw;
+};
+
 // What one page draws, laid out before drawing.
 struct PageModel {
     // Moved, not copied, when the job's list of pages grows (QPageLayout has no move of
@@ -156,6 +164,7 @@ struct PageModel {
     std::vector<ReportLine> lines;
     std::vector<ReportPath> paths;
     std::vector<ReportFormula> formulas;
+    std::vector<ReportPicture> pictures;
     std::shared_ptr<ReportFonts> fonts;  // the fonts that draw the texts
 
     // The texts of a block (of one part of a table, when given), in the order laid out.
@@ -187,6 +196,9 @@ public:
     // is not added.
     void addPage(const QString& templateName, const std::vector<std::string>& lines, const ValueArray& dta,
                  int pageNumber = 0);
+
+    // A page its caller laid out (a chart's page), after the others.
+    void addPage(PageModel page) { pages_.push_back(std::move(page)); }
 
     const std::vector<PageModel>& pages() const { return pages_; }
 

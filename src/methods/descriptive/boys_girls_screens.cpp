@@ -1,6 +1,7 @@
 #include "methods/descriptive/boys_girls_screens.h"
 
 #include "methods/chains.h"
+#include "methods/descriptive/charts.h"
 
 namespace quelt::ui {
 
@@ -13,6 +14,7 @@ BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry) : ResultsScre
         results_ = computeBoysGirls(boys.columns[0], girls.columns[0], entry.value("Txtdata2"), entry.table("table_t"));
     results::Document doc = boysGirlsDocument(results_);
     if (!valid) doc.nothingComputed(boys.ok ? girls.why : boys.why, "Lbconclusion");
+    doc.charts = boysGirlsCharts(doc);
     present(std::move(doc));
 }
 

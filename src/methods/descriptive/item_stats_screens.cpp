@@ -1,13 +1,16 @@
 #include "methods/descriptive/item_stats_screens.h"
 
 #include "methods/chains.h"
+#include "methods/descriptive/charts.h"
 
 namespace quelt::ui {
 
 ItemStatsResultsScreen::ItemStatsResultsScreen(const ItemStatsChain& chain, EntryScreen& entry)
     : ResultsScreen(&entry),
       results_(std::make_shared<const ItemStatsResults>(openItemStatsResults(entry.table(chain.table), chain))) {
-    present(itemStatsDocument(chain, results_));
+    results::Document doc = itemStatsDocument(chain, results_);
+    doc.charts = itemStatsCharts(chain, *results_);
+    present(std::move(doc));
 }
 
 std::vector<ChainOpener> itemStatsChains() {

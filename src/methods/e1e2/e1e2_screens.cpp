@@ -49,6 +49,7 @@ E1E2ResultsScreen::E1E2ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry)
                         entry.table("table_t"));
     results::Document doc = e1e2Document(r);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbconclusion1");
+    doc.charts = chart::prePostCharts(doc, scores.column(0), scores.column(2));
     present(std::move(doc), {{"fe1e2_6", [this] {
                                   E1E2FilingScreen filing(*document(), this);
                                   openChild(filing);

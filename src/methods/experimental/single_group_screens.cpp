@@ -14,6 +14,7 @@ SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain
             computeSingleGroup(chain, scores.columns[0], scores.columns[1], results_.full, entry.table("table_t"));
     results::Document doc = singleGroupDocument(chain, results_);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbconclusion");
+    doc.charts = chart::prePostCharts(doc, scores.column(0), scores.column(1));
     present(std::move(doc));
 }
 

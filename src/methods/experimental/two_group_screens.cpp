@@ -1,6 +1,7 @@
 #include "methods/experimental/two_group_screens.h"
 
 #include "methods/chains.h"
+#include "methods/experimental/charts.h"
 
 namespace quelt::ui {
 
@@ -15,6 +16,7 @@ TwoGroupResultsScreen::TwoGroupResultsScreen(EntryScreen& entry) : ResultsScreen
     results::Document doc = twoGroupDocument(results_);
     if (!control.ok || !experimental.ok)
         doc.nothingComputed(control.ok ? experimental.why : control.why, "Lbconclusion1");
+    doc.charts = twoGroupCharts(doc);
     present(std::move(doc));
 }
 

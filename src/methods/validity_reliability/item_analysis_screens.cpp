@@ -1,6 +1,7 @@
 #include "methods/validity_reliability/item_analysis_screens.h"
 
 #include "methods/chains.h"
+#include "methods/validity_reliability/charts.h"
 
 namespace quelt::ui {
 
@@ -14,6 +15,7 @@ ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& ch
     if (scores.ok) results = analyseItems(chain, scores.columns);
     results::Document doc = itemAnalysisDocument(chain, results);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbverdict");
+    doc.charts = itemAnalysisCharts(results);
     present(std::move(doc));
 }
 

@@ -1,6 +1,7 @@
 #include "methods/validity_reliability/reliability_screens.h"
 
 #include "methods/chains.h"
+#include "methods/validity_reliability/charts.h"
 
 namespace quelt::ui {
 
@@ -11,6 +12,7 @@ CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain
     if (scores.ok) results = computeCorrelation(chain, scores.columns[0], scores.columns[1], entry.value("T2"));
     results::Document doc = correlationDocument(chain, results);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbverdict");
+    doc.charts = correlationCharts(chain, doc, scores.column(0), scores.column(1));
     present(std::move(doc));
 }
 
@@ -20,6 +22,7 @@ Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry)
     if (scores.ok) result = computeKr21(scores.columns[0], static_cast<int>(entry.value("T2")));
     results::Document doc = kr21Document(result);
     if (!scores.ok) doc.nothingComputed(scores.why, "Lbverdict");
+    doc.charts = kr21Charts(doc, scores.column(0));
     present(std::move(doc));
 }
 
