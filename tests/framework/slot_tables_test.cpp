@@ -20,6 +20,7 @@
 #include "methods/validity_reliability/ioc.h"
 #include "methods/validity_reliability/item_analysis_chain.h"
 #include "methods/validity_reliability/reliability.h"
+#include "support/further_documents.h"
 
 using namespace quelt;
 
@@ -55,6 +56,8 @@ std::vector<chain::PrintScreen> describedScreens() {
     out.push_back(iocPrint(nullptr));
     for (const ItemStatsChain* c : {&beforeAfterItemsChain(), &boysGirlsItemsChain()})
         out.push_back(itemStatsPrint(*c, nullptr));
+    for (const results::Document& d : test::furtherDocuments())
+        for (const results::Action& a : d.furtherPrints) out.push_back(a.print());
     return out;
 }
 
