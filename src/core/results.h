@@ -135,6 +135,9 @@ public:
     std::string title = chain::kResultsTitle;
     std::vector<Block> blocks;
     std::vector<Action> buttons;
+    // The print screens of further outputs, each under its output's button name
+    // ("Cdmore"): an output of that name applies to the documents that have one.
+    std::vector<Action> furtherPrints;
     // A print screen shown within the screen; its buttons are among `buttons`, without `print`.
     std::optional<Panel> printPanel;
     bool copyable = true;  // false once nothing could be computed: there is nothing to copy

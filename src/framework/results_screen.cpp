@@ -4,9 +4,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "core/further_values.h"
 #include "framework/context.h"
 #include "framework/controls.h"
 #include "framework/entry_screen.h"
@@ -118,7 +120,23 @@ CheckedScores checkedScores(EntryScreen& entry, const std::string& table, const 
         entry.table(table), gridRanges(*grid, fields, [&entry](const std::string& name) { return entry.value(name); }));
 }
 
-ResultsScreen::ResultsScreen(QWidget* parent) : Screen(parent), body_(new QVBoxLayout(this)) {}
+ResultsScreen::ResultsScreen(QWidget* parent) : Screen(parent), body_(new QVBoxLayout(this)), into_(body_) {}
+
+void ResultsScreen::startFurtherValues() {
+    // Under the chain's own results, which never move: the screen grows for it up to the
+    // display's height (Screen::rowsLacking), and beyond that it scrolls.
+    auto* area = new QScrollArea;
+    area->setObjectName(QStringLiteral("Scrollmore"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inside = new QWidget;
+    into_ = new QVBoxLayout(inside);
+    into_->setContentsMargins(0, 0, 0, 0);
+    area->setWidget(inside);
+    area->setMinimumHeight(fontMetrics().height() + 4);
+    body_->addWidget(area);
+}
 
 ResultsScreen::ResultsScreen(results::Document doc, QWidget* parent) : ResultsScreen(parent) {
     present(std::move(doc));
@@ -142,11 +160,13 @@ void ResultsScreen::present(results::Document doc, const std::map<std::string, s
             continue;
         }
         const auto& l = std::get<results::Line>(b);
-        if (l.subscript.length > 0) body_->addWidget(lowered(l.text, l.subscript, q(l.name)));
+        if (l.name == further::kBlockName) startFurtherValues();
+        if (l.subscript.length > 0) into_->addWidget(lowered(l.text, l.subscript, q(l.name)));
         else
-            body_->addWidget(l.kind == results::LineKind::Caption ? plainLabel(q(l.text), q(l.name))
+            into_->addWidget(l.kind == results::LineKind::Caption ? plainLabel(q(l.text), q(l.name))
                                                                   : sentenceLabel(q(l.text), q(l.name)));
     }
+    into_ = body_;
     std::vector<ResultsButton> buttons;
     for (const results::Action& a : d.buttons) {
         std::function<void()> act = [this] { reject(); };
@@ -180,16 +200,16 @@ void ResultsScreen::addPanel(const results::Panel& p, std::vector<ResultsButton>
 }
 
 void ResultsScreen::addTable(const results::Table& t) {
-    if (!t.caption.empty()) body_->addWidget(plainLabel(q(t.caption), {}));
+    if (!t.caption.empty()) into_->addWidget(plainLabel(q(t.caption), {}));
     if (t.kind == results::TableKind::Grid) {
         const results::GridSource& g = t.grid;
         auto* grid = g.table.empty() ? new ResultsGrid(g.columns, g.rows, this, q(g.name))
                                      : new ResultsGrid(context()->db, g.table, g.columns, {}, this, q(g.name));
         if (g.minimumHeight > 0) grid->setMinimumHeight(g.minimumHeight);
-        body_->addWidget(grid, 1);  // the grid takes the height the screen has to spare
+        into_->addWidget(grid, 1);  // the grid takes the height the screen has to spare
         return;
     }
-    body_->addLayout(valuesTable(t));
+    into_->addLayout(valuesTable(t));
 }
 
 results::Document ResultsScreen::copied() const {

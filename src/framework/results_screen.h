@@ -106,7 +106,11 @@ private:
     // The row of further outputs that apply to the document, if any does.
     void addFurtherOutputs(const results::Document& d);
 
+    // The further values, when the document has them, in a scroll area of their own.
+    void startFurtherValues();
+
     QVBoxLayout* body_;
+    QVBoxLayout* into_;  // where the blocks go: the body, or the further values' area
     QPushButton* copier_ = nullptr;
     PrintPanel* panel_ = nullptr;
     std::optional<results::Document> document_;  // the one shown, if any

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
 #include <algorithm>
@@ -120,6 +121,13 @@ int Screen::rowsLacking() const {
         int want = t->verticalHeader()->length() + t->horizontalHeader()->height() + 2 * t->frameWidth();
         if (t->horizontalScrollBar()->isVisibleTo(t)) want += t->horizontalScrollBar()->height();
         lacking = std::max(lacking, want - t->height());
+    }
+    // A scroll area of results (the further values) wants the height of all it holds.
+    for (QScrollArea* a : findChildren<QScrollArea*>()) {
+        QWidget* w = a->widget();
+        if (!a->isVisibleTo(this) || !w || !a->widgetResizable()) continue;
+        const int want = w->hasHeightForWidth() ? w->heightForWidth(a->viewport()->width()) : w->sizeHint().height();
+        lacking = std::max(lacking, want + 2 * a->frameWidth() - a->height());
     }
     return lacking;
 }

@@ -53,6 +53,10 @@ const std::vector<TemplateCase> kTemplates = {
     {"rekr202", {3, 4}, {}, false},
     {"realpha1", {3, 4, 5}, {{9, 1}}, true},
     {"realpha2", {3, 4}, {}, false},
+    {"remore1", {7, 8, 9}, {}, false},
+    {"remore2", {7, 8, 9}, {{29, 1}}, false},
+    {"remore3", {7, 8, 9}, {}, false},
+    {"remore4", {7, 8, 9}, {}, false},
 };
 
 const QString kLongest(120, QLatin1Char('W'));

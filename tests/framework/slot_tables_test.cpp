@@ -12,6 +12,7 @@
 
 #include "core/chain.h"
 #include "methods/registry.h"
+#include "support/further_documents.h"
 
 using namespace quelt;
 
@@ -26,6 +27,8 @@ std::vector<chain::PrintScreen> describedScreens() {
     std::vector<chain::PrintScreen> out;
     for (const RegisteredChain& c : registeredChains())
         for (chain::PrintScreen& p : c.prints()) out.push_back(std::move(p));
+    for (const results::Document& d : test::furtherDocuments())
+        for (const results::Action& a : d.furtherPrints) out.push_back(a.print());
     return out;
 }
 

@@ -153,6 +153,9 @@ results::Document boysGirlsDocument(const BoysGirlsResults& r) {
     if (!r.t.computed)
         d.notComputed(s.conclusion, "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"},
                       {c.printFormulas.name, c.printSummary.name});
+    further::addIndependentBlock(d, {c.entry.caption, further::kCaption + " " + c.entry.heading}, Tail::Two,
+                                 {furtherTest(r.t, Difference::FirstMinusSecond, s.conclusion)},
+                                 c.groupRows[0] + " − " + c.groupRows[1]);
     return d;
 }
 

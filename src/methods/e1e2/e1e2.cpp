@@ -289,6 +289,8 @@ results::Document e1e2Document(const E1E2Result& r) {
     if (!r.cv.computed) d.notComputed(s.conclusion[1], "Lbconclusion2", {}, printouts);
     if (!r.ei.computed) d.notComputed(s.conclusion[2], "Lbconclusion3", {}, printouts);
     if (!r.e1.computed || !r.e2.computed) d.notComputed(s.conclusion[3], "Lbconclusion4", {}, printouts);
+    further::addPairedBlock(d, {c.caption, further::kCaption + " คะแนนก่อนเรียนและหลังเรียน"}, Tail::One,
+                            furtherTest(r.dependent), "หลังเรียน − ก่อนเรียน");
     return d;
 }
 

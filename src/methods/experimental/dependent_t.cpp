@@ -64,4 +64,16 @@ DependentTResult computeDependentT(const std::vector<std::int64_t>& pre, const s
     return r;
 }
 
+further::PairedTest furtherTest(const DependentTResult& r) {
+    further::PairedTest t;
+    t.computed = r.computed;
+    t.why = r.why;
+    t.t = r.t;
+    t.df = r.df;
+    t.n = r.n;
+    if (r.n > 0) t.meanDifference = static_cast<double>(r.sumD) / r.n;
+    t.sdDifference = sampleSd(r.n, r.sumD, r.sumDSq);
+    return t;
+}
+
 }  // namespace quelt

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/further_values.h"
+
 namespace quelt {
 
 struct DependentTResult {
@@ -31,5 +33,9 @@ struct DependentTResult {
 // handler lets the operation go on, the answer has computed = false with the sums,
 // means and standard deviations filled in.
 DependentTResult computeDependentT(const std::vector<std::int64_t>& pre, const std::vector<std::int64_t>& post);
+
+// The test as the further values take it: t, df, the mean of D and its S.D., from the
+// exact sums.
+further::PairedTest furtherTest(const DependentTResult& r);
 
 }  // namespace quelt

@@ -64,4 +64,21 @@ IndependentTResult computeIndependentT(const std::vector<std::int64_t>& first, c
     return r;
 }
 
+further::IndependentTest furtherTest(const IndependentTResult& r, Difference difference, std::string why) {
+    further::IndependentTest t;
+    t.computed = r.computed;
+    t.why = std::move(why);
+    t.t = r.t;
+    t.df = r.df;
+    const bool firstMinusSecond = difference == Difference::FirstMinusSecond;
+    const GroupStats& a = firstMinusSecond ? r.first : r.second;
+    const GroupStats& b = firstMinusSecond ? r.second : r.first;
+    t.n1 = a.n;
+    t.n2 = b.n;
+    t.sd1 = a.sd;
+    t.sd2 = b.sd;
+    t.difference = a.mean - b.mean;
+    return t;
+}
+
 }  // namespace quelt

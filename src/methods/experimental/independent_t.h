@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/further_values.h"
+
 namespace quelt {
 
 struct GroupStats {
@@ -54,6 +56,10 @@ struct IndependentTResult {
 // on, the answer has computed = false with the group statistics and df filled in.
 IndependentTResult computeIndependentT(const std::vector<std::int64_t>& first, const std::vector<std::int64_t>& second,
                                        Difference difference, const TestWording& wording);
+
+// The test as the further values take it, its difference in the direction of t;
+// `why`: the sentence shown when t was not computed.
+further::IndependentTest furtherTest(const IndependentTResult& r, Difference difference, std::string why);
 
 // The failure text for two groups without spread.
 std::string noSpreadText(const TestWording& wording);

@@ -199,6 +199,8 @@ results::Document singleGroupDocument(const SingleGroupChain& c, const SingleGro
         {{"Cd4", "จบ Esc", "Esc"}, {}},
     };
     if (!r.t.computed) d.notComputed(s.conclusion, "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"}, {"Cd2", "Cd3"});
+    further::addPairedBlock(d, {c.caption, further::kCaption + " " + c.heading}, Tail::One, furtherTest(r.t),
+                            "หลังเรียน − ก่อนเรียน");
     return d;
 }
 

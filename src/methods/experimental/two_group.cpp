@@ -288,6 +288,16 @@ results::Document twoGroupDocument(const TwoGroupResults& r) {
     if (!r.post.computed)
         d.notComputed(s.conclusion[1], "Lbconclusion2", {"LbtPost", "LbmarkerPost"},
                       {c.printPost.name, c.printSummary.name});
+    std::vector<further::IndependentTest> tests;
+    for (size_t b = 0; b < 2; ++b) {
+        further::IndependentTest t =
+            furtherTest(b == 0 ? r.pre : r.post, Difference::SecondMinusFirst, s.conclusion[b]);
+        t.label = c.blocks[b];
+        t.tag = b == 0 ? "Pre" : "Post";
+        tests.push_back(t);
+    }
+    further::addIndependentBlock(d, {c.entry.caption, further::kCaption + " " + c.entry.heading}, Tail::Two, tests,
+                                 c.groupRows[1] + " − " + c.groupRows[0]);
     return d;
 }
 

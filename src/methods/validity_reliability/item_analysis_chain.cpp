@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "core/format.h"
+#include "core/further_values.h"
 
 namespace quelt {
 namespace {
@@ -445,7 +446,7 @@ results::Document itemAnalysisDocument(const ItemAnalysisChain& c, const ItemAna
     results::Table items;
     items.kind = results::TableKind::Grid;
     items.grid.columns = itemColumns(c);
-    items.grid.minimumHeight = 220;
+    items.grid.minimumHeight = 140;  // room below it for the notes and the further values
     for (const auto& row : s.rows) items.grid.rows.emplace_back(row.begin(), row.end());
     d.blocks.emplace_back(std::move(items));
     for (size_t i = 0; i < s.notes.size(); ++i) d.sentence("Lbnote" + std::to_string(i + 1), s.notes[i]);
@@ -466,6 +467,13 @@ results::Document itemAnalysisDocument(const ItemAnalysisChain& c, const ItemAna
         {{"Cd3", "จบ Esc", "Esc"}, {}},
     };
     if (!s.computed) d.notComputed(s.verdict, "Lbverdict", {"Lbcoef"}, {c.printSummary.name});
+    further::Reliability coefficient;
+    if (r.test)
+        coefficient = {further::Coefficient::Kr20, r.test->computed, r.test->why, r.test->kr20, r.test->n, r.test->k};
+    if (r.scale)
+        coefficient = {
+            further::Coefficient::Alpha, r.scale->computed, r.scale->why, r.scale->alpha, r.scale->n, r.scale->k};
+    further::addReliabilityBlock(d, {c.caption, further::kCaption + " " + c.heading}, coefficient);
     return d;
 }
 

@@ -1,6 +1,7 @@
 #include "methods/validity_reliability/reliability.h"
 
 #include "core/format.h"
+#include "core/further_values.h"
 
 namespace quelt {
 namespace {
@@ -261,6 +262,8 @@ results::Document correlationDocument(const CorrelationChain& c, const Correlati
         d, verdict, [&c] { return correlationPrint(c, chain::PrintKind::DataTable); },
         [&c] { return correlationPrint(c, chain::PrintKind::Formulas); });
     if (split && !r.split.computed) d.notComputed(verdict, "Lbverdict", {"Lbrtt"}, {"Cd2"});
+    further::addCorrelationBlock(d, {c.caption, further::kCaption + " " + c.heading},
+                                 {"r" + c.subscript, 1, r.pearson.r, r.pearson.n, r.pearson.denominator > 0});
     return d;
 }
 
@@ -371,6 +374,8 @@ results::Document kr21Document(const Kr21Result& r) {
         d, verdict, [] { return kr21Print(chain::PrintKind::DataTable); },
         [] { return kr21Print(chain::PrintKind::Formulas); });
     if (!r.computed) d.notComputed(verdict, "Lbverdict", {"Lbrtt"}, {"Cd2"});
+    further::addReliabilityBlock(d, {c.caption, further::kCaption + " " + c.heading},
+                                 {further::Coefficient::Kr21, r.computed, r.why, r.rtt, r.n, r.k});
     return d;
 }
 
