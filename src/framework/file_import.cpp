@@ -146,6 +146,13 @@ PasteResult importRows(GridModel& model, const QList<QStringList>& rows, const s
     std::vector<int> from;
     for (int c = 0; c < model.columnCount(); ++c)
         if (fileColumn[static_cast<size_t>(c)] >= 0) from.push_back(fileColumn[static_cast<size_t>(c)]);
+    const auto hidden = [&](int c) { return fileColumn[static_cast<size_t>(c)] < 0; };
+    // The file's own rows when they already stand so: its first columns, in order.
+    bool inOrder = true;
+    for (size_t j = 0; j < from.size(); ++j) inOrder = inOrder && from[j] == static_cast<int>(j);
+    for (qsizetype r = 0; r < rows.size() && inOrder; ++r)
+        inOrder = rows[r].size() <= static_cast<qsizetype>(from.size());
+    if (inOrder) return model.paste(0, 0, rows, hidden, false);
     QList<QStringList> block;
     block.reserve(rows.size());
     for (const QStringList& row : rows) {
@@ -154,8 +161,7 @@ PasteResult importRows(GridModel& model, const QList<QStringList>& rows, const s
         for (const int f : from) line << (f < row.size() ? row[f] : QString());
         block << std::move(line);
     }
-    return model.paste(
-        0, 0, block, [&](int c) { return fileColumn[static_cast<size_t>(c)] < 0; }, false);
+    return model.paste(0, 0, block, hidden, false);
 }
 
 // ---- The preview ----------------------------------------------------------------------

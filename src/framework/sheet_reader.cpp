@@ -42,6 +42,11 @@ private:
 // A number as a spreadsheet shows it: 15 significant digits, so that a formula's
 // 84.99999999999999 is 85 and 12.5 stays 12.5.
 QString shownNumber(const QString& value) {
+    // A whole number of up to 15 digits is shown as the file holds it.
+    const qsizetype sign = value.startsWith('-') ? 1 : 0, digits = value.size() - sign;
+    if (digits > 0 && digits <= 15 && (digits == 1 || value[sign] != '0') &&
+        std::all_of(value.begin() + sign, value.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        return value;
     bool ok = false;
     const double v = value.toDouble(&ok);
     return ok ? QString::number(v, 'g', 15) : value;
@@ -191,7 +196,6 @@ QList<QStringList> worksheetRows(QuaZip& zip, const QString& member, const QStri
             // Rows the file skips are empty rows.
             while (rows.size() < at) addRow(rows, {});
             rowNumber = at;
-            row.clear();
             int next = 0;
             while (!xml.atEnd()) {
                 const auto t = xml.readNext();
@@ -235,7 +239,8 @@ QList<QStringList> worksheetRows(QuaZip& zip, const QString& member, const QStri
                 if (row.size() == column) row << shown;
                 else row[column] = shown;
             }
-            addRow(rows, row);
+            addRow(rows, std::move(row));
+            row = QStringList();
             steps.step();
         }
     }
