@@ -87,6 +87,7 @@ SheetFile readWithProgress(QWidget* parent, const QString& path) {
     QProgressDialog bar(QStringLiteral("กำลังอ่านไฟล์ %1").arg(QFileInfo(path).fileName()), QStringLiteral("ยกเลิก"), 0,
                         1000, parent);
     bar.setWindowTitle(kTitle);
+    bar.setObjectName("fopenprogress");
     bar.setWindowModality(Qt::WindowModal);
     bar.setMinimumDuration(300);  // a small file is read before the bar would show
     bar.setAutoReset(false);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -60,8 +61,17 @@ void trimSheet(QList<QStringList>& rows) {
     while (!rows.isEmpty() && rows.back().isEmpty()) rows.removeLast();
 }
 
+// The cells the reading on this thread has kept so far.
+thread_local qsizetype cellsKept = 0;
+
+void keepCells(qsizetype cells) {
+    cellsKept += cells;
+    if (cellsKept > kMostCells) throw Stop{ReadFault::TooLarge};
+}
+
 void addRow(QList<QStringList>& rows, QStringList row) {
     trimRow(row);
+    keepCells(row.size());
     rows.append(std::move(row));
     if (rows.size() > kMostSheetRows) throw Stop{ReadFault::TooLarge};
 }
@@ -408,6 +418,7 @@ std::vector<Sheet> readOds(QuaZip& zip, ReadProgress* p) {
             if (sheet.rows.size() + emptyRows + rowRepeat > kMostSheetRows) throw Stop{ReadFault::TooLarge};
             for (qsizetype i = 0; i < emptyRows; ++i) sheet.rows.append(QStringList{});
             emptyRows = 0;
+            keepCells(row.size() * rowRepeat);
             for (int i = 0; i < rowRepeat; ++i) sheet.rows.append(row);
         }
         sheets.push_back(std::move(sheet));
@@ -584,6 +595,7 @@ QList<QStringList> parseDelimited(const QString& text) { return delimitedRows(te
 
 SheetFile readDataFile(const QString& path, ReadProgress* progress) {
     SheetFile out;
+    cellsKept = 0;
     const QFileInfo info(path);
     const QString suffix = info.suffix().toLower();
     try {
@@ -606,12 +618,15 @@ QString readFaultText(ReadFault fault) {
     switch (fault) {
     case ReadFault::None: return {};
     case ReadFault::Missing: return QStringLiteral("เปิดไฟล์นี้ไม่ได้ ไฟล์อาจถูกย้าย ถูกลบ หรือเปิดค้างอยู่ในโปรแกรมอื่น");
-    case ReadFault::TooLarge:
+    case ReadFault::TooLarge: {
+        const QLocale english(QLocale::English);
         return QStringLiteral(
-                   "ไฟล์นี้ใหญ่เกินกว่าที่โปรแกรมจะอ่านได้ (รับไฟล์ได้ไม่เกิน %1 MB และแผ่นงานละไม่เกิน %2 แถว)\n"
-                   "โปรดคัดลอกเฉพาะตารางคะแนนไปไว้ในไฟล์ใหม่ แล้วเปิดไฟล์นั้นแทน")
+                   "ไฟล์นี้ใหญ่เกินกว่าที่โปรแกรมจะอ่านได้ (รับไฟล์ได้ไม่เกิน %1 MB แผ่นงานละไม่เกิน %2 แถว "
+                   "และรวมไม่เกิน %3 ช่อง)\nโปรดคัดลอกเฉพาะตารางคะแนนไปไว้ในไฟล์ใหม่ แล้วเปิดไฟล์นั้นแทน")
             .arg(kLargestDataFile / (1024 * 1024))
-            .arg(kMostSheetRows);
+            .arg(english.toString(static_cast<qlonglong>(kMostSheetRows)),
+                 english.toString(static_cast<qlonglong>(kMostCells)));
+    }
     case ReadFault::Damaged:
         return QStringLiteral("ไฟล์นี้เสียหาย อ่านข้อมูลไม่ได้\nโปรดเปิดไฟล์ในโปรแกรมตารางคำนวณ แล้วบันทึกเป็นไฟล์ใหม่");
     case ReadFault::Locked:

@@ -127,6 +127,9 @@ private slots:
         QFile big(dir.filePath("big.csv"));
         if (big.open(QIODevice::WriteOnly)) big.resize(100LL * 1024 * 1024);  // 100 MB, sparse
         QTest::newRow("100 MB") << big.fileName() << ReadFault::TooLarge;
+        QByteArray line = QByteArray("1,").repeated(999) + "1\n";
+        QTest::newRow("more cells than memory should hold")
+            << write(dir, "wide.csv", line.repeated(2001)) << ReadFault::TooLarge;
     }
     void refusesWhatItCannotRead() {
         QFETCH(QString, file);
