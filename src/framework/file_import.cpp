@@ -101,6 +101,8 @@ SheetFile readWithProgress(QWidget* parent, const QString& path) {
     });
     tick.start(20);
     if (!done.load()) loop.exec();
+    // The loop also ends when the program is closed meanwhile: the reading stops then.
+    if (!done.load()) progress.cancel.store(true);
     reader.join();
     return file;
 }
@@ -378,11 +380,12 @@ void FileOpenScreen::refresh() {
     // The rows: as many as the grid has, or the count set to the file's rows.
     const int ci = countIndex();
     const qsizetype n = m.rowCount(), fileRows = rows.size();
-    QString note = QStringLiteral("ข้อมูลในไฟล์มี %1 แถว").arg(grouped(fileRows)) +
-                   (choice_.headings ? QStringLiteral(" (ไม่นับแถวหัวตาราง)") : QString()) +
-                   QStringLiteral(" ตารางมี %1 แถว").arg(grouped(n));
-    count_->setVisible(ci >= 0 && fileRows != n);
-    if (ci >= 0 && fileRows != n) {
+    QString note = fileRows == 0 ? QStringLiteral("แผ่นงานนี้ไม่มีข้อมูลให้นำเข้า โปรดเลือกแผ่นงานอื่น")
+                                 : QStringLiteral("ข้อมูลในไฟล์มี %1 แถว").arg(grouped(fileRows)) +
+                                       (choice_.headings ? QStringLiteral(" (ไม่นับแถวหัวตาราง)") : QString()) +
+                                       QStringLiteral(" ตารางมี %1 แถว").arg(grouped(n));
+    count_->setVisible(ci >= 0 && fileRows != n && fileRows > 0);
+    if (count_->isVisibleTo(this)) {
         const chain::NumberField& f = entry_.config().counts[static_cast<size_t>(ci)];
         const QString label = QString::fromStdString(f.label).trimmed();
         const bool allowed = fileRows >= f.low && fileRows <= f.high;

@@ -571,8 +571,17 @@ QChar separatorOf(QStringView text) {
 
 QList<QStringList> delimitedRows(const QString& text, Progress* progress) {
     QList<QStringList> rows;
+    // Excel may name the separator on a first line of its own: "sep=;".
+    QStringView body(text);
+    std::optional<QChar> named;
+    if (body.startsWith(u"sep=") && body.size() > 4 && (body.size() == 5 || body[5] == '\n' || body[5] == '\r')) {
+        named = body[4];
+        body = body.mid(5);
+        if (body.startsWith(u"\r\n")) body = body.mid(2);
+        else if (!body.isEmpty()) body = body.mid(1);
+    }
     splitRecords(
-        text, separatorOf(text), [&](QStringList f) { addRow(rows, std::move(f)); }, -1, progress);
+        body, named.value_or(separatorOf(body)), [&](QStringList f) { addRow(rows, std::move(f)); }, -1, progress);
     trimSheet(rows);
     return rows;
 }

@@ -164,6 +164,8 @@ private slots:
         QTest::newRow("tabs, no line break at the end") << QString("a\tb\n1\t2") << Rows{{"a", "b"}, {"1", "2"}};
         QTest::newRow("one column, empty lines at the end") << QString("12\n\n7\n\n\n") << Rows{{"12"}, {}, {"7"}};
         QTest::newRow("an empty quoted field") << QString("\"\",1\n") << Rows{{"", "1"}};
+        QTest::newRow("the separator named on a line of its own")
+            << QString("sep=;\r\na,b;c\r\n") << Rows{{"a,b", "c"}};
     }
     void splitsTextByItsOwnSeparator() {
         QFETCH(QString, text);
