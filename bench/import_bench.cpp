@@ -1,9 +1,11 @@
 // Opening a workbook of 10,000 students' two scores into the grid: the file read (zip,
 // shared strings, the sheet's XML) and its rows written through the paste rule in one
-// transaction, against its anchor: QuaZip and QXmlStreamReader alone reading the same
+// transaction, against its anchor: minizip and QXmlStreamReader alone reading the same
 // cells into texts. The program's time has a goal of its own as well: under 300 ms.
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <QFile>
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -28,18 +30,19 @@ namespace {
 constexpr int kRows = 10000;
 constexpr double kGoalMs = 300;
 
-void put(QuaZip& zip, const char* name, const QByteArray& bytes) {
-    QuaZipFile f(&zip);
-    if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(name))) throw std::runtime_error("cannot write the workbook");
-    f.write(bytes);
-    f.close();
+void put(zipFile zip, const char* name, const QByteArray& bytes) {
+    if (zipOpenNewFileInZip64(zip, name, nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                              1) != ZIP_OK ||
+        zipWriteInFileInZip(zip, bytes.constData(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
+        zipCloseFileInZip(zip) != ZIP_OK)
+        throw std::runtime_error("cannot write the workbook");
 }
 
 // A workbook as a spreadsheet writes it: a heading row of shared strings over 10,000
 // rows of two numbers; `turn` gives every score another value.
 void writeWorkbook(const QString& path, int turn) {
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdCreate)) throw std::runtime_error("cannot create the workbook");
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip) throw std::runtime_error("cannot create the workbook");
     put(zip, "[Content_Types].xml",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
         "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
@@ -70,27 +73,31 @@ void writeWorkbook(const QString& path, int turn) {
     }
     sheet += "</sheetData></worksheet>";
     put(zip, "xl/worksheets/sheet1.xml", sheet);
-    zip.close();
+    zipClose(zip, nullptr);
+}
+
+// A member of the zip, unpacked whole.
+QByteArray unpacked(unzFile zip, const char* name) {
+    QByteArray bytes;
+    if (unzLocateFile(zip, name, 0) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK) return bytes;
+    char buffer[1 << 16];
+    for (int n; (n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+    unzCloseCurrentFile(zip);
+    return bytes;
 }
 
 // The bare libraries: every cell's text, shared strings looked up.
 QList<QStringList> bareRead(const QString& path) {
-    QuaZip zip(path);
-    zip.open(QuaZip::mdUnzip);
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
     QStringList strings;
-    zip.setCurrentFile("xl/sharedStrings.xml");
     {
-        QuaZipFile f(&zip);
-        f.open(QIODevice::ReadOnly);
-        QXmlStreamReader xml(&f);
+        QXmlStreamReader xml(unpacked(zip, "xl/sharedStrings.xml"));
         while (!xml.atEnd())
             if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"t")
                 strings << xml.readElementText();
     }
-    zip.setCurrentFile("xl/worksheets/sheet1.xml");
-    QuaZipFile f(&zip);
-    f.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&f);
+    QXmlStreamReader xml(unpacked(zip, "xl/worksheets/sheet1.xml"));
+    unzClose(zip);
     QList<QStringList> rows;
     bool shared = false;
     while (!xml.atEnd()) {

@@ -1,7 +1,6 @@
 #include "framework/sheet_reader.h"
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
+#include <minizip/unzip.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -90,30 +89,78 @@ ReadFault compoundFault(const QString& path) {
     return f.read(4 * 1024 * 1024).contains(name) ? ReadFault::Locked : ReadFault::OldWorkbook;
 }
 
-// One member of the zip, opened for reading.
-class Member {
+// A zip archive, read through minizip (the zip library the workbook writer links too).
+class Zip {
 public:
-    Member(QuaZip& zip, const QString& name) : file_(&zip) {
-        if (!zip.setCurrentFile(name, QuaZip::csInsensitive)) return;
-        found_ = true;
-        QuaZipFileInfo64 info;
-        if (zip.getCurrentFileInfo(&info) && (info.flags & 1)) throw Stop{ReadFault::Locked};
-        if (!file_.open(QIODevice::ReadOnly)) throw Stop{ReadFault::Damaged};
+    explicit Zip(const QString& path) : z_(unzOpen64(QFile::encodeName(path).constData())) {}
+    ~Zip() {
+        if (z_) unzClose(z_);
     }
-    ~Member() {
-        if (file_.isOpen()) file_.close();
-    }
-    bool found() const { return found_; }
-    QIODevice* device() { return &file_; }
-    // After reading: a member whose bytes do not match its checksum is damaged.
-    void finish() {
-        file_.close();
-        if (file_.getZipError() != 0) throw Stop{ReadFault::Damaged};
+    Zip(const Zip&) = delete;
+    Zip& operator=(const Zip&) = delete;
+    bool isOpen() const { return z_ != nullptr; }
+    // Makes the member of this name, in any case, the current one.
+    bool locate(const QString& name) { return unzLocateFile(z_, name.toUtf8().constData(), 2) == UNZ_OK; }
+    unzFile handle() const { return z_; }
+    // The bytes of every member unpacked.
+    qint64 unpackedSize() {
+        qint64 total = 0;
+        unz_file_info64 info;
+        for (int rc = unzGoToFirstFile(z_); rc == UNZ_OK; rc = unzGoToNextFile(z_))
+            if (unzGetCurrentFileInfo64(z_, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
+                total += static_cast<qint64>(info.uncompressed_size);
+        return total;
     }
 
 private:
-    QuaZipFile file_;
-    bool found_ = false;
+    unzFile z_;
+};
+
+// One member of the zip, opened for reading as a device.
+class Member : public QIODevice {
+public:
+    Member(Zip& zip, const QString& name) : z_(zip.handle()) {
+        if (!zip.locate(name)) return;
+        found_ = true;
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(z_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            throw Stop{ReadFault::Damaged};
+        if (info.flag & 1) throw Stop{ReadFault::Locked};
+        if (unzOpenCurrentFile(z_) != UNZ_OK) throw Stop{ReadFault::Damaged};
+        entered_ = true;
+        QIODevice::open(QIODevice::ReadOnly);
+    }
+    ~Member() override {
+        if (entered_) unzCloseCurrentFile(z_);
+    }
+    bool found() const { return found_; }
+    QIODevice* device() { return this; }
+    // After reading: a member whose bytes do not match its checksum is damaged.
+    void finish() {
+        QIODevice::close();
+        entered_ = false;
+        if (unzCloseCurrentFile(z_) != UNZ_OK || failed_) throw Stop{ReadFault::Damaged};
+    }
+    bool isSequential() const override { return true; }
+    // The bytes the member has given so far.
+    qint64 pos() const override { return given_; }
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        const int n = unzReadCurrentFile(z_, data, static_cast<unsigned>(std::min<qint64>(most, 1 << 20)));
+        if (n < 0) {
+            failed_ = true;
+            return -1;
+        }
+        given_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    unzFile z_;
+    bool found_ = false, entered_ = false, failed_ = false;
+    qint64 given_ = 0;
 };
 
 void checkXml(const QXmlStreamReader& xml) {
@@ -169,7 +216,7 @@ QString runsText(QXmlStreamReader& xml) {
     return text;
 }
 
-QStringList sharedStrings(QuaZip& zip, Progress& progress) {
+QStringList sharedStrings(Zip& zip, Progress& progress) {
     QStringList strings;
     Member m(zip, "xl/sharedStrings.xml");
     if (!m.found()) return strings;
@@ -187,7 +234,7 @@ QStringList sharedStrings(QuaZip& zip, Progress& progress) {
     return strings;
 }
 
-QList<QStringList> worksheetRows(QuaZip& zip, const QString& member, const QStringList& strings, Progress& progress) {
+QList<QStringList> worksheetRows(Zip& zip, const QString& member, const QStringList& strings, Progress& progress) {
     Member m(zip, member);
     if (!m.found()) throw Stop{ReadFault::Damaged};
     QList<QStringList> rows;
@@ -262,7 +309,7 @@ QList<QStringList> worksheetRows(QuaZip& zip, const QString& member, const QStri
 }
 
 // The sheets of workbook.xml, in order, each with the member that holds it.
-std::vector<std::pair<QString, QString>> workbookSheets(QuaZip& zip) {
+std::vector<std::pair<QString, QString>> workbookSheets(Zip& zip) {
     QHash<QString, QString> targets;  // relationship id -> member
     {
         Member rels(zip, "xl/_rels/workbook.xml.rels");
@@ -293,15 +340,9 @@ std::vector<std::pair<QString, QString>> workbookSheets(QuaZip& zip) {
     return sheets;
 }
 
-qint64 unpackedSize(QuaZip& zip) {
-    qint64 total = 0;
-    for (const QuaZipFileInfo64& info : zip.getFileInfoList64()) total += static_cast<qint64>(info.uncompressedSize);
-    return total;
-}
-
-std::vector<Sheet> readXlsx(QuaZip& zip, ReadProgress* p) {
-    if (!zip.setCurrentFile("xl/workbook.xml", QuaZip::csInsensitive)) throw Stop{ReadFault::NotItsKind};
-    Progress progress(p, unpackedSize(zip));
+std::vector<Sheet> readXlsx(Zip& zip, ReadProgress* p) {
+    if (!zip.locate("xl/workbook.xml")) throw Stop{ReadFault::NotItsKind};
+    Progress progress(p, zip.unpackedSize());
     progress.at(0);
     const auto listed = workbookSheets(zip);
     const QStringList strings = sharedStrings(zip, progress);
@@ -341,14 +382,14 @@ int repeatOf(const QXmlStreamAttributes& a, QLatin1String name) {
     return n > 1 ? n : 1;
 }
 
-std::vector<Sheet> readOds(QuaZip& zip, ReadProgress* p) {
+std::vector<Sheet> readOds(Zip& zip, ReadProgress* p) {
     {
         Member manifest(zip, "META-INF/manifest.xml");
         if (manifest.found() && manifest.device()->readAll().contains("encryption-data")) throw Stop{ReadFault::Locked};
     }
     Member content(zip, "content.xml");
     if (!content.found()) throw Stop{ReadFault::NotItsKind};
-    Progress progress(p, unpackedSize(zip));
+    Progress progress(p, zip.unpackedSize());
     progress.at(0);
     XmlSteps steps(progress, content.device());
     QXmlStreamReader xml(content.device());
@@ -436,9 +477,9 @@ std::vector<Sheet> readWorkbook(const QString& path, bool ods, ReadProgress* p) 
     f.close();
     if (isCompoundFile(head)) throw Stop{compoundFault(path)};
     if (!head.startsWith("PK")) throw Stop{ReadFault::NotItsKind};
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip)) throw Stop{ReadFault::Damaged};
-    const bool isOds = zip.setCurrentFile("content.xml") && !zip.setCurrentFile("xl/workbook.xml");
+    Zip zip(path);
+    if (!zip.isOpen()) throw Stop{ReadFault::Damaged};
+    const bool isOds = zip.locate("content.xml") && !zip.locate("xl/workbook.xml");
     if (isOds != ods) throw Stop{ReadFault::NotItsKind};
     return ods ? readOds(zip, p) : readXlsx(zip, p);
 }
