@@ -7,12 +7,10 @@
 
 #include <QFile>
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <stdexcept>
 
 #include "anchor.h"
@@ -152,12 +150,5 @@ double importAgainstAnchor(const std::filesystem::path& dir) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const auto dir = std::filesystem::temp_directory_path() / ("quelt-bench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir);
-    createDataset(dir / "quelt.db");
-    const double took = importAgainstAnchor(dir);
-    std::filesystem::remove_all(dir);
-    return took < kGoalMs ? 0 : 1;
-}
+// Run by the grid's benchmark, over its data set: whether the program kept its own goal.
+bool importWithinGoal(const std::filesystem::path& dir) { return importAgainstAnchor(dir) < kGoalMs; }
