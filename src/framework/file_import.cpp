@@ -108,9 +108,26 @@ SheetFile readWithProgress(QWidget* parent, const QString& path) {
 }
 
 std::vector<int> defaultColumns(const GridModel& model, const std::function<bool(int)>& takes,
-                                const QStringList& headings, int fileColumns) {
+                                const QList<QStringList>& rows, bool headed) {
+    const QStringList headings = headed && !rows.isEmpty() ? rows.front() : QStringList{};
+    const int fileColumns = static_cast<int>(widest(rows));
     std::vector<int> chosen(static_cast<size_t>(model.columnCount()), -1);
     std::vector<bool> used(static_cast<size_t>(std::max(0, fileColumns)), false);
+    // The file columns that hold a number below the headings: a column of names is no
+    // score column's default. A column that numbers the rows 1, 2, 3 ... is the file's
+    // own numbering, as the grid's number column is, and no score column's either.
+    std::vector<bool> numbers(used.size(), false), numbering(used.size(), true);
+    const qsizetype first = headed ? 1 : 0;
+    for (qsizetype r = first; r < rows.size(); ++r)
+        for (int f = 0; f < fileColumns; ++f) {
+            const QString cell = f < rows[r].size() ? rows[r][f].trimmed() : QString();
+            bool ok = false;
+            cell.toDouble(&ok);
+            if (ok) numbers[static_cast<size_t>(f)] = true;
+            if (cell != QString::number(r - first + 1)) numbering[static_cast<size_t>(f)] = false;
+        }
+    for (int f = 0; f < fileColumns && rows.size() - first > 1; ++f)
+        if (numbering[static_cast<size_t>(f)]) used[static_cast<size_t>(f)] = true;
     // A heading names a column when it is the column's header or its whole name, or,
     // failing that, when one holds the other ("ก่อนเรียน" and "คะแนนก่อนเรียน") and the
     // shorter is no mere number or letter.
@@ -132,13 +149,15 @@ std::vector<int> defaultColumns(const GridModel& model, const std::function<bool
                 if (takes(c)) chosen[static_cast<size_t>(c)] = f;
             }
         }
-    int next = 0;
     for (int c = 0; c < model.columnCount(); ++c) {
         if (!takes(c) || chosen[static_cast<size_t>(c)] >= 0) continue;
-        while (next < fileColumns && used[static_cast<size_t>(next)]) ++next;
-        if (next >= fileColumns) break;
-        used[static_cast<size_t>(next)] = true;
-        chosen[static_cast<size_t>(c)] = next;
+        const bool text = model.column(c).text;
+        for (int f = 0; f < fileColumns; ++f)
+            if (!used[static_cast<size_t>(f)] && (text || numbers[static_cast<size_t>(f)])) {
+                used[static_cast<size_t>(f)] = true;
+                chosen[static_cast<size_t>(c)] = f;
+                break;
+            }
     }
     return chosen;
 }
@@ -300,8 +319,7 @@ void FileOpenScreen::gridChosen() {
     for (int c = 0; c < model().columnCount(); ++c)
         if (takes(c)) shownColumns_.push_back(c);
     choice_.fileColumn = defaultColumns(
-        model(), [this](int c) { return takes(c); }, choice_.headings && !rows.isEmpty() ? rows.front() : QStringList{},
-        static_cast<int>(widest(rows)));
+        model(), [this](int c) { return takes(c); }, rows, choice_.headings);
     refresh();
 }
 

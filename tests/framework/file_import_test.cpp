@@ -136,6 +136,8 @@ private slots:
         QTest::newRow("xlsx by Excel's format") << fixture("excel_sheets.xlsx") << false << pre5 << pos5 << QString();
         QTest::newRow("csv in code page 874") << fixture("thai874.csv") << true << pre5 << pos5 << QString();
         QTest::newRow("txt with a byte-order mark") << fixture("bom.txt") << false << pre5 << pos5 << QString();
+        // Headings that name no column: the file's numbering and its names are passed over.
+        QTest::newRow("numbered, headings of its own") << fixture("numbered.csv") << false << pre5 << pos5 << QString();
     }
     void scoresComeInByTheGridsRule() {
         QFETCH(QString, file);
