@@ -1,6 +1,6 @@
 // Pasting a block of 10,000 lines of two scores into the grid, every cell checked and
 // written in one transaction, against its anchor: SQLite storing the same values with
-// one prepared UPDATE in one transaction.
+// one prepared UPDATE in one transaction; and opening a workbook of as many rows into it.
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -62,12 +62,16 @@ void pasteAgainstAnchor(const std::filesystem::path& dir) {
 
 }  // namespace
 
+// Opening a workbook into the grid (import_bench.cpp).
+bool importWithinGoal(const std::filesystem::path& dir);
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const auto dir = std::filesystem::temp_directory_path() / ("quelt-bench-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
     createDataset(dir / "quelt.db");
     pasteAgainstAnchor(dir);
+    const bool inTime = importWithinGoal(dir);
     std::filesystem::remove_all(dir);
-    return 0;
+    return inTime ? 0 : 1;
 }

@@ -87,6 +87,7 @@ SheetFile readWithProgress(QWidget* parent, const QString& path) {
     QProgressDialog bar(QStringLiteral("กำลังอ่านไฟล์ %1").arg(QFileInfo(path).fileName()), QStringLiteral("ยกเลิก"), 0,
                         1000, parent);
     bar.setWindowTitle(kTitle);
+    bar.setObjectName("fopenprogress");
     bar.setWindowModality(Qt::WindowModal);
     bar.setMinimumDuration(300);  // a small file is read before the bar would show
     bar.setAutoReset(false);
@@ -100,14 +101,33 @@ SheetFile readWithProgress(QWidget* parent, const QString& path) {
     });
     tick.start(20);
     if (!done.load()) loop.exec();
+    // The loop also ends when the program is closed meanwhile: the reading stops then.
+    if (!done.load()) progress.cancel.store(true);
     reader.join();
     return file;
 }
 
 std::vector<int> defaultColumns(const GridModel& model, const std::function<bool(int)>& takes,
-                                const QStringList& headings, int fileColumns) {
+                                const QList<QStringList>& rows, bool headed) {
+    const QStringList headings = headed && !rows.isEmpty() ? rows.front() : QStringList{};
+    const int fileColumns = static_cast<int>(widest(rows));
     std::vector<int> chosen(static_cast<size_t>(model.columnCount()), -1);
     std::vector<bool> used(static_cast<size_t>(std::max(0, fileColumns)), false);
+    // The file columns that hold a number below the headings: a column of names is no
+    // score column's default. A column that numbers the rows 1, 2, 3 ... is the file's
+    // own numbering, as the grid's number column is, and no score column's either.
+    std::vector<bool> numbers(used.size(), false), numbering(used.size(), true);
+    const qsizetype first = headed ? 1 : 0;
+    for (qsizetype r = first; r < rows.size(); ++r)
+        for (int f = 0; f < fileColumns; ++f) {
+            const QString cell = f < rows[r].size() ? rows[r][f].trimmed() : QString();
+            bool ok = false;
+            cell.toDouble(&ok);
+            if (ok) numbers[static_cast<size_t>(f)] = true;
+            if (cell != QString::number(r - first + 1)) numbering[static_cast<size_t>(f)] = false;
+        }
+    for (int f = 0; f < fileColumns && rows.size() - first > 1; ++f)
+        if (numbering[static_cast<size_t>(f)]) used[static_cast<size_t>(f)] = true;
     // A heading names a column when it is the column's header or its whole name, or,
     // failing that, when one holds the other ("ก่อนเรียน" and "คะแนนก่อนเรียน") and the
     // shorter is no mere number or letter.
@@ -129,13 +149,15 @@ std::vector<int> defaultColumns(const GridModel& model, const std::function<bool
                 if (takes(c)) chosen[static_cast<size_t>(c)] = f;
             }
         }
-    int next = 0;
     for (int c = 0; c < model.columnCount(); ++c) {
         if (!takes(c) || chosen[static_cast<size_t>(c)] >= 0) continue;
-        while (next < fileColumns && used[static_cast<size_t>(next)]) ++next;
-        if (next >= fileColumns) break;
-        used[static_cast<size_t>(next)] = true;
-        chosen[static_cast<size_t>(c)] = next;
+        const bool text = model.column(c).text;
+        for (int f = 0; f < fileColumns; ++f)
+            if (!used[static_cast<size_t>(f)] && (text || numbers[static_cast<size_t>(f)])) {
+                used[static_cast<size_t>(f)] = true;
+                chosen[static_cast<size_t>(c)] = f;
+                break;
+            }
     }
     return chosen;
 }
@@ -146,6 +168,13 @@ PasteResult importRows(GridModel& model, const QList<QStringList>& rows, const s
     std::vector<int> from;
     for (int c = 0; c < model.columnCount(); ++c)
         if (fileColumn[static_cast<size_t>(c)] >= 0) from.push_back(fileColumn[static_cast<size_t>(c)]);
+    const auto hidden = [&](int c) { return fileColumn[static_cast<size_t>(c)] < 0; };
+    // The file's own rows when they already stand so: its first columns, in order.
+    bool inOrder = true;
+    for (size_t j = 0; j < from.size(); ++j) inOrder = inOrder && from[j] == static_cast<int>(j);
+    for (qsizetype r = 0; r < rows.size() && inOrder; ++r)
+        inOrder = rows[r].size() <= static_cast<qsizetype>(from.size());
+    if (inOrder) return model.paste(0, 0, rows, hidden, false);
     QList<QStringList> block;
     block.reserve(rows.size());
     for (const QStringList& row : rows) {
@@ -154,8 +183,7 @@ PasteResult importRows(GridModel& model, const QList<QStringList>& rows, const s
         for (const int f : from) line << (f < row.size() ? row[f] : QString());
         block << std::move(line);
     }
-    return model.paste(
-        0, 0, block, [&](int c) { return fileColumn[static_cast<size_t>(c)] < 0; }, false);
+    return model.paste(0, 0, block, hidden, false);
 }
 
 // ---- The preview ----------------------------------------------------------------------
@@ -294,8 +322,7 @@ void FileOpenScreen::gridChosen() {
     for (int c = 0; c < model().columnCount(); ++c)
         if (takes(c)) shownColumns_.push_back(c);
     choice_.fileColumn = defaultColumns(
-        model(), [this](int c) { return takes(c); }, choice_.headings && !rows.isEmpty() ? rows.front() : QStringList{},
-        static_cast<int>(widest(rows)));
+        model(), [this](int c) { return takes(c); }, rows, choice_.headings);
     refresh();
 }
 
@@ -374,11 +401,12 @@ void FileOpenScreen::refresh() {
     // The rows: as many as the grid has, or the count set to the file's rows.
     const int ci = countIndex();
     const qsizetype n = m.rowCount(), fileRows = rows.size();
-    QString note = QStringLiteral("ข้อมูลในไฟล์มี %1 แถว").arg(grouped(fileRows)) +
-                   (choice_.headings ? QStringLiteral(" (ไม่นับแถวหัวตาราง)") : QString()) +
-                   QStringLiteral(" ตารางมี %1 แถว").arg(grouped(n));
-    count_->setVisible(ci >= 0 && fileRows != n);
-    if (ci >= 0 && fileRows != n) {
+    QString note = fileRows == 0 ? QStringLiteral("แผ่นงานนี้ไม่มีข้อมูลให้นำเข้า โปรดเลือกแผ่นงานอื่น")
+                                 : QStringLiteral("ข้อมูลในไฟล์มี %1 แถว").arg(grouped(fileRows)) +
+                                       (choice_.headings ? QStringLiteral(" (ไม่นับแถวหัวตาราง)") : QString()) +
+                                       QStringLiteral(" ตารางมี %1 แถว").arg(grouped(n));
+    count_->setVisible(ci >= 0 && fileRows != n && fileRows > 0);
+    if (count_->isVisibleTo(this)) {
         const chain::NumberField& f = entry_.config().counts[static_cast<size_t>(ci)];
         const QString label = QString::fromStdString(f.label).trimmed();
         const bool allowed = fileRows >= f.low && fileRows <= f.high;

@@ -34,10 +34,12 @@ QString pickDataFile(QWidget* parent, const QString& start);
 SheetFile readWithProgress(QWidget* parent, const QString& path);
 
 // The file column each of a grid's columns takes (-1: none), for the columns that take
-// anything (`takes`): by heading where the file's headings name grid columns (the number
-// column too, so that the file's own numbering is not read as scores), the rest in order.
+// anything (`takes`): by heading where the first of the file's `rows` is `headed` and its
+// headings name grid columns (the number column too, so that the file's own numbering is
+// not read as scores), the rest in order, a number column passing over columns that hold
+// no number (names).
 std::vector<int> defaultColumns(const GridModel& model, const std::function<bool(int)>& takes,
-                                const QStringList& headings, int fileColumns);
+                                const QList<QStringList>& rows, bool headed);
 
 // Writes a file's rows (headings left out) into the grid from its first row, grid column
 // c taking file column `fileColumn[c]`, through the grid's paste.

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+#include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
@@ -67,6 +68,7 @@ public:
 
     bool load(const QString& path) {
         if (!file_.load(path)) return false;
+        text_->setSearchPaths({QFileInfo(path).absolutePath()});  // its pictures stand beside it
         list_->clear();
         for (const QString& topic : file_.topics()) {
             auto* item = new QListWidgetItem(file_.title(topic), list_);

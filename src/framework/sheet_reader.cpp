@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -41,6 +42,11 @@ private:
 // A number as a spreadsheet shows it: 15 significant digits, so that a formula's
 // 84.99999999999999 is 85 and 12.5 stays 12.5.
 QString shownNumber(const QString& value) {
+    // A whole number of up to 15 digits is shown as the file holds it.
+    const qsizetype sign = value.startsWith('-') ? 1 : 0, digits = value.size() - sign;
+    if (digits > 0 && digits <= 15 && (digits == 1 || value[sign] != '0') &&
+        std::all_of(value.begin() + sign, value.end(), [](QChar c) { return c >= '0' && c <= '9'; }))
+        return value;
     bool ok = false;
     const double v = value.toDouble(&ok);
     return ok ? QString::number(v, 'g', 15) : value;
@@ -54,8 +60,17 @@ void trimSheet(QList<QStringList>& rows) {
     while (!rows.isEmpty() && rows.back().isEmpty()) rows.removeLast();
 }
 
+// The cells the reading on this thread has kept so far.
+thread_local qsizetype cellsKept = 0;
+
+void keepCells(qsizetype cells) {
+    cellsKept += cells;
+    if (cellsKept > kMostCells) throw Stop{ReadFault::TooLarge};
+}
+
 void addRow(QList<QStringList>& rows, QStringList row) {
     trimRow(row);
+    keepCells(row.size());
     rows.append(std::move(row));
     if (rows.size() > kMostSheetRows) throw Stop{ReadFault::TooLarge};
 }
@@ -238,7 +253,6 @@ QList<QStringList> worksheetRows(Zip& zip, const QString& member, const QStringL
             // Rows the file skips are empty rows.
             while (rows.size() < at) addRow(rows, {});
             rowNumber = at;
-            row.clear();
             int next = 0;
             while (!xml.atEnd()) {
                 const auto t = xml.readNext();
@@ -282,7 +296,8 @@ QList<QStringList> worksheetRows(Zip& zip, const QString& member, const QStringL
                 if (row.size() == column) row << shown;
                 else row[column] = shown;
             }
-            addRow(rows, row);
+            addRow(rows, std::move(row));
+            row = QStringList();
             steps.step();
         }
     }
@@ -444,6 +459,7 @@ std::vector<Sheet> readOds(Zip& zip, ReadProgress* p) {
             if (sheet.rows.size() + emptyRows + rowRepeat > kMostSheetRows) throw Stop{ReadFault::TooLarge};
             for (qsizetype i = 0; i < emptyRows; ++i) sheet.rows.append(QStringList{});
             emptyRows = 0;
+            keepCells(row.size() * rowRepeat);
             for (int i = 0; i < rowRepeat; ++i) sheet.rows.append(row);
         }
         sheets.push_back(std::move(sheet));
@@ -596,8 +612,17 @@ QChar separatorOf(QStringView text) {
 
 QList<QStringList> delimitedRows(const QString& text, Progress* progress) {
     QList<QStringList> rows;
+    // Excel may name the separator on a first line of its own: "sep=;".
+    QStringView body(text);
+    std::optional<QChar> named;
+    if (body.startsWith(u"sep=") && body.size() > 4 && (body.size() == 5 || body[5] == '\n' || body[5] == '\r')) {
+        named = body[4];
+        body = body.mid(5);
+        if (body.startsWith(u"\r\n")) body = body.mid(2);
+        else if (!body.isEmpty()) body = body.mid(1);
+    }
     splitRecords(
-        text, separatorOf(text), [&](QStringList f) { addRow(rows, std::move(f)); }, -1, progress);
+        body, named.value_or(separatorOf(body)), [&](QStringList f) { addRow(rows, std::move(f)); }, -1, progress);
     trimSheet(rows);
     return rows;
 }
@@ -620,6 +645,7 @@ QList<QStringList> parseDelimited(const QString& text) { return delimitedRows(te
 
 SheetFile readDataFile(const QString& path, ReadProgress* progress) {
     SheetFile out;
+    cellsKept = 0;
     const QFileInfo info(path);
     const QString suffix = info.suffix().toLower();
     try {
@@ -642,12 +668,15 @@ QString readFaultText(ReadFault fault) {
     switch (fault) {
     case ReadFault::None: return {};
     case ReadFault::Missing: return QStringLiteral("เปิดไฟล์นี้ไม่ได้ ไฟล์อาจถูกย้าย ถูกลบ หรือเปิดค้างอยู่ในโปรแกรมอื่น");
-    case ReadFault::TooLarge:
+    case ReadFault::TooLarge: {
+        const QLocale english(QLocale::English);
         return QStringLiteral(
-                   "ไฟล์นี้ใหญ่เกินกว่าที่โปรแกรมจะอ่านได้ (รับไฟล์ได้ไม่เกิน %1 MB และแผ่นงานละไม่เกิน %2 แถว)\n"
-                   "โปรดคัดลอกเฉพาะตารางคะแนนไปไว้ในไฟล์ใหม่ แล้วเปิดไฟล์นั้นแทน")
+                   "ไฟล์นี้ใหญ่เกินกว่าที่โปรแกรมจะอ่านได้ (รับไฟล์ได้ไม่เกิน %1 MB แผ่นงานละไม่เกิน %2 แถว "
+                   "และรวมไม่เกิน %3 ช่อง)\nโปรดคัดลอกเฉพาะตารางคะแนนไปไว้ในไฟล์ใหม่ แล้วเปิดไฟล์นั้นแทน")
             .arg(kLargestDataFile / (1024 * 1024))
-            .arg(kMostSheetRows);
+            .arg(english.toString(static_cast<qlonglong>(kMostSheetRows)),
+                 english.toString(static_cast<qlonglong>(kMostCells)));
+    }
     case ReadFault::Damaged:
         return QStringLiteral("ไฟล์นี้เสียหาย อ่านข้อมูลไม่ได้\nโปรดเปิดไฟล์ในโปรแกรมตารางคำนวณ แล้วบันทึกเป็นไฟล์ใหม่");
     case ReadFault::Locked:

@@ -51,6 +51,9 @@ struct ReadProgress {
 constexpr qint64 kLargestDataFile = 50LL * 1024 * 1024;
 // Rows a sheet may hold before it is refused as too large.
 constexpr qsizetype kMostSheetRows = 200000;
+// Cells a file may hold in all: far more than the largest grid takes (10,000 rows of a
+// hundred answers), little enough to keep in memory.
+constexpr qsizetype kMostCells = 2000000;
 
 // Reads a file by the kind its name ends in (any letter case).
 SheetFile readDataFile(const QString& path, ReadProgress* progress = nullptr);

@@ -6,6 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -133,6 +136,8 @@ private slots:
         QTest::newRow("xlsx by Excel's format") << fixture("excel_sheets.xlsx") << false << pre5 << pos5 << QString();
         QTest::newRow("csv in code page 874") << fixture("thai874.csv") << true << pre5 << pos5 << QString();
         QTest::newRow("txt with a byte-order mark") << fixture("bom.txt") << false << pre5 << pos5 << QString();
+        // Headings that name no column: the file's numbering and its names are passed over.
+        QTest::newRow("numbered, headings of its own") << fixture("numbered.csv") << false << pre5 << pos5 << QString();
     }
     void scoresComeInByTheGridsRule() {
         QFETCH(QString, file);
@@ -257,6 +262,40 @@ private slots:
         QVERIFY(messages.seen.back().text.endsWith(said));
         QCOMPARE(column("stat1gr", "pre"), Ints(10, 1));
         QCOMPARE(Settings(ctx_->db).integer("s1nstudent"), std::int64_t{10});
+    }
+
+    // A large file is read beside a progress bar; stopping it leaves everything as it was.
+    void aLargeFileCanBeStopped() {
+        tenStudents();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big.csv");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QByteArray row;
+            for (int i = 0; i < 20; ++i) row += QByteArray::number(100000000000000000LL + i) + (i < 19 ? "," : "\n");
+            for (int r = 0; r < 90000; ++r) f.write(row);  // 34 MB, 1.8 million cells
+        }
+        Messages said;
+        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        bool stopped = false, previewed = false;
+        onceShown("fopenprogress", [&](QWidget* w) {
+            QVERIFY(w->isVisible());
+            static_cast<QProgressDialog*>(w)->cancel();
+            stopped = true;
+        });
+        QTimer::singleShot(20000, &entry, [&] {  // a preview that should not have opened is closed
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "fopenfile" && w->isVisible()) {
+                    previewed = true;
+                    static_cast<QDialog*>(w)->reject();
+                }
+        });
+        open(entry, path, {});
+        QVERIFY(stopped);
+        QVERIFY(!previewed);
+        QVERIFY(said.seen.empty());
+        QCOMPARE(column("stat1gr", "pre"), Ints(10, 1));
     }
 
     void offWhileDefining() {

@@ -2,7 +2,9 @@
 // whole, and Esc closes it, wherever its focus is, without touching the screen beside it.
 #include <QApplication>
 #include <QListWidget>
+#include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -79,6 +81,25 @@ private slots:
         QVERIFY(text->toPlainText().startsWith(QStringLiteral("ความตรง: ดัชนี IOC และ ดัชนี IOA")));
         list->setCurrentRow(static_cast<int>(file.topics().indexOf(QStringLiteral("ฮ401"))));
         QVERIFY(text->toPlainText().startsWith(QStringLiteral("หน้าจอต้อนรับ")));
+    }
+
+    // Every picture a topic shows is found beside the help file and is a real picture.
+    void everyPictureShows() {
+        HelpFile file;
+        QVERIFY(file.load(kHelpFile));
+        showHelp(QStringLiteral("เปิดไฟล์ข้อมูล"));
+        QWidget* viewer = shownViewer();
+        QVERIFY(viewer);
+        auto* text = viewer->findChild<QTextBrowser*>("text");
+        int pictures = 0;
+        const QRegularExpression img(QStringLiteral("<img[^>]*src=\"([^\"]+)\""));
+        for (const QString& topic : file.topics())
+            for (const auto& m : img.globalMatch(file.section(topic))) {
+                const QVariant data = text->loadResource(QTextDocument::ImageResource, QUrl(m.captured(1)));
+                QVERIFY2(!QImage::fromData(data.toByteArray()).isNull(), qPrintable(topic + ": " + m.captured(1)));
+                ++pictures;
+            }
+        QVERIFY(pictures > 0);
     }
 
     void escClosesTheHelpBesideAScreen_data() {

@@ -127,6 +127,9 @@ private slots:
         QFile big(dir.filePath("big.csv"));
         if (big.open(QIODevice::WriteOnly)) big.resize(100LL * 1024 * 1024);  // 100 MB, sparse
         QTest::newRow("100 MB") << big.fileName() << ReadFault::TooLarge;
+        QByteArray line = QByteArray("1,").repeated(999) + "1\n";
+        QTest::newRow("more cells than memory should hold")
+            << write(dir, "wide.csv", line.repeated(2001)) << ReadFault::TooLarge;
     }
     void refusesWhatItCannotRead() {
         QFETCH(QString, file);
@@ -161,6 +164,8 @@ private slots:
         QTest::newRow("tabs, no line break at the end") << QString("a\tb\n1\t2") << Rows{{"a", "b"}, {"1", "2"}};
         QTest::newRow("one column, empty lines at the end") << QString("12\n\n7\n\n\n") << Rows{{"12"}, {}, {"7"}};
         QTest::newRow("an empty quoted field") << QString("\"\",1\n") << Rows{{"", "1"}};
+        QTest::newRow("the separator named on a line of its own")
+            << QString("sep=;\r\na,b;c\r\n") << Rows{{"a,b", "c"}};
     }
     void splitsTextByItsOwnSeparator() {
         QFETCH(QString, text);
