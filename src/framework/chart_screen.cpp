@@ -178,7 +178,8 @@ PageModel chartPage(const chart::Chart& c, const QString& header1, const QString
     page.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
     const QRectF paper = page.layout.fullRect(QPageLayout::Point);
     page.area = paper.adjusted(20 * kMm, 15 * kMm, -15 * kMm, -15 * kMm);
-    const QStringList families{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")};
+    const QStringList families{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman"),
+                               QStringLiteral("DejaVu Serif")};
     page.fonts = std::make_shared<ReportFonts>(
         std::map<QString, FontStyle>{{QStringLiteral("title"), {families, 16, true, false}},
                                      {QStringLiteral("body"), {families, 14, false, false}}});
@@ -221,8 +222,8 @@ ChartPrintScreen::ChartPrintScreen(const chart::Chart& c, const QString& caption
     lay->addWidget(title);
     auto* group = new QGroupBox(QStringLiteral("รายละเอียดเพิ่มเติม"));
     auto* form = new QGridLayout(group);
-    header1_ = typedLine(form, 0, QStringLiteral("ข้อความบรรทัดที่ 1"), QStringLiteral("Txtdata1"), q(c.title));
-    header2_ = typedLine(form, 1, QStringLiteral("ข้อความบรรทัดที่ 2"), QStringLiteral("Txtdata3"), caption.trimmed());
+    header1_ = typedLine(form, 0, QStringLiteral("ข้อความบรรทัดที่ 1"), QStringLiteral("Txtdata1"), caption.trimmed());
+    header2_ = typedLine(form, 1, QStringLiteral("ข้อความบรรทัดที่ 2"), QStringLiteral("Txtdata3"), {});
     lay->addWidget(group);
 
     auto* row = new QHBoxLayout;
