@@ -160,6 +160,11 @@ void addPoints(QChart* chart, const chart::Chart& c, QAbstractAxis* x, QAbstract
         points.reserve(static_cast<qsizetype>(s.points.size()));
         for (const chart::Point& p : s.points) points << QPointF(p.x, p.y);
         if (s.kind == chart::SeriesKind::Points) {
+            // Whole scores repeat: each place is drawn once, the same picture at a fraction of the marks.
+            std::sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) {
+                return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+            });
+            points.erase(std::unique(points.begin(), points.end()), points.end());
             auto* dots = new QScatterSeries;
             dots->setName(q(s.name));
             dots->setMarkerSize(9);
