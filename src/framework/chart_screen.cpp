@@ -51,10 +51,7 @@ txtdata* typedLine(QGridLayout* form, int row, const QString& label, const QStri
 FurtherOutput chartOutput() {
     FurtherOutput o;
     o.button = {"Cdchart", "กราฟ F10", "F10"};
-    o.run = [](ResultsScreen& results) {
-        ChartScreen charts(*results.document(), &results);
-        results.openChild(charts);
-    };
+    o.run = [](ResultsScreen& results) { openCharts(results, *results.document()); };
     o.applies = [](const results::Document& d) { return !d.charts.empty(); };
     o.enabled = [](const results::Document& d) {
         for (const chart::Chart& c : d.charts)
@@ -62,6 +59,11 @@ FurtherOutput chartOutput() {
         return false;
     };
     return o;
+}
+
+void openCharts(Screen& host, const results::Document& doc) {
+    ChartScreen charts(doc, &host);
+    host.openChild(charts);
 }
 
 void FigureView::resizeEvent(QResizeEvent* e) {

@@ -18,6 +18,7 @@
 #include <QPrintPreviewWidget>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTableView>
 #include <QTest>
 
 #include "app/menu.h"
@@ -179,6 +180,45 @@ private slots:
             QCOMPARE(d.categories, (QStringList{"-1", "0", "1", "2", "3", "4"}));
             QCOMPARE(d.bars.begin()->second, (QList<qreal>{1, 0, 0, 2, 0, 3}));
         });
+    }
+
+    // The summary across units: E1 and E2 of the unit just filed into row 2, as the filing
+    // screen shows them, against the 80 line.
+    void theSummaryShowsTheFiledUnitsE1AndE2() {
+        test::Messages messages;
+        bool reached = false;
+        whenShown("fe1e2_1", [&](QWidget* entry) {
+            whenShown("fe1e2_2", [&](QWidget* results) {
+                whenShown("fe1e2_6", [&](QWidget* filing) {
+                    auto* grid = filing->findChild<QTableView*>("Grid1");
+                    grid->setCurrentIndex(grid->model()->index(1, 0));
+                    QTest::keyClick(filing, Qt::Key_F12);
+                    const double e1 = filing->findChild<QLabel*>("Lbe1")->text().toDouble();
+                    const double e2 = filing->findChild<QLabel*>("Lbe2")->text().toDouble();
+                    QVERIFY(e1 > 0 && e2 > 0);
+                    whenShown("fchart", [&](QWidget* charts) {
+                        reached = true;
+                        QChart* chart = static_cast<ChartScreen*>(charts)->figure().chart();
+                        const Drawn d = drawn(chart);
+                        QCOMPARE(d.categories.size(), 3);
+                        QCOMPARE(d.bars.size(), size_t(2));
+                        QCOMPARE(d.bars.begin()->second.at(1), e1);
+                        QCOMPARE(std::next(d.bars.begin())->second.at(1), e2);
+                        bool line80 = false;
+                        for (QAbstractSeries* s : chart->series())
+                            if (auto* l = qobject_cast<QLineSeries*>(s); l && l->name() == QStringLiteral("เกณฑ์ 80"))
+                                line80 = l->at(0).y() == 80 && l->at(1).y() == 80;
+                        QVERIFY(line80);
+                    });
+                    QTest::keyClick(filing, Qt::Key_F10);
+                });
+                QTest::keyClick(results, Qt::Key_F8);
+            });
+            QTest::keyClick(entry, Qt::Key_F4);
+        });
+        openChain(206);
+        QVERIFY(reached);
+        QCOMPARE(messages.seen.size(), size_t(1));  // the question before filing
     }
 
     // F3 copies the chart as a picture; F9 and F11 save it as PNG and SVG under the
