@@ -79,7 +79,7 @@ void FigureView::showEvent(QShowEvent* e) {
 // ---- The chart screen ------------------------------------------------------------------
 
 ChartScreen::ChartScreen(const results::Document& doc, QWidget* parent)
-    : Screen(parent), charts_(doc.charts), caption_(q(doc.caption)), helpTopic_(q(doc.helpTopic)) {
+    : Screen(parent), charts_(doc.charts), caption_(q(doc.caption)), helpTopic_(QStringLiteral("กราฟ")) {
     setObjectName(QStringLiteral("fchart"));
     setWindowTitle(caption_);
     auto* lay = new QVBoxLayout(this);

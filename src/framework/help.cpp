@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+#include <QFileInfo>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
@@ -67,6 +68,8 @@ public:
 
     bool load(const QString& path) {
         if (!file_.load(path)) return false;
+        // Pictures are named from the help file's folder ("help/chart301.png").
+        text_->setSearchPaths({QFileInfo(path).absolutePath()});
         list_->clear();
         for (const QString& topic : file_.topics()) {
             auto* item = new QListWidgetItem(file_.title(topic), list_);

@@ -1,6 +1,8 @@
 // The help window over the delivered help file: its list names each topic by its title,
 // whole, and Esc closes it, wherever its focus is, without touching the screen beside it.
 #include <QApplication>
+#include <QImage>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -9,6 +11,7 @@
 #include <memory>
 
 #include "framework/help.h"
+#include "methods/registry.h"
 #include "framework/screen.h"
 
 using namespace quelt::ui;
@@ -79,6 +82,31 @@ private slots:
         QVERIFY(text->toPlainText().startsWith(QStringLiteral("ความตรง: ดัชนี IOC และ ดัชนี IOA")));
         list->setCurrentRow(static_cast<int>(file.topics().indexOf(QStringLiteral("ฮ401"))));
         QVERIFY(text->toPlainText().startsWith(QStringLiteral("หน้าจอต้อนรับ")));
+    }
+
+    // Every chain's topic shows a chart of it, and every picture of the help is drawn by
+    // the viewer from the file beside the help file.
+    void everyChainsTopicShowsItsChart() {
+        HelpFile file;
+        QVERIFY(file.load(kHelpFile));
+        static const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
+        for (const quelt::RegisteredChain& c : quelt::registeredChains()) {
+            const QString topic = QString::fromStdString(c.entry.helpTopic);
+            QVERIFY2(image.match(file.section(topic)).hasMatch(), qPrintable(topic));
+        }
+        int pictures = 0;
+        for (const QString& topic : file.topics()) {
+            if (!image.match(file.section(topic)).hasMatch()) continue;
+            showHelp(topic);
+            auto* text = shownViewer()->findChild<QTextBrowser*>("text");
+            for (auto it = image.globalMatch(file.section(topic)); it.hasNext();) {
+                const QString src = it.next().captured(1);
+                const QVariant data = text->loadResource(QTextDocument::ImageResource, QUrl(src));
+                QVERIFY2(!QImage::fromData(data.toByteArray()).isNull(), qPrintable(topic + ": " + src));
+                ++pictures;
+            }
+        }
+        QVERIFY(pictures > 0);
     }
 
     void escClosesTheHelpBesideAScreen_data() {
