@@ -128,7 +128,8 @@ Chart scatterChart(std::string title, std::string xTitle, std::string yTitle, co
         const double slope = (nd * sxy - sx * sy) / spread;
         const double intercept = (sy - slope * sx) / nd;
         const double a = static_cast<double>(lowX), b = static_cast<double>(highX);
-        c.series.push_back({std::move(fitName), SeriesKind::Line, {}, {}, {{a, intercept + slope * a}, {b, intercept + slope * b}}});
+        c.series.push_back(
+            {std::move(fitName), SeriesKind::Line, {}, {}, {{a, intercept + slope * a}, {b, intercept + slope * b}}});
     } else if (n > 0) {
         c.note = leftOutNote({fitName});
     }

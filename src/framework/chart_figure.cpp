@@ -69,6 +69,23 @@ std::pair<double, double> valueRange(const chart::Chart& c) {
     return {c.yFrom ? *c.yFrom : low - room, c.yTo ? *c.yTo : high + room};
 }
 
+// Ticks at a round step of the axis's range, labelled with as many decimals as the step needs.
+void roundTicks(QValueAxis* axis) {
+    const double range = axis->max() - axis->min();
+    double step = 1;
+    for (const double s : {0.05, 0.1,  0.2,  0.25,  0.5,   1.0,   2.0,   2.5,    5.0,    10.0,
+                           20.0, 25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 5000.0}) {
+        step = s;
+        if (range / s <= 8) break;
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(std::ceil(axis->min() / step) * step);
+    axis->setTickInterval(step);
+    const double whole = std::round(step);
+    const int decimals = std::abs(step - whole) < 1e-9 ? 0 : std::abs(step * 10 - std::round(step * 10)) < 1e-9 ? 1 : 2;
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+}
+
 void styleAxis(QAbstractAxis* axis, const std::string& title) {
     axis->setLabelsFont(programFont(17));
     axis->setTitleFont(programFont(19, true));
@@ -126,8 +143,12 @@ void addCategories(QChart* chart, const chart::Chart& c, QAbstractAxis* x, QValu
             const double middle = static_cast<double>(i) - 0.3 + (static_cast<double>(set) + 0.5) * width;
             const double cap = width / 4;
             line(chart,
-                 {{middle - cap, mean - sd}, {middle + cap, mean - sd}, {middle, mean - sd}, {middle, mean + sd},
-                  {middle - cap, mean + sd}, {middle + cap, mean + sd}},
+                 {{middle - cap, mean - sd},
+                  {middle + cap, mean - sd},
+                  {middle, mean - sd},
+                  {middle, mean + sd},
+                  {middle - cap, mean + sd},
+                  {middle + cap, mean + sd}},
                  pen, {}, x, y);
         }
 }
@@ -139,6 +160,11 @@ void addPoints(QChart* chart, const chart::Chart& c, QAbstractAxis* x, QAbstract
         points.reserve(static_cast<qsizetype>(s.points.size()));
         for (const chart::Point& p : s.points) points << QPointF(p.x, p.y);
         if (s.kind == chart::SeriesKind::Points) {
+            // Whole scores repeat: each place is drawn once, the same picture at a fraction of the marks.
+            std::sort(points.begin(), points.end(), [](const QPointF& a, const QPointF& b) {
+                return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y());
+            });
+            points.erase(std::unique(points.begin(), points.end()), points.end());
             auto* dots = new QScatterSeries;
             dots->setName(q(s.name));
             dots->setMarkerSize(9);
@@ -174,6 +200,7 @@ ChartFigure::ChartFigure(const chart::Chart& c) : chart_(new QChart) {
     y->setRange(low, high);
     if (!c.yFrom || !c.yTo) y->applyNiceNumbers();
     if (c.yFrom && low < y->min()) y->setMin(low);
+    roundTicks(y);
     styleAxis(y, c.yTitle);
     double xLow = 0, xHigh = 0;
     if (c.kind == chart::Kind::Categories) {
@@ -198,6 +225,7 @@ ChartFigure::ChartFigure(const chart::Chart& c) : chart_(new QChart) {
         if (xHigh == xLow) xHigh = xLow + 1;
         values->setRange(xLow, xHigh);
         values->applyNiceNumbers();
+        roundTicks(values);
         xLow = values->min();
         xHigh = values->max();
         x = values;

@@ -22,7 +22,7 @@ namespace quelt::ui {
 class ChartFigure {
 public:
     // The scene's size, in its own units (pixels at the screen's scale 1).
-    static QSizeF size() { return {1000, 640}; }
+    static QSizeF size() { return {800, 512}; }
 
     explicit ChartFigure(const chart::Chart& chart);
     ~ChartFigure();

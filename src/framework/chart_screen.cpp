@@ -51,10 +51,7 @@ txtdata* typedLine(QGridLayout* form, int row, const QString& label, const QStri
 FurtherOutput chartOutput() {
     FurtherOutput o;
     o.button = {"Cdchart", "กราฟ F10", "F10"};
-    o.run = [](ResultsScreen& results) {
-        ChartScreen charts(*results.document(), &results);
-        results.openChild(charts);
-    };
+    o.run = [](ResultsScreen& results) { openCharts(results, *results.document()); };
     o.applies = [](const results::Document& d) { return !d.charts.empty(); };
     o.enabled = [](const results::Document& d) {
         for (const chart::Chart& c : d.charts)
@@ -62,6 +59,11 @@ FurtherOutput chartOutput() {
         return false;
     };
     return o;
+}
+
+void openCharts(Screen& host, const results::Document& doc) {
+    ChartScreen charts(doc, &host);
+    host.openChild(charts);
 }
 
 void FigureView::resizeEvent(QResizeEvent* e) {
@@ -77,7 +79,7 @@ void FigureView::showEvent(QShowEvent* e) {
 // ---- The chart screen ------------------------------------------------------------------
 
 ChartScreen::ChartScreen(const results::Document& doc, QWidget* parent)
-    : Screen(parent), charts_(doc.charts), caption_(q(doc.caption)), helpTopic_(q(doc.helpTopic)) {
+    : Screen(parent), charts_(doc.charts), caption_(q(doc.caption)), helpTopic_(QStringLiteral("กราฟ")) {
     setObjectName(QStringLiteral("fchart"));
     setWindowTitle(caption_);
     auto* lay = new QVBoxLayout(this);
@@ -178,7 +180,8 @@ PageModel chartPage(const chart::Chart& c, const QString& header1, const QString
     page.layout = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
     const QRectF paper = page.layout.fullRect(QPageLayout::Point);
     page.area = paper.adjusted(20 * kMm, 15 * kMm, -15 * kMm, -15 * kMm);
-    const QStringList families{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")};
+    const QStringList families{QStringLiteral("Norasi"), QStringLiteral("Nimbus Roman"),
+                               QStringLiteral("DejaVu Serif")};
     page.fonts = std::make_shared<ReportFonts>(
         std::map<QString, FontStyle>{{QStringLiteral("title"), {families, 16, true, false}},
                                      {QStringLiteral("body"), {families, 14, false, false}}});
@@ -221,8 +224,8 @@ ChartPrintScreen::ChartPrintScreen(const chart::Chart& c, const QString& caption
     lay->addWidget(title);
     auto* group = new QGroupBox(QStringLiteral("รายละเอียดเพิ่มเติม"));
     auto* form = new QGridLayout(group);
-    header1_ = typedLine(form, 0, QStringLiteral("ข้อความบรรทัดที่ 1"), QStringLiteral("Txtdata1"), q(c.title));
-    header2_ = typedLine(form, 1, QStringLiteral("ข้อความบรรทัดที่ 2"), QStringLiteral("Txtdata3"), caption.trimmed());
+    header1_ = typedLine(form, 0, QStringLiteral("ข้อความบรรทัดที่ 1"), QStringLiteral("Txtdata1"), caption.trimmed());
+    header2_ = typedLine(form, 1, QStringLiteral("ข้อความบรรทัดที่ 2"), QStringLiteral("Txtdata3"), {});
     lay->addWidget(group);
 
     auto* row = new QHBoxLayout;

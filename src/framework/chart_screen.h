@@ -24,6 +24,9 @@ namespace quelt::ui {
 // of them has a value to draw.
 FurtherOutput chartOutput();
 
+// Opens the chart screen of `doc`'s charts as a child of `host`.
+void openCharts(Screen& host, const results::Document& doc);
+
 // A view of a figure's scene, the whole figure fitted in whatever room it has.
 class FigureView : public QGraphicsView {
     Q_OBJECT

@@ -68,7 +68,8 @@ public:
 
     bool load(const QString& path) {
         if (!file_.load(path)) return false;
-        text_->setSearchPaths({QFileInfo(path).absolutePath()});  // its pictures stand beside it
+        // Pictures are named from the help file's folder ("help/chart301.png").
+        text_->setSearchPaths({QFileInfo(path).absolutePath()});
         list_->clear();
         for (const QString& topic : file_.topics()) {
             auto* item = new QListWidgetItem(file_.title(topic), list_);

@@ -231,21 +231,27 @@ void ResultsScreen::copy() {
 }
 
 void ResultsScreen::addFurtherOutputs(const results::Document& d) {
-    QHBoxLayout* row = nullptr;
+    std::vector<cdprint*> further;
     for (const FurtherOutput& o : furtherOutputs()) {
         if (o.applies && !o.applies(d)) continue;
-        if (!row) {
-            row = new QHBoxLayout;
-            body_->addLayout(row);
-        }
         auto* button = new cdprint(q(o.button.caption));
         button->setObjectName(q(o.button.name));
         mapKey(keyOf(o.button.key), button);
         button->setEnabled(o.enabled ? o.enabled(d) : d.copyable);
         connect(button, &QPushButton::clicked, this, [this, run = o.run] { guarded([this, &run] { run(*this); }); });
-        row->addWidget(button);
+        further.push_back(button);
     }
-    if (row) row->addStretch();
+    if (further.empty()) return;
+    // Beside the chain's buttons, before the end button, where the row has the room: a
+    // screen as tall as the display keeps its height for its tables; else a row of their own.
+    int width = buttonRow_->sizeHint().width();
+    for (cdprint* b : further) width += b->sizeHint().width() + buttonRow_->spacing();
+    const bool beside = width <= contentRoom();
+    QHBoxLayout* row = beside ? buttonRow_ : new QHBoxLayout;
+    if (!beside) body_->addLayout(row);
+    int at = beside ? furtherAt_ : 0;
+    for (cdprint* b : further) row->insertWidget(at++, b);
+    if (!beside) row->addStretch();
 }
 
 void ResultsScreen::openPrintFromDocument(const chain::PrintScreen& screen) {
@@ -265,6 +271,7 @@ QString ResultsScreen::shown(const QString& name) const {
 
 std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsButton>& buttons) {
     auto* row = new QHBoxLayout;
+    buttonRow_ = row;
     std::vector<QPushButton*> out;
     copier_ = new cdprint(q(copyButton().caption));
     copier_->setObjectName(q(copyButton().name));
@@ -280,10 +287,14 @@ std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsBut
         button->setEnabled(b.enabled);
         const auto action = b.action;
         connect(button, &QPushButton::clicked, this, [action] { guarded(action); });
-        if (key == Qt::Key_Escape) row->addStretch();
+        if (key == Qt::Key_Escape) {
+            furtherAt_ = row->count();
+            row->addStretch();
+        }
         row->addWidget(button);
         out.push_back(button);
     }
+    if (furtherAt_ < 0) furtherAt_ = row->count();
     row->addWidget(makeHelpButton(helpTopic_, false, this));
     body_->addLayout(row);
     return out;

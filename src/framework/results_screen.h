@@ -20,6 +20,7 @@
 #include "framework/screen.h"
 
 class QGridLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 class QPushButton;
 
@@ -112,6 +113,8 @@ private:
     QVBoxLayout* body_;
     QVBoxLayout* into_;  // where the blocks go: the body, or the further values' area
     QPushButton* copier_ = nullptr;
+    QHBoxLayout* buttonRow_ = nullptr;
+    int furtherAt_ = -1;  // where further outputs stand in the row of buttons
     PrintPanel* panel_ = nullptr;
     std::optional<results::Document> document_;  // the one shown, if any
     QString helpTopic_;

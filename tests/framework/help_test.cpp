@@ -1,8 +1,8 @@
 // The help window over the delivered help file: its list names each topic by its title,
 // whole, and Esc closes it, wherever its focus is, without touching the screen beside it.
 #include <QApplication>
-#include <QListWidget>
 #include <QImage>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "framework/help.h"
+#include "methods/registry.h"
 #include "framework/screen.h"
 
 using namespace quelt::ui;
@@ -83,22 +84,28 @@ private slots:
         QVERIFY(text->toPlainText().startsWith(QStringLiteral("หน้าจอต้อนรับ")));
     }
 
-    // Every picture a topic shows is found beside the help file and is a real picture.
-    void everyPictureShows() {
+    // Every chain's topic shows a chart of it, and every picture of the help is drawn by
+    // the viewer from the file beside the help file.
+    void everyChainsTopicShowsItsChart() {
         HelpFile file;
         QVERIFY(file.load(kHelpFile));
-        showHelp(QStringLiteral("เปิดไฟล์ข้อมูล"));
-        QWidget* viewer = shownViewer();
-        QVERIFY(viewer);
-        auto* text = viewer->findChild<QTextBrowser*>("text");
+        static const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
+        for (const quelt::RegisteredChain& c : quelt::registeredChains()) {
+            const QString topic = QString::fromStdString(c.entry.helpTopic);
+            QVERIFY2(image.match(file.section(topic)).hasMatch(), qPrintable(topic));
+        }
         int pictures = 0;
-        const QRegularExpression img(QStringLiteral("<img[^>]*src=\"([^\"]+)\""));
-        for (const QString& topic : file.topics())
-            for (const auto& m : img.globalMatch(file.section(topic))) {
-                const QVariant data = text->loadResource(QTextDocument::ImageResource, QUrl(m.captured(1)));
-                QVERIFY2(!QImage::fromData(data.toByteArray()).isNull(), qPrintable(topic + ": " + m.captured(1)));
+        for (const QString& topic : file.topics()) {
+            if (!image.match(file.section(topic)).hasMatch()) continue;
+            showHelp(topic);
+            auto* text = shownViewer()->findChild<QTextBrowser*>("text");
+            for (auto it = image.globalMatch(file.section(topic)); it.hasNext();) {
+                const QString src = it.next().captured(1);
+                const QVariant data = text->loadResource(QTextDocument::ImageResource, QUrl(src));
+                QVERIFY2(!QImage::fromData(data.toByteArray()).isNull(), qPrintable(topic + ": " + src));
                 ++pictures;
             }
+        }
         QVERIFY(pictures > 0);
     }
 

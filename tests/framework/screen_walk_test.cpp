@@ -317,11 +317,18 @@ private slots:
                     });
                     QTest::keyClick(results, static_cast<Qt::Key>(p.key));
                 }
+                // Every chain's results have charts: the chart screen and its print screen.
+                checkedWhenShown("fchart", faults, c, [&](QWidget* charts) {
+                    ++seen;
+                    checkedWhenShown("fchart_p", faults, c, [&](QWidget*) { ++seen; });
+                    QTest::keyClick(charts, Qt::Key_F8);
+                });
+                QTest::keyClick(results, Qt::Key_F10);
             });
             QTest::keyClick(entry, Qt::Key_F4);
         });
         openChain(c.code);
-        int screens = 2;
+        int screens = 4;
         for (const Child& p : c.prints) screens += 1 + static_cast<int>(p.further.size());
         QCOMPARE(seen, screens);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));

@@ -13,6 +13,8 @@
 #include "framework/platform.h"
 #include "framework/print_screens.h"
 #include "framework/results_grid.h"
+#include "framework/chart_screen.h"
+#include "methods/e1e2/charts.h"
 
 namespace quelt::ui {
 namespace {
@@ -111,6 +113,8 @@ E1E2FilingScreen::E1E2FilingScreen(const results::Document& unit, QWidget* paren
             [this] { guarded([this] { openPrintout(SummaryPrint::E1E2); }); });
     connect(command("Cd3"), &QPushButton::clicked, this,
             [this] { guarded([this] { openPrintout(SummaryPrint::Cv); }); });
+    connect(command("Cdchart"), &QPushButton::clicked, this,
+            [this] { guarded([this] { openCharts(*this, e1e2SummaryCharts(E1E2Summary(db()).rows())); }); });
 }
 
 void E1E2FilingScreen::fileUnit() {

@@ -25,8 +25,7 @@ std::vector<chart::Chart> correlationCharts(const CorrelationChain& chain, const
                                             const std::vector<std::int64_t>& x, const std::vector<std::int64_t>& y) {
     const std::string r = trimmed(doc.text("Lbr"));
     const std::string fit = r.empty() ? std::string("เส้นตรงที่เหมาะกับข้อมูล") : "เส้นตรงที่เหมาะกับข้อมูล (r = " + r + ")";
-    return {chart::scatterChart("แผนภาพการกระจายของคะแนน " + chain.column1 + " และ " + chain.column2, chain.column1,
-                                chain.column2, x, y, fit)};
+    return {chart::scatterChart("แผนภาพการกระจายของคะแนนทั้งสองชุด", chain.column1, chain.column2, x, y, fit)};
 }
 
 std::vector<chart::Chart> kr21Charts(const results::Document& doc, const std::vector<std::int64_t>& totals) {
@@ -51,13 +50,13 @@ std::vector<chart::Chart> itemAnalysisCharts(const ItemAnalysisResults& r) {
             p.push_back({std::to_string(i->item), valueOf(i->p), i->usable});
             d.push_back({std::to_string(i->item), valueOf(i->r), i->usable});
         }
-        chart::Chart difficulty = chart::keptBars("ค่าความยากง่าย (p) ของข้อสอบแต่ละข้อ เรียงจากยากไปง่าย",
-                                                  "ค่าความยากง่าย (p)", p, kept, other);
+        chart::Chart difficulty =
+            chart::keptBars("ค่าความยากง่าย (p) ของข้อสอบแต่ละข้อ เรียงจากยากไปง่าย", "ค่าความยากง่าย (p)", p, kept, other);
         difficulty.bands.push_back({"ช่วงที่ใช้ได้ .20–.80", 0.20, 0.80});
         difficulty.yFrom = 0;
         difficulty.yTo = 1;
-        chart::Chart discrimination = chart::keptBars(
-            "ค่าอำนาจจำแนก (r) ของข้อสอบแต่ละข้อ เรียงจากยากไปง่าย", "ค่าอำนาจจำแนก (r)", d, kept, other);
+        chart::Chart discrimination =
+            chart::keptBars("ค่าอำนาจจำแนก (r) ของข้อสอบแต่ละข้อ เรียงจากยากไปง่าย", "ค่าอำนาจจำแนก (r)", d, kept, other);
         discrimination.bands.push_back({"ช่วงที่ใช้ได้ .20 ขึ้นไป", 0.20, 1.0});
         coefficientAxis(discrimination);
         out = {std::move(difficulty), std::move(discrimination)};
@@ -68,17 +67,15 @@ std::vector<chart::Chart> itemAnalysisCharts(const ItemAnalysisResults& r) {
             total.push_back({std::to_string(i.item), valueOf(i.itemTotal), i.usable});
             deleted.push_back({std::to_string(i.item), valueOf(i.alphaIfDeleted), !i.raisesAlpha});
         }
-        chart::Chart itemTotal = chart::keptBars("ค่าอำนาจจำแนก (สหสัมพันธ์รายข้อกับคะแนนรวม) ของแต่ละข้อ",
-                                                 "ค่าสหสัมพันธ์ (r)", total, kept, other);
+        chart::Chart itemTotal =
+            chart::keptBars("ค่าอำนาจจำแนก (สหสัมพันธ์รายข้อกับคะแนนรวม) ของแต่ละข้อ", "ค่าสหสัมพันธ์ (r)", total, kept, other);
         itemTotal.references.push_back({"เกณฑ์ .20", 0.20, false});
         coefficientAxis(itemTotal);
-        chart::Chart ifDeleted = chart::keptBars("ค่าแอลฟาเมื่อตัดข้อนั้นออก เทียบกับค่าแอลฟาของทั้งฉบับ",
-                                                 "ค่าแอลฟา (α)", deleted, "ตัดออกแล้วแอลฟาไม่สูงขึ้น",
-                                                 "ตัดออกแล้วแอลฟาสูงขึ้น");
+        chart::Chart ifDeleted = chart::keptBars("ค่าแอลฟาเมื่อตัดข้อนั้นออก เทียบกับค่าแอลฟาของทั้งฉบับ", "ค่าแอลฟา (α)", deleted,
+                                                 "ตัดออกแล้วแอลฟาไม่สูงขึ้น", "ตัดออกแล้วแอลฟาสูงขึ้น");
         if (r.scale->computed)
             ifDeleted.references.push_back({"แอลฟาทั้งฉบับ = " + coefficientShown(*r.scale), r.scale->alpha, false});
-        else
-            ifDeleted.note += std::string(ifDeleted.note.empty() ? "" : " ") + chart::leftOutNote({"แอลฟาทั้งฉบับ"});
+        else ifDeleted.note += std::string(ifDeleted.note.empty() ? "" : " ") + chart::leftOutNote({"แอลฟาทั้งฉบับ"});
         coefficientAxis(ifDeleted);
         out = {std::move(itemTotal), std::move(ifDeleted)};
     }
