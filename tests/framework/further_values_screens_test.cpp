@@ -19,6 +19,7 @@
 #include "methods/experimental/single_group_screens.h"
 #include "methods/experimental/two_group.h"
 #include "methods/experimental/two_group_screens.h"
+#include "support/report_sink.h"
 #include "support/ui.h"
 
 using namespace quelt;
@@ -26,14 +27,6 @@ using namespace quelt::ui;
 using quelt::test::whenShown;
 
 namespace {
-
-struct Sink {
-    Sink() {
-        setReportSink([this](const std::vector<PageModel>& pages, bool) { jobs.push_back(pages); });
-    }
-    ~Sink() { setReportSink({}); }
-    std::vector<std::vector<PageModel>> jobs;
-};
 
 // Every text of a page, joined.
 QString pageText(const PageModel& page) {
@@ -105,7 +98,7 @@ private slots:
 
         auto* button = r->findChild<QPushButton*>(QString::fromStdString(further::kOutput));
         QVERIFY(button && button->isEnabled());
-        Sink sink;
+        test::ReportJobs sink;
         bool shown = false;
         whenShown(print, [&](QWidget* w) {
             shown = true;
