@@ -33,6 +33,11 @@ const std::string kConventions =
     "ตามเกณฑ์ที่นิยมใช้ของ Cohen (ประมาณ 0.2 ขนาดเล็ก 0.5 ขนาดกลาง 0.8 ขนาดใหญ่) "
     "ซึ่งเป็นแนวทางที่ตกลงใช้กัน ไม่ใช่เกณฑ์ตายตัว";
 
+// "ขนาดอิทธิพล d = 0.50 จัดเป็นขนาดกลาง ...": the size of d in words, as conventions.
+std::string sizeSentence(const std::string& dText, double d) {
+    return "ขนาดอิทธิพล d = " + dText + " จัดเป็น" + inference::effectSizeWords(d) + " " + kConventions;
+}
+
 std::string tailWords(Tail tail) { return tail == Tail::One ? "ทดสอบทางเดียว" : "ทดสอบสองทาง"; }
 
 std::string number(double v, int decimals) { return formatNumber(v, kWidth, decimals); }
@@ -168,8 +173,7 @@ void addPairedBlock(results::Document& d, const Config& c, Tail tail, const Pair
         const std::string report = "เขียนรายงานได้ว่า t(" + std::to_string(test.df) + ") = " + trimmed(number(test.t, 2)) +
                                    ", " + pPhrase(r.v.p.value) + " (" + tailWords(tail) + "), d = " + dzText;
         sentence(d, "Moreport" + g, report);
-        sentence(d, "Mosize" + g,
-                 "ขนาดอิทธิพล d = " + dzText + " อยู่ในระดับ" + inference::effectSizeWords(dz.value) + " " + kConventions);
+        sentence(d, "Mosize" + g, sizeSentence(dzText, dz.value));
         sentence(d, "Moci" + g, r.v.ci.ok() ? intervalSentence(r.v.ci) : r.v.ci.why);
     }
     d.hand("Motail" + g, tailWords(tail));
@@ -240,9 +244,7 @@ void addIndependentBlock(results::Document& d, const Config& c, Tail tail, const
                      lead + "เขียนรายงานได้ว่า t(" + std::to_string(t.df) + ") = " + trimmed(number(t.t, 2)) + ", " +
                          pPhrase(rows[i].v.p.value) + " (" + tailWords(tail) + "), d = " + dText +
                          ", g = " + trimmed(number(effects[i].g.value, 2)));
-            sentence(d, "Mosize" + g,
-                     lead + "ขนาดอิทธิพล d = " + dText + " อยู่ในระดับ" + inference::effectSizeWords(effects[i].d.value) +
-                         " " + kConventions);
+            sentence(d, "Mosize" + g, lead + sizeSentence(dText, effects[i].d.value));
         }
         d.hand("Molabel" + g, t.label);
         d.hand("Mon1" + g, std::to_string(t.n1));
