@@ -22,6 +22,7 @@
 class QGridLayout;
 class QVBoxLayout;
 class QPushButton;
+class QScrollArea;
 
 namespace quelt::ui {
 
@@ -111,6 +112,7 @@ private:
 
     QVBoxLayout* body_;
     QVBoxLayout* into_;  // where the blocks go: the body, or the further values' area
+    QScrollArea* furtherArea_ = nullptr;
     QPushButton* copier_ = nullptr;
     PrintPanel* panel_ = nullptr;
     std::optional<results::Document> document_;  // the one shown, if any

@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/further_values.h"
@@ -72,23 +75,37 @@ private slots:
         QTest::addColumn<QString>("print");
         QTest::addColumn<QString>("templateName");
         QTest::addColumn<QStringList>("values");  // cells of the block that the page prints
-        QTest::newRow("one group, one-tailed") << 301 << "fgr1_2_m"
-                                               << "remore1" << QStringList{"Mop", "Mop2", "Molow", "Mohigh", "Mod"};
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("one group, one-tailed")
+            << 301 << "fgr1_2_m"
+            << "remore1" << QStringList{"Mop", "Mop2", "Molow", "Mohigh", "Mod"} << false;
         QTest::newRow("two groups, two tests")
             << 302 << "fgr2_2_m"
-            << "remore2" << QStringList{"MopPre", "MolowPre", "MogPre", "MopPost", "MohighPost", "ModPost"};
+            << "remore2" << QStringList{"MopPre", "MolowPre", "MogPre", "MopPost", "MohighPost", "ModPost"} << true;
     }
     void shownCopiedAndPrinted() {
         QFETCH(int, code);
         QFETCH(QString, print);
         QFETCH(QString, templateName);
         QFETCH(QStringList, values);
+        QFETCH(bool, scrolls);
         std::unique_ptr<EntryScreen> entry;
         const auto r = open(code, entry);
         r->show();
         // The chain's own results come first, the block after them.
         QVERIFY(r->findChild<QLabel*>(QString::fromStdString(further::kBlockName)));
         for (const QString& v : values) QVERIFY2(!r->shown(v).trimmed().isEmpty(), qPrintable(v));
+        // On a display too low for all of it (1024 x 768, as the test runs), the screen
+        // takes the display's height and the block scrolls, by the keys as well.
+        QScrollBar* bar = r->findChild<QScrollArea*>(QStringLiteral("Scrollmore"))->verticalScrollBar();
+        QVERIFY(r->frameGeometry().height() <= r->screen()->availableGeometry().height());
+        QCOMPARE(bar->maximum() > 0, scrolls);
+        if (scrolls) {
+            QTest::keyClick(r.get(), Qt::Key_PageDown);
+            QVERIFY(bar->value() > 0);
+            QTest::keyClick(r.get(), Qt::Key_PageUp);
+            QCOMPARE(bar->value(), 0);
+        }
 
         QApplication::clipboard()->clear();
         QTest::keyClick(r.get(), Qt::Key_C, Qt::ControlModifier);
