@@ -33,6 +33,11 @@ const std::string kConventions =
     "ตามเกณฑ์ที่นิยมใช้ของ Cohen (ประมาณ 0.2 ขนาดเล็ก 0.5 ขนาดกลาง 0.8 ขนาดใหญ่) "
     "ซึ่งเป็นแนวทางที่ตกลงใช้กัน ไม่ใช่เกณฑ์ตายตัว";
 
+// "ขนาดอิทธิพล d = 0.50 จัดเป็นขนาดกลาง ...": the size of d in words, as conventions.
+std::string sizeSentence(const std::string& dText, double d) {
+    return "ขนาดอิทธิพล d = " + dText + " จัดเป็น" + inference::effectSizeWords(d) + " " + kConventions;
+}
+
 std::string tailWords(Tail tail) { return tail == Tail::One ? "ทดสอบทางเดียว" : "ทดสอบสองทาง"; }
 
 std::string number(double v, int decimals) { return formatNumber(v, kWidth, decimals); }
@@ -90,6 +95,19 @@ int addSlots(chain::PrintScreen& p, int first, const std::vector<std::string>& n
 
 void addPrint(results::Document& d, std::function<chain::PrintScreen()> print, bool enabled) {
     d.furtherPrints.push_back({{kOutput, kPrintTitle + " F2", "F2"}, std::move(print), enabled});
+}
+// The common case: the print screen of one test, its kind's `names` (with `tag`) into the
+// slots from the first.
+void addPrint(results::Document& d, const Config& c, const std::string& templateName,
+              const std::vector<std::string>& names, const std::string& tag, bool enabled) {
+    addPrint(
+        d,
+        [resultsName = d.objectName, c, templateName, &names, tag] {
+            auto p = printOf(resultsName, c, templateName);
+            addSlots(p, kFirstSlot, names, tag);
+            return p;
+        },
+        enabled);
 }
 
 // The rows and values every t test has: t, df, p, the mean difference and its interval.
@@ -155,8 +173,7 @@ void addPairedBlock(results::Document& d, const Config& c, Tail tail, const Pair
         const std::string report = "เขียนรายงานได้ว่า t(" + std::to_string(test.df) + ") = " + trimmed(number(test.t, 2)) +
                                    ", " + pPhrase(r.v.p.value) + " (" + tailWords(tail) + "), d = " + dzText;
         sentence(d, "Moreport" + g, report);
-        sentence(d, "Mosize" + g,
-                 "ขนาดอิทธิพล d = " + dzText + " อยู่ในระดับ" + inference::effectSizeWords(dz.value) + " " + kConventions);
+        sentence(d, "Mosize" + g, sizeSentence(dzText, dz.value));
         sentence(d, "Moci" + g, r.v.ci.ok() ? intervalSentence(r.v.ci) : r.v.ci.why);
     }
     d.hand("Motail" + g, tailWords(tail));
@@ -166,15 +183,7 @@ void addPairedBlock(results::Document& d, const Config& c, Tail tail, const Pair
     d.hand("Mocrit" + g, r.v.critical > 0 ? trimmed(number(r.v.critical, 3)) : std::string());
     if (tail != Tail::One) d.hand("Mop2" + g, pCell("", r.v.pTwo).text);
 
-    const std::string resultsName = d.objectName;
-    addPrint(
-        d,
-        [resultsName, c, g] {
-            auto p = printOf(resultsName, c, kPairedTemplate);
-            addSlots(p, kFirstSlot, kPairedNames, g);
-            return p;
-        },
-        test.computed);
+    addPrint(d, c, kPairedTemplate, kPairedNames, g, test.computed);
 }
 
 void addIndependentBlock(results::Document& d, const Config& c, Tail tail, const std::vector<IndependentTest>& tests,
@@ -235,9 +244,7 @@ void addIndependentBlock(results::Document& d, const Config& c, Tail tail, const
                      lead + "เขียนรายงานได้ว่า t(" + std::to_string(t.df) + ") = " + trimmed(number(t.t, 2)) + ", " +
                          pPhrase(rows[i].v.p.value) + " (" + tailWords(tail) + "), d = " + dText +
                          ", g = " + trimmed(number(effects[i].g.value, 2)));
-            sentence(d, "Mosize" + g,
-                     lead + "ขนาดอิทธิพล d = " + dText + " อยู่ในระดับ" + inference::effectSizeWords(effects[i].d.value) +
-                         " " + kConventions);
+            sentence(d, "Mosize" + g, lead + sizeSentence(dText, effects[i].d.value));
         }
         d.hand("Molabel" + g, t.label);
         d.hand("Mon1" + g, std::to_string(t.n1));
@@ -299,15 +306,7 @@ void addCorrelationBlock(results::Document& d, const Config& c, const Correlatio
     d.hand("Mon", std::to_string(r.n));
     d.hand("Mot", v.t.ok() ? trimmed(number(v.t.value, 2)) : std::string());
 
-    const std::string resultsName = d.objectName;
-    addPrint(
-        d,
-        [resultsName, c] {
-            auto p = printOf(resultsName, c, kCorrelationTemplate);
-            addSlots(p, kFirstSlot, kCorrelationNames);
-            return p;
-        },
-        r.spread);
+    addPrint(d, c, kCorrelationTemplate, kCorrelationNames, {}, r.spread);
 }
 
 void addReliabilityBlock(results::Document& d, const Config& c, const Reliability& r) {
@@ -329,7 +328,7 @@ void addReliabilityBlock(results::Document& d, const Config& c, const Reliabilit
                                    : "ช่วงความเชื่อมั่นหาด้วยวิธีของ Feldt (การแจกแจง F)";
     sentence(d, "Momethod", ci.ok() ? method : std::string());
     sentence(d, "Momeaning",
-             ci.ok() ? "ค่าความเชื่อมั่นที่แท้จริงของแบบทดสอบ มีความน่าจะเป็นร้อยละ 95 ที่จะอยู่ระหว่าง " + trimmed(number(ci.low, 2)) +
+             ci.ok() ? "ที่ระดับความเชื่อมั่น 95% ค่าความเชื่อมั่นที่แท้จริงของแบบทดสอบอยู่ระหว่าง " + trimmed(number(ci.low, 2)) +
                            " ถึง " + trimmed(number(ci.high, 2)) + " ช่วงยิ่งแคบ ค่าที่ได้ยิ่งแม่นยำ"
                      : ci.why);
     const double df1 = r.n - 1, df2 = static_cast<double>(r.n - 1) * (r.k - 1);
@@ -347,15 +346,7 @@ void addReliabilityBlock(results::Document& d, const Config& c, const Reliabilit
     d.hand("MoFhigh", fHigh);
     d.hand("MoFlow", fLow);
 
-    const std::string resultsName = d.objectName;
-    addPrint(
-        d,
-        [resultsName, c] {
-            auto p = printOf(resultsName, c, kReliabilityTemplate);
-            addSlots(p, kFirstSlot, kReliabilityNames);
-            return p;
-        },
-        ci.ok());
+    addPrint(d, c, kReliabilityTemplate, kReliabilityNames, {}, ci.ok());
 }
 
 }  // namespace quelt::further

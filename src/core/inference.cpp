@@ -118,7 +118,7 @@ Interval feldtInterval(double coefficient, int n, int k) {
 
 std::string effectSizeWords(double d) {
     const double size = std::fabs(d);
-    if (size < 0.2) return "น้อยมาก (ต่ำกว่าขนาดเล็ก)";
+    if (size < 0.2) return "ขนาดเล็กมาก (ต่ำกว่าเกณฑ์ขนาดเล็ก)";
     if (size < 0.5) return "ขนาดเล็ก";
     if (size < 0.8) return "ขนาดกลาง";
     return "ขนาดใหญ่";

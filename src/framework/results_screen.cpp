@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -125,7 +126,7 @@ ResultsScreen::ResultsScreen(QWidget* parent) : Screen(parent), body_(new QVBoxL
 void ResultsScreen::startFurtherValues() {
     // Under the chain's own results, which never move: the screen grows for it up to the
     // display's height (Screen::rowsLacking), and beyond that it scrolls.
-    auto* area = new QScrollArea;
+    auto* area = furtherArea_ = new QScrollArea;
     area->setObjectName(QStringLiteral("Scrollmore"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
@@ -303,6 +304,13 @@ std::vector<QPushButton*> ResultsScreen::addButtons(const std::vector<ResultsBut
 void ResultsScreen::keyPressEvent(QKeyEvent* e) {
     if (e->matches(QKeySequence::Copy)) {
         copy();
+        e->accept();
+        return;
+    }
+    // The further values scroll by the keys too, wherever the focus is.
+    if (furtherArea_ && (e->key() == Qt::Key_PageDown || e->key() == Qt::Key_PageUp)) {
+        furtherArea_->verticalScrollBar()->triggerAction(
+            e->key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
         e->accept();
         return;
     }

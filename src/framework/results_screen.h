@@ -23,6 +23,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 class QPushButton;
+class QScrollArea;
 
 namespace quelt::ui {
 
@@ -112,6 +113,7 @@ private:
 
     QVBoxLayout* body_;
     QVBoxLayout* into_;  // where the blocks go: the body, or the further values' area
+    QScrollArea* furtherArea_ = nullptr;
     QPushButton* copier_ = nullptr;
     QHBoxLayout* buttonRow_ = nullptr;
     int furtherAt_ = -1;  // where further outputs stand in the row of buttons

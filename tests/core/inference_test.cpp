@@ -108,8 +108,11 @@ TEST(InferenceTest, FeldtInterval) {
 }
 
 TEST(InferenceTest, WordsAndTexts) {
-    const std::pair<double, const char*> sizes[] = {
-        {0.19, "น้อยมาก (ต่ำกว่าขนาดเล็ก)"}, {0.2, "ขนาดเล็ก"}, {-0.5, "ขนาดกลาง"}, {0.79, "ขนาดกลาง"}, {0.8, "ขนาดใหญ่"}};
+    const std::pair<double, const char*> sizes[] = {{0.19, "ขนาดเล็กมาก (ต่ำกว่าเกณฑ์ขนาดเล็ก)"},
+                                                    {0.2, "ขนาดเล็ก"},
+                                                    {-0.5, "ขนาดกลาง"},
+                                                    {0.79, "ขนาดกลาง"},
+                                                    {0.8, "ขนาดใหญ่"}};
     for (const auto& [d, words] : sizes) EXPECT_EQ(effectSizeWords(d), words) << d;
     const std::pair<double, const char*> ps[] = {{0.0009999, "< .001"}, {0, "< .001"},    {0.001, ".001"},
                                                  {0.0494, ".049"},      {0.0495, ".050"}, {0.99951, "1.000"}};
