@@ -124,6 +124,8 @@ struct Grid {
     int keepRows = 0;
 };
 
+// The grid's number column: its field under its header.
+Column numberColumn(const Grid& grid);
 // The grid's columns with the first `shown` columns of its series (0 to `most`).
 std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown);
 
