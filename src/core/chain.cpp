@@ -51,6 +51,8 @@ ScoreRange scoreRange(const Column& column, const FieldValues& fullScores) {
     return r;
 }
 
+Column numberColumn(const Grid& grid) { return column(grid.numberHeader, grid.numberField, ColumnKind::Whole); }
+
 std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown) {
     std::vector<Column> out = grid.columns;
     const ColumnSeries& s = grid.series;

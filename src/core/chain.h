@@ -124,6 +124,8 @@ struct Grid {
     int keepRows = 0;
 };
 
+// The grid's number column: its field under its header.
+Column numberColumn(const Grid& grid);
 // The grid's columns with the first `shown` columns of its series (0 to `most`).
 std::vector<Column> columnsOf(const Grid& grid, std::int64_t shown);
 
@@ -249,8 +251,8 @@ struct PrintScreen {
     std::string title;  // empty: the common title of its kind
     std::string pageCountName = "Txtdata9";
     std::vector<PrintButton> buttons;  // empty: the kind's (preview F8, print F9, end Esc)
-    // Header lines 1 and 2; their slots are the formulas' and the summary's (the data
-    // table hands them by its layout).
+    // Header lines 1 and 2 and their slots (a data table's pages write them to the same
+    // slots, each page).
     TypedLine header1, header2;
     TypedLine footer;              // no name: the screen has none
     std::vector<TypedLine> lines;  // the summary lines, any number
@@ -284,7 +286,7 @@ PrintScreen printScreen(PrintKind kind, std::string objectName, std::string capt
 // The buttons a print screen of `kind` has unless its description gives its own.
 std::vector<PrintButton> defaultPrintButtons(PrintKind kind);
 
-// The footer line `Txtdata2`, handed to `slot` (0: the data table's layout hands it).
+// The footer line `Txtdata2`, handed to `slot`.
 inline TypedLine footerLine(int slot) { return {"Txtdata2", "ข้อความท้ายกระดาษ", "", "", slot}; }
 
 // The summary lines "บรรทัดที่ 1" .. of a summary print screen: line i goes to slots[i]

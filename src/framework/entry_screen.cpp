@@ -114,12 +114,9 @@ int EntryScreen::minimumColumnWidth(const chain::Grid& g) const {
 
 std::vector<GridColumn> EntryScreen::gridColumns(const chain::Grid& g) {
     const std::vector<chain::Column> described = chain::columnsOf(g, seriesShown(g));
-    chain::Column numberColumn;
-    numberColumn.field = g.numberField;
-    numberColumn.header = g.numberHeader;
     std::vector<GridColumn> columns;
     const std::vector<int> at = modelColumns(described, g.numberField);
-    if (at.empty() || at.front() == 1) columns.push_back(numberGridColumn(numberColumn));
+    if (at.empty() || at.front() == 1) columns.push_back(numberGridColumn(chain::numberColumn(g)));
     // A full score is read when a cell is checked: the field may have changed since.
     const chain::FieldValues fullScores = [this](const std::string& name) { return value(name); };
     for (const chain::Column& c : described)
@@ -279,10 +276,7 @@ QBoxLayout* EntryScreen::buildGrids() {
 }
 
 QTableView* EntryScreen::addShownGrid(const chain::Grid& g) {
-    chain::Column number;
-    number.field = g.numberField;
-    number.header = g.numberHeader;
-    std::vector<chain::Column> shownColumns{number};
+    std::vector<chain::Column> shownColumns{chain::numberColumn(g)};
     shownColumns.insert(shownColumns.end(), g.columns.begin(), g.columns.end());
     auto* view = new ResultsGrid(db(), g.table, std::move(shownColumns), {}, nullptr, q(g.name));
     view->setMinimumHeight(320);

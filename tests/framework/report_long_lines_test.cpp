@@ -4,10 +4,16 @@
 // or over the footer, with a full data page and its totals; and the widest totals a table
 // can be handed print whole within their cells.
 #include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
+#include <map>
+#include <set>
 
 #include "framework/controls.h"
 #include "framework/report.h"
+#include "methods/registry.h"
+#include "support/further_documents.h"
 
 using namespace quelt;
 using namespace quelt::ui;
@@ -20,46 +26,82 @@ struct TemplateCase {
     std::vector<std::pair<int, int>> flags;         // slots that choose what the page shows
     bool dataPage;                                  // buffer lines 1-25 hold a full page
     std::vector<std::pair<int, int>> shorter = {};  // typed lines that take fewer: slot, most
-};
-
-// One row per template of reports/; the test fails for a template without one.
-const std::vector<TemplateCase> kTemplates = {
-    {"re1gr1", {3, 4, 5}, {{6, 1}}, true},
-    {"re1gr2", {14, 15, 16}, {}, false},
-    {"re1gr3", {14, 15, 21, 22, 23}, {}, false},
-    {"re2gr1", {7, 8, 9}, {{6, 1}}, true},
-    {"re2gr2", {14, 15, 16}, {}, false},
-    {"re2gr3", {31, 32, 28, 29, 30}, {}, false},
-    {"remewu1", {7, 8, 9}, {{10, 1}}, true},
-    {"remewu2", {14, 15, 16}, {}, false},
-    {"remewu3", {14, 15, 21, 22, 23}, {}, false},
-    {"retere1", {9, 10, 11}, {{17, 1}, {19, 1}}, true},
-    {"retere1", {9, 10, 11}, {{17, 1}, {19, 2}}, true},
-    {"retere1", {9, 10, 11}, {{17, 1}, {19, 3}}, true},
-    {"retere2", {7, 8}, {{19, 1}}, false},
-    {"retere2", {7, 8}, {{19, 2}}, false},
-    {"resplit2", {7, 8}, {}, false},
-    {"rekr211", {11, 12, 16}, {{15, 1}}, true},
-    {"rekr212", {3, 4}, {}, false},
-    {"ree1e2_1", {5, 7, 8}, {{6, 1}}, true},
-    {"ree1e2_2", {28, 29, 19}, {}, false},
-    {"ree1e2_3", {28, 29, 19, 20, 21, 22}, {}, false},
-    {"ree1e2_4", {28, 29, 19}, {}, false},
-    {"ree1e2_5", {4, 5, 7, 8}, {}, true, {{6, 20}}},
-    {"ree1e2_6", {4, 5, 8, 9, 10}, {}, true, {{6, 10}, {7, 10}}},
-    {"reioc_1", {4, 5}, {}, true},
-    {"rebefi1", {7, 8, 9}, {}, true},
-    {"rekr201", {3, 4, 5}, {{9, 1}}, true},
-    {"rekr202", {3, 4}, {}, false},
-    {"realpha1", {3, 4, 5}, {{9, 1}}, true},
-    {"realpha2", {3, 4}, {}, false},
-    {"remore1", {7, 8, 9}, {}, false},
-    {"remore2", {7, 8, 9}, {{29, 1}}, false},
-    {"remore3", {7, 8, 9}, {}, false},
-    {"remore4", {7, 8, 9}, {}, false},
+    bool operator==(const TemplateCase&) const = default;
 };
 
 const QString kLongest(120, QLatin1Char('W'));
+
+// The values a template tests its slots against (when="slot N = v"), and the slots it
+// tests otherwise (!=, nonblank).
+struct Tests {
+    std::map<int, std::set<int>> equal;
+    std::set<int> other;
+};
+
+Tests testsOf(const QString& templateName) {
+    QFile f(QStringLiteral(QUELT_PROGRAM_DIR "/reports/") + templateName + QStringLiteral(".qrt"));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    Tests out;
+    static const QRegularExpression when(QStringLiteral("when=\"slot (\\d+) (=|!=|nonblank) ?(\\d*)\""));
+    for (auto m = when.globalMatch(text); m.hasNext();) {
+        const auto hit = m.next();
+        if (hit.captured(2) == QStringLiteral("=")) out.equal[hit.captured(1).toInt()].insert(hit.captured(3).toInt());
+        else out.other.insert(hit.captured(1).toInt());
+    }
+    return out;
+}
+
+// The cases of a template a print screen prints: its typed lines' slots from the screen's
+// description (those narrower than a full line apart), whether its pages fill the
+// buffer's lines, and a case for every value the template tests a slot against (the other
+// tested slots at their first value), and one with a slot tested otherwise left as it is.
+std::vector<TemplateCase> casesOf(const chain::PrintScreen& p, const QString& name) {
+    TemplateCase base{name, {}, {}, p.kind == chain::PrintKind::DataTable};
+    std::vector<const chain::TypedLine*> lines{&p.header1, &p.header2, &p.footer};
+    for (const chain::TypedLine& l : p.lines) lines.push_back(&l);
+    for (const chain::TypedLine* l : lines) {
+        if (l->name.empty() || l->slot <= 0) continue;
+        if (l->width < 120) base.shorter.push_back({l->slot, l->width});
+        else base.typed.push_back(l->slot);
+    }
+    const Tests tests = testsOf(name);
+    auto flagged = [&](int slot, int value, bool leave) {
+        TemplateCase c = base;
+        for (const auto& [s, values] : tests.equal)
+            if (!(leave && s == slot)) c.flags.push_back({s, s == slot ? value : *values.begin()});
+        return c;
+    };
+    std::vector<TemplateCase> out;
+    if (tests.equal.empty()) out.push_back(base);
+    for (const auto& [slot, values] : tests.equal) {
+        for (int v : values) out.push_back(flagged(slot, v, false));
+        if (tests.other.count(slot)) out.push_back(flagged(slot, 0, true));
+    }
+    return out;
+}
+
+// Every case of every template the registered chains' print screens print, once.
+const std::vector<TemplateCase>& templateCases() {
+    static const std::vector<TemplateCase> all = [] {
+        std::vector<TemplateCase> out;
+        std::vector<chain::PrintScreen> prints;
+        for (const RegisteredChain& c : registeredChains())
+            for (chain::PrintScreen& p : c.prints()) prints.push_back(std::move(p));
+        for (const results::Document& d : test::furtherDocuments())
+            for (const results::Action& a : d.furtherPrints) prints.push_back(a.print());
+        for (const chain::PrintScreen& p : prints) {
+            std::set<std::string> names{p.templateName};
+            for (const chain::PrintButton& b : p.buttons)
+                if (!b.templateName.empty()) names.insert(b.templateName);
+            for (const std::string& n : names)
+                for (TemplateCase& t : casesOf(p, QString::fromStdString(n)))
+                    if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(std::move(t));
+        }
+        return out;
+    }();
+    return all;
+}
 
 }  // namespace
 
@@ -73,22 +115,22 @@ private slots:
         QVERIFY(!files.isEmpty());
         for (const QString& f : files) {
             bool listed = false;
-            for (const TemplateCase& t : kTemplates) listed = listed || t.name + ".qrt" == f;
-            QVERIFY2(listed, qPrintable(f + " has no row in kTemplates"));
+            for (const TemplateCase& t : templateCases()) listed = listed || t.name + ".qrt" == f;
+            QVERIFY2(listed, qPrintable(f + " is printed by no registered print screen"));
         }
     }
 
     void longestLinesStayOnThePage_data() {
         QTest::addColumn<int>("index");
-        for (size_t i = 0; i < kTemplates.size(); ++i) {
-            QString row = kTemplates[i].name;
-            for (const auto& [slot, v] : kTemplates[i].flags) row += QStringLiteral(" slot%1=%2").arg(slot).arg(v);
+        for (size_t i = 0; i < templateCases().size(); ++i) {
+            QString row = templateCases()[i].name;
+            for (const auto& [slot, v] : templateCases()[i].flags) row += QStringLiteral(" slot%1=%2").arg(slot).arg(v);
             QTest::newRow(qPrintable(row)) << static_cast<int>(i);
         }
     }
     void longestLinesStayOnThePage() {
         QFETCH(int, index);
-        const TemplateCase& c = kTemplates[static_cast<size_t>(index)];
+        const TemplateCase& c = templateCases()[static_cast<size_t>(index)];
         // Every value as wide as the screens hand it over (8 positions).
         ValueArray dta;
         for (int s = 1; s <= ValueArray::kSlots; ++s) dta[s] = std::string("88888888");
@@ -160,7 +202,7 @@ private slots:
     void widestTotalsStayInTheirCells_data() { longestLinesStayOnThePage_data(); }
     void widestTotalsStayInTheirCells() {
         QFETCH(int, index);
-        const TemplateCase& c = kTemplates[static_cast<size_t>(index)];
+        const TemplateCase& c = templateCases()[static_cast<size_t>(index)];
         if (!c.dataPage) QSKIP("no data table");
         ValueArray dta;
         for (int s = 1; s <= ValueArray::kSlots; ++s) dta[s] = std::string("-10000000000");

@@ -202,8 +202,8 @@ chain::PrintScreen boysGirlsPrint(chain::PrintKind kind) {
     const std::string& help = c.entry.helpTopic;
     if (kind == PrintKind::DataTable) {
         auto p =
-            chain::printScreen(kind, c.prefix + "3", caption, help, c.tableTemplate, c.tableHeader1, 0, 0, c.header2);
-        p.footer = chain::footerLine(0);
+            chain::printScreen(kind, c.prefix + "3", caption, help, c.tableTemplate, c.tableHeader1, 7, 8, c.header2);
+        p.footer = chain::footerLine(9);
         p.pages = [](Database& db, ValueArray& dta) {
             const auto& chain = boysGirlsChain();
             auto boys = std::make_shared<std::vector<std::int64_t>>(Table(db, "mewu1").readIntegers({"score"})[0]);

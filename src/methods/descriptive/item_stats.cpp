@@ -71,9 +71,10 @@ void describe(ItemStatsChain& c, const std::string& prefix, const std::string& c
     }
     c.resultsButtons = {{"Cd1", "พิมพ์ตารางและค่าสถิติ F4", "F4"}, {"Cd2", "จบ Esc", "Esc"}};
 
-    c.print = chain::printScreen(chain::PrintKind::DataTable, prefix + "3", caption, help, "rebefi1", {}, 0, 0);
+    c.print = chain::printScreen(chain::PrintKind::DataTable, prefix + "3", caption, help, "rebefi1", {},
+                                 item_slot::Header1, item_slot::Header2);
     c.print.title = "พิมพ์ตารางข้อมูลและค่าสถิติ";
-    c.print.footer = chain::footerLine(0);
+    c.print.footer = chain::footerLine(item_slot::Footer);
     c.print.groupsLabel = "ต้องการพิมพ์ตารางของ";
     for (const ResultGroup& r : c.results) c.print.groups.push_back({r.printOption, {}, r.printHeader1});
 }

@@ -103,8 +103,9 @@ chain::PrintScreen e1e2Print(chain::PrintKind kind, std::int64_t fullActivity) {
     const std::string noPreview = "พิมพ์โดยไม่ต้องแสดงภาพก่อนพิมพ์";
     if (kind == PrintKind::DataTable) {
         auto p = chain::printScreen(kind, "fe1e2_3", c.caption, c.helpTopic, "ree1e2_1",
-                                    "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียน หลังเรียน และกิจกรรม", 0, 0, header2);
-        p.footer = chain::footerLine(0);
+                                    "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียน หลังเรียน และกิจกรรม", s::TableHeader1,
+                                    s::TableHeader2, header2);
+        p.footer = chain::footerLine(s::TableFooter);
         p.pages = chain::tablePages("e1e2", e1e2Layout(), s::TableRows);
         p.pageSlots = chain::layoutSlots(e1e2Layout());
         return p;

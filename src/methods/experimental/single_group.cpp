@@ -136,8 +136,9 @@ chain::PrintScreen singleGroupPrint(const SingleGroupChain& c, chain::PrintKind 
     namespace s = single_group_slot;
     using chain::PrintKind;
     if (kind == PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, "re1gr1", c.tableHeader1, 0, 0);
-        p.footer = chain::footerLine(0);
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, "re1gr1", c.tableHeader1,
+                                    s::TableHeader1, s::TableHeader2);
+        p.footer = chain::footerLine(s::TableFooter);
         p.pages = chain::tablePages(c.table, singleGroupLayout(), s::TableRows);
         p.pageSlots = chain::layoutSlots(singleGroupLayout());
         return p;

@@ -204,9 +204,10 @@ chain::PrintScreen twoGroupPrint(chain::PrintKind kind, TwoGroupTest test) {
     using chain::PrintKind;
     const TwoGroupChain& c = twoGroupChain();
     if (kind == PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.entry.caption, c.entry.helpTopic, c.tableTemplate, {}, 0, 0,
-                                    c.header2);
-        p.footer = chain::footerLine(0);
+        const DataTableLayout& layout = twoGroupLayout();
+        auto p = chain::printScreen(kind, c.prefix + "3", c.entry.caption, c.entry.helpTopic, c.tableTemplate, {},
+                                    layout.header1Slot, layout.header2Slot, c.header2);
+        p.footer = chain::footerLine(layout.footerSlot);
         p.groupsLabel = c.groupsLabel;
         for (const PrintGroupText& g : c.printGroups)
             p.groups.push_back(

@@ -375,9 +375,9 @@ chain::PrintScreen analysisPrint(const ItemAnalysisChain& c, chain::PrintKind ki
                                  std::shared_ptr<const Analysis> analysis,
                                  void (*fill)(const Analysis&, int, const PageTexts&, PrintBuffer&, ValueArray&)) {
     if (kind == chain::PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.itemsTemplate, c.itemsHeader1, 0, 0,
-                                    c.itemsHeader2);
-        p.footer = chain::footerLine(0);
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.itemsTemplate, c.itemsHeader1,
+                                    item_analysis_slot::Header1, item_analysis_slot::Header2, c.itemsHeader2);
+        p.footer = chain::footerLine(item_analysis_slot::Footer);
         p.pages = [analysis, fill](Database&, ValueArray&) {
             chain::PagePrinter printer;
             printer.pages = itemAnalysisPageCount(analysis->k);

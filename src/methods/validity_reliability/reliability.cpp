@@ -275,9 +275,9 @@ chain::Entry correlationEntry(const CorrelationChain& c) {
 chain::PrintScreen correlationPrint(const CorrelationChain& c, chain::PrintKind kind) {
     namespace s = correlation_slot;
     if (kind == chain::PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1, 0, 0,
-                                    c.tableHeader2);
-        p.footer = chain::footerLine(0);
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1,
+                                    s::TableHeader1, s::TableHeader2, c.tableHeader2);
+        p.footer = chain::footerLine(s::TableFooter);
         const CorrelationChain* described = &c;
         p.pages =
             chain::rowsPages(c.table, c.fields, c.perPage, s::Rows,
@@ -387,9 +387,9 @@ chain::PrintScreen kr21Print(chain::PrintKind kind) {
     namespace s = kr21_slot;
     const Kr21Chain& c = kr21Chain();
     if (kind == chain::PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1, 0, 0,
-                                    c.tableHeader2);
-        p.footer = chain::footerLine(0);
+        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1,
+                                    s::TableHeader1, s::TableHeader2, c.tableHeader2);
+        p.footer = chain::footerLine(s::TableFooter);
         p.pages =
             chain::rowsPages(c.table, c.fields, c.perPage, s::Rows,
                              [](const ScoreRows& rows, int page, bool, const PageTexts& texts, PrintBuffer& buffer,
