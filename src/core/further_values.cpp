@@ -311,7 +311,9 @@ void addCorrelationBlock(results::Document& d, const Config& c, const Correlatio
     addPrint(d, c, kCorrelationTemplate, kCorrelationNames, {}, r.spread);
 }
 
-void addReliabilityBlock(results::Document& d, const Config& c, const Reliability& r) {
+void addReliabilityBlock(results::Document& d, const Config& c, const Reliability& given) {
+    Reliability r = given;
+    if (!r.computed && r.why.empty()) r.why = "หาค่าความเชื่อมั่นไม่ได้";
     static const char* symbols[] = {"KR-20", "KR-21", "α"};
     const std::string symbol = symbols[static_cast<int>(r.kind)];
     const inference::Interval ci =
