@@ -24,10 +24,11 @@ const std::vector<std::string> kIndependentNames = {"Molabel", "Mon1",   "Mon2",
                                                     "Mop",     "Modiff", "Mose", "Mocrit", "Molow",   "Mohigh", "Mosp",
                                                     "Mod",     "MoJ",    "Mog",  "Mosize", "Moreport"};
 const std::vector<std::string> kIndependentOnce = {"Motail", "Modifflabel"};
-const std::vector<std::string> kCorrelationNames = {"Mosymbol", "Mon",  "Mor",      "Mot",      "Modf",
-                                                    "Mop",      "Mor2", "Moreport", "Momeaning"};
-const std::vector<std::string> kReliabilityNames = {"Mosymbol", "Mon",    "Mok",   "Mocoef", "Modf1",    "Modf2",
-                                                    "MoFhigh",  "MoFlow", "Molow", "Mohigh", "Momethod", "Momeaning"};
+const std::vector<std::string> kCorrelationNames = {"Morx", "Mon",  "Mor",      "Mot",      "Modf",
+                                                    "Mop",  "Mor2", "Moreport", "Momeaning"};
+const std::vector<std::string> kReliabilityNames = {"Mosymbol", "Mon",       "Mok",    "Mocoef", "Modf1",
+                                                    "Modf2",    "MoFhigh",   "MoFlow", "Molow",  "Mohigh",
+                                                    "Momethod", "Momeaning", "Mocoefx"};
 
 const std::string kConventions =
     "ตามเกณฑ์ที่นิยมใช้ของ Cohen (ประมาณ 0.2 ขนาดเล็ก 0.5 ขนาดกลาง 0.8 ขนาดใหญ่) "
@@ -302,14 +303,17 @@ void addCorrelationBlock(results::Document& d, const Config& c, const Correlatio
                  "r² = " + trimmed(number(v.r2, 2)) + " หมายความว่า ความแปรปรวนของคะแนนชุดหนึ่งประมาณร้อยละ " +
                      trimmed(number(v.r2 * 100, 0)) + " อธิบายได้ด้วยคะแนนอีกชุดหนึ่ง");
     }
-    d.hand("Mosymbol", r.symbol);
+    // r to 4 decimals, so that the printout's arithmetic gives the t shown.
+    d.hand("Morx", r.spread ? trimmed(formatNumber(r.r, 9, 4)) : std::string());
     d.hand("Mon", std::to_string(r.n));
     d.hand("Mot", v.t.ok() ? trimmed(number(v.t.value, 2)) : std::string());
 
     addPrint(d, c, kCorrelationTemplate, kCorrelationNames, {}, r.spread);
 }
 
-void addReliabilityBlock(results::Document& d, const Config& c, const Reliability& r) {
+void addReliabilityBlock(results::Document& d, const Config& c, const Reliability& given) {
+    Reliability r = given;
+    if (!r.computed && r.why.empty()) r.why = "หาค่าความเชื่อมั่นไม่ได้";
     static const char* symbols[] = {"KR-20", "KR-21", "α"};
     const std::string symbol = symbols[static_cast<int>(r.kind)];
     const inference::Interval ci =
@@ -343,6 +347,8 @@ void addReliabilityBlock(results::Document& d, const Config& c, const Reliabilit
         fHigh = trimmed(formatNumber((1 - ci.low) / (1 - r.value), 9, 3));
         fLow = trimmed(formatNumber((1 - ci.high) / (1 - r.value), 9, 3));
     }
+    // The coefficient to 4 decimals, so that the printout's arithmetic gives the ends shown.
+    d.hand("Mocoefx", r.computed ? trimmed(formatNumber(r.value, 9, 4)) : std::string());
     d.hand("MoFhigh", fHigh);
     d.hand("MoFlow", fLow);
 

@@ -79,7 +79,7 @@ struct Correlation {
     bool spread = false;  // both scores vary, so that r exists
 };
 // Rows r, df, p (two-tailed), r²; a sentence on what they mean. Names Mor, Modf, Mop,
-// Mor2, Moreport, Momeaning; handed Mosymbol, Mon, Mot.
+// Mor2, Moreport, Momeaning; handed Morx (r to 4 decimals), Mon, Mot.
 void addCorrelationBlock(results::Document& d, const Config& c, const Correlation& r);
 
 enum class Coefficient { Kr20, Kr21, Alpha };
@@ -92,7 +92,7 @@ struct Reliability {
 };
 // Rows the coefficient, the interval's two ends; sentences on the method (KR-21's named
 // as such) and what the interval means. Names Mocoef, Molow, Mohigh, Momethod,
-// Momeaning; handed Mosymbol, Mon, Mok, Modf1, Modf2, MoFhigh, MoFlow.
+// Momeaning; handed Mosymbol, Mon, Mok, Modf1, Modf2, MoFhigh, MoFlow, Mocoefx.
 void addReliabilityBlock(results::Document& d, const Config& c, const Reliability& r);
 
 }  // namespace quelt::further
