@@ -413,6 +413,24 @@ void FileOpenScreen::refresh() {
         if (!allowed)
             note += QStringLiteral("\n%1กำหนดได้ %2-%3 จึงตั้งตามไฟล์ไม่ได้").arg(label, grouped(f.low), grouped(f.high));
     }
+    // The file's columns that hold something and that no column takes, so that a column
+    // the grid lacks is seen before OK.
+    QStringList left;
+    for (int f = 0; f < fileColumns; ++f) {
+        if (std::find(choice_.fileColumn.begin(), choice_.fileColumn.end(), f) != choice_.fileColumn.end()) continue;
+        const bool holds = std::any_of(rows.begin(), rows.end(),
+                                       [f](const QStringList& r) { return f < r.size() && !r[f].trimmed().isEmpty(); });
+        const QString heading = choice_.headings && f < all.front().size() ? all.front()[f].simplified() : QString();
+        if (holds) left << (heading.isEmpty() ? letters(f) : QStringLiteral("%1: %2").arg(letters(f), heading));
+    }
+    if (!left.isEmpty()) {
+        note += QStringLiteral("\nคอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: ") + left.join(QStringLiteral(", "));
+        const int series = entry_.config().grids[static_cast<size_t>(choice_.grid)].series.count;
+        if (series >= 0 && static_cast<size_t>(series) < entry_.config().counts.size())
+            note +=
+                QStringLiteral(" (ถ้าต้องการคอลัมน์เพิ่ม ให้ยกเลิก กด กำหนดค่า F7 แล้วแก้%1ก่อน)")
+                    .arg(QString::fromStdString(entry_.config().counts[static_cast<size_t>(series)].label).trimmed());
+    }
     countedRows_ = fileRows;
     rowsNote_->setText(note);
     bool any = false;

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -243,6 +244,28 @@ private slots:
         QCOMPARE(column("stat1gr", "pre"), pre);
         QCOMPARE(column("stat1gr", "pos"), pos);
         QCOMPARE(messages.texts().join('\n').contains(said), true);
+    }
+
+    void thePreviewNamesTheColumnsLeft_data() {
+        QTest::addColumn<int>("columnTakingNothing");  // from 1; 0: none
+        QTest::addColumn<QString>("left");
+        QTest::newRow("the names and the totals") << 0 << QStringLiteral("คอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: A: ชื่อ, D: รวม");
+        QTest::newRow("and a column given up")
+            << 1 << QStringLiteral("คอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: A: ชื่อ, B: ก่อนเรียน, D: รวม");
+    }
+    void thePreviewNamesTheColumnsLeft() {
+        QFETCH(int, columnTakingNothing);
+        QFETCH(QString, left);
+        tenStudents();
+        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        QString shown;
+        open(entry, fixture("scores.ods"), [&](QWidget* w) {
+            auto* s = qobject_cast<FileOpenScreen*>(w);
+            if (columnTakingNothing > 0) chooseColumn(s, columnTakingNothing, -1);
+            shown = s->findChild<QLabel*>("Lbrows")->text();
+        });
+        QVERIFY2(shown.endsWith(left), qPrintable(shown));
+        QCOMPARE(column("stat1gr", "pre"), Ints(10, 1));  // closed without OK: nothing written
     }
 
     void aFileNotReadWritesNothing_data() {
