@@ -18,6 +18,7 @@
 #include "framework/file_import.h"
 #include "methods/experimental/single_group.h"
 #include "methods/validity_reliability/ioc.h"
+#include "methods/validity_reliability/item_analysis_chain.h"
 #include "support/ui.h"
 
 using namespace quelt;
@@ -244,6 +245,40 @@ private slots:
         QCOMPARE(column("stat1gr", "pre"), pre);
         QCOMPARE(column("stat1gr", "pos"), pos);
         QCOMPARE(messages.texts().join('\n').contains(said), true);
+    }
+
+    // Item analysis: students in rows, items in numbered columns whose count may follow
+    // the file's columns too.
+    void numberedColumnsFollowTheFile_data() {
+        QTest::addColumn<bool>("follow");
+        QTest::newRow("the items follow the file") << true;
+        QTest::newRow("the items stay") << false;
+    }
+    void numberedColumnsFollowTheFile() {
+        QFETCH(bool, follow);
+        const ItemAnalysisChain& c = testAnalysisChain();
+        Settings(ctx_->db).set(c.students.setting, std::int64_t{10});
+        Settings(ctx_->db).set(c.items.setting, std::int64_t{3});
+        Table(ctx_->db, c.table).resize(10, "idno");
+        const std::vector<Ints> before{column(c.table, "a4"), column(c.table, "a5")};
+        Messages said;
+        EntryScreen entry(itemAnalysisEntry(c));
+        open(entry, fixture("answers.csv"), accepting([follow](FileOpenScreen* s) {
+                 if (!follow) untick(s, "Chkseries");
+             }));
+        const std::int64_t items = follow ? 5 : 3;
+        QCOMPARE(Settings(ctx_->db).integer(c.items.setting), items);
+        QCOMPARE(Settings(ctx_->db).integer(c.students.setting), std::int64_t{6});
+        const std::vector<Ints> answers{
+            {1, 1, 0, 1, 1, 0}, {0, 1, 1, 1, 0, 0}, {1, 1, 1, 0, 1, 1}, {1, 0, 1, 1, 1, 1}, {0, 0, 1, 0, 1, 1}};
+        for (int i = 0; i < 5; ++i) {
+            const Ints kept = i < 3 ? Ints{}
+                                    : Ints(before[static_cast<size_t>(i - 3)].begin(),
+                                           before[static_cast<size_t>(i - 3)].begin() + 6);
+            QCOMPARE(column(c.table, "a" + std::to_string(i + 1)), i < items ? answers[static_cast<size_t>(i)] : kept);
+        }
+        QVERIFY2(said.texts().join('\n').contains(QStringLiteral("เข้าตารางแล้ว 6 แถว %1 ช่อง").arg(6 * items)),
+                 qPrintable(said.texts().join('\n')));
     }
 
     void thePreviewNamesTheColumnsLeft_data() {
