@@ -452,12 +452,12 @@ void FileOpenScreen::refresh() {
         if (!allowed)
             note += QStringLiteral("\n%1กำหนดได้ %2-%3 จึงตั้งตามไฟล์ไม่ได้").arg(label, grouped(f.low), grouped(f.high));
     }
+    const ColumnsHeld held = columnsHeld(all, choice_.headings);
     // A grid of numbered columns (the items): their count may follow the file's columns of
     // numbers that no other column takes and that are not its numbering.
     const int si = seriesIndex();
     spare_ = 0;
     if (si >= 0) {
-        const ColumnsHeld held = columnsHeld(all, choice_.headings);
         for (int f = 0; f < fileColumns; ++f) {
             bool taken = false;
             for (int c = 0; c < m.columnCount(); ++c)
@@ -481,9 +481,19 @@ void FileOpenScreen::refresh() {
     countedSpare_ = spare_;
     // The file's columns that hold something and that no column takes, so that a column
     // the grid lacks is seen before OK.
+    // The file's numbering, as the grid's number column, is not left out.
+    auto numbersRows = [&](int f) {
+        if (held.numbering[static_cast<size_t>(f)]) return true;
+        const QString heading = choice_.headings && f < all.front().size() ? simplified(all.front()[f]) : QString();
+        for (int c = 0; c < m.columnCount() && !heading.isEmpty(); ++c)
+            if (m.column(c).readOnly && simplified(m.column(c).header) == heading) return true;
+        return false;
+    };
     QStringList left;
     for (int f = 0; f < fileColumns; ++f) {
-        if (std::find(choice_.fileColumn.begin(), choice_.fileColumn.end(), f) != choice_.fileColumn.end()) continue;
+        if (std::find(choice_.fileColumn.begin(), choice_.fileColumn.end(), f) != choice_.fileColumn.end() ||
+            numbersRows(f))
+            continue;
         const bool holds = std::any_of(rows.begin(), rows.end(),
                                        [f](const QStringList& r) { return f < r.size() && !r[f].trimmed().isEmpty(); });
         const QString heading = choice_.headings && f < all.front().size() ? all.front()[f].simplified() : QString();

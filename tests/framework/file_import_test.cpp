@@ -282,19 +282,24 @@ private slots:
     }
 
     void thePreviewNamesTheColumnsLeft_data() {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<int>("columnTakingNothing");  // from 1; 0: none
         QTest::addColumn<QString>("left");
-        QTest::newRow("the names and the totals") << 0 << QStringLiteral("คอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: A: ชื่อ, D: รวม");
+        QTest::newRow("the names and the totals")
+            << fixture("scores.ods") << 0 << QStringLiteral("คอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: A: ชื่อ, D: รวม");
         QTest::newRow("and a column given up")
-            << 1 << QStringLiteral("คอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: A: ชื่อ, B: ก่อนเรียน, D: รวม");
+            << fixture("scores.ods") << 1 << QStringLiteral("คอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: A: ชื่อ, B: ก่อนเรียน, D: รวม");
+        QTest::newRow("the file's numbering is not left out")
+            << fixture("numbered.csv") << 0 << QStringLiteral("คอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: B: ชื่อ - สกุล");
     }
     void thePreviewNamesTheColumnsLeft() {
+        QFETCH(QString, file);
         QFETCH(int, columnTakingNothing);
         QFETCH(QString, left);
         tenStudents();
         EntryScreen entry(singleGroupEntry(singleGroupChain()));
         QString shown;
-        open(entry, fixture("scores.ods"), [&](QWidget* w) {
+        open(entry, file, [&](QWidget* w) {
             auto* s = qobject_cast<FileOpenScreen*>(w);
             if (columnTakingNothing > 0) chooseColumn(s, columnTakingNothing, -1);
             shown = s->findChild<QLabel*>("Lbrows")->text();
