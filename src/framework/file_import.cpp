@@ -7,7 +7,6 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
@@ -21,7 +20,6 @@
 #include "framework/controls.h"
 #include "framework/entry_screen.h"
 #include "framework/grouped_header.h"
-#include "framework/guarded.h"
 #include "framework/platform.h"
 #include "framework/qt_texts.h"
 
@@ -30,7 +28,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("เปิดไฟล์ข้อมูล");
 // Rows the preview shows.
-constexpr int kPreviewRows = 12;
+constexpr int kPreviewRows = 6;
 
 DataFilePicker& filePicker() {
     static DataFilePicker p;
@@ -362,6 +360,22 @@ void FileOpenScreen::gridChosen() {
     refresh();
 }
 
+void FileOpenScreen::offerCount(QCheckBox* box, int index, qsizetype value, const QString& after, qsizetype& counted,
+                                QString& note) {
+    box->setVisible(index >= 0);
+    if (index >= 0) {
+        const chain::NumberField& f = entry_.config().counts[static_cast<size_t>(index)];
+        const QString label = QString::fromStdString(f.label).trimmed();
+        const bool allowed = value >= f.low && value <= f.high;
+        box->setText(QStringLiteral("ตั้ง%1เป็น %2 ").arg(label, grouped(value)) + after);
+        box->setEnabled(allowed);
+        if (value != counted) box->setChecked(allowed);  // a choice made stays while the file's figure does
+        if (!allowed)
+            note += QStringLiteral("\n%1กำหนดได้ %2-%3 จึงตั้งตามไฟล์ไม่ได้").arg(label, grouped(f.low), grouped(f.high));
+    }
+    counted = value;
+}
+
 void FileOpenScreen::refresh() {
     if (filling_) return;
     filling_ = true;
@@ -441,17 +455,8 @@ void FileOpenScreen::refresh() {
                                  : QStringLiteral("ข้อมูลในไฟล์มี %1 แถว").arg(grouped(fileRows)) +
                                        (choice_.headings ? QStringLiteral(" (ไม่นับแถวหัวตาราง)") : QString()) +
                                        QStringLiteral(" ตารางมี %1 แถว").arg(grouped(n));
-    count_->setVisible(ci >= 0 && fileRows != n && fileRows > 0);
-    if (count_->isVisibleTo(this)) {
-        const chain::NumberField& f = entry_.config().counts[static_cast<size_t>(ci)];
-        const QString label = QString::fromStdString(f.label).trimmed();
-        const bool allowed = fileRows >= f.low && fileRows <= f.high;
-        count_->setText(QStringLiteral("ตั้ง%1เป็น %2 ตามจำนวนแถวในไฟล์").arg(label, grouped(fileRows)));
-        count_->setEnabled(allowed);
-        if (fileRows != countedRows_) count_->setChecked(allowed);  // a choice made stays while the rows do
-        if (!allowed)
-            note += QStringLiteral("\n%1กำหนดได้ %2-%3 จึงตั้งตามไฟล์ไม่ได้").arg(label, grouped(f.low), grouped(f.high));
-    }
+    offerCount(count_, ci >= 0 && fileRows != n && fileRows > 0 ? ci : -1, fileRows, QStringLiteral("ตามจำนวนแถวในไฟล์"),
+               countedRows_, note);
     const ColumnsHeld held = columnsHeld(all, choice_.headings);
     // A grid of numbered columns (the items): their count may follow the file's columns of
     // numbers that no other column takes and that are not its numbering.
@@ -467,21 +472,11 @@ void FileOpenScreen::refresh() {
     }
     int seriesShown = 0;
     for (int c = 0; c < m.columnCount(); ++c) seriesShown += inSeries(c) ? 1 : 0;
-    series_->setVisible(si >= 0 && spare_ > 0 && spare_ != seriesShown);
-    if (series_->isVisibleTo(this)) {
-        const chain::NumberField& f = entry_.config().counts[static_cast<size_t>(si)];
-        const QString label = QString::fromStdString(f.label).trimmed();
-        const bool allowed = spare_ >= f.low && spare_ <= f.high;
-        series_->setText(QStringLiteral("ตั้ง%1เป็น %2 ตามจำนวนคอลัมน์ตัวเลขในไฟล์").arg(label, grouped(spare_)));
-        series_->setEnabled(allowed);
-        if (spare_ != countedSpare_) series_->setChecked(allowed);
-        if (!allowed)
-            note += QStringLiteral("\n%1กำหนดได้ %2-%3 จึงตั้งตามไฟล์ไม่ได้").arg(label, grouped(f.low), grouped(f.high));
-    }
-    countedSpare_ = spare_;
+    offerCount(series_, si >= 0 && spare_ > 0 && spare_ != seriesShown ? si : -1, spare_,
+               QStringLiteral("ตามจำนวนคอลัมน์ตัวเลขในไฟล์"), countedSpare_, note);
     // The file's columns that hold something and that no column takes, so that a column
-    // the grid lacks is seen before OK.
-    // The file's numbering, as the grid's number column, is not left out.
+    // the grid lacks is seen before OK; the file's numbering, as the grid's number column,
+    // is not left out.
     auto numbersRows = [&](int f) {
         if (held.numbering[static_cast<size_t>(f)]) return true;
         const QString heading = choice_.headings && f < all.front().size() ? simplified(all.front()[f]) : QString();
@@ -505,7 +500,6 @@ void FileOpenScreen::refresh() {
             note += QStringLiteral(" (ถ้าต้องการคอลัมน์เพิ่ม ให้ยกเลิก กด กำหนดค่า F7 แล้วแก้%1ก่อน)")
                         .arg(QString::fromStdString(entry_.config().counts[static_cast<size_t>(si)].label).trimmed());
     }
-    countedRows_ = fileRows;
     rowsNote_->setText(note);
     bool any = false;
     for (const int c : shownColumns_) any = any || choice_.fileColumn[static_cast<size_t>(c)] >= 0;

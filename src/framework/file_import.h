@@ -74,6 +74,9 @@ private:
     void sheetChosen();
     void gridChosen();
     void refresh();
+    // Offers count field `index` (-1: none) set to `value`, the file's rows or columns.
+    void offerCount(QCheckBox* box, int index, qsizetype value, const QString& after, qsizetype& counted,
+                    QString& note);
     bool takes(int column) const;
     const GridModel& model() const;
     // The count field that sizes the chosen grid, or -1; the one of its numbered columns.
