@@ -7,7 +7,6 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
@@ -21,7 +20,6 @@
 #include "framework/controls.h"
 #include "framework/entry_screen.h"
 #include "framework/grouped_header.h"
-#include "framework/guarded.h"
 #include "framework/platform.h"
 #include "framework/qt_texts.h"
 
@@ -30,7 +28,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("เปิดไฟล์ข้อมูล");
 // Rows the preview shows.
-constexpr int kPreviewRows = 12;
+constexpr int kPreviewRows = 6;
 
 DataFilePicker& filePicker() {
     static DataFilePicker p;
@@ -107,27 +105,50 @@ SheetFile readWithProgress(QWidget* parent, const QString& path) {
     return file;
 }
 
+namespace {
+
+// What a sheet's columns hold below the headings: numbers (a column of names holds none),
+// or the rows' own numbering 1, 2, 3 ... (as the grid's number column does).
+struct ColumnsHeld {
+    std::vector<bool> numbers, numbering;
+};
+
+ColumnsHeld columnsHeld(const QList<QStringList>& rows, bool headed) {
+    const size_t columns = static_cast<size_t>(widest(rows));
+    ColumnsHeld held{std::vector<bool>(columns, false), std::vector<bool>(columns, true)};
+    const qsizetype first = headed ? 1 : 0;
+    for (qsizetype r = first; r < rows.size(); ++r)
+        for (size_t f = 0; f < columns; ++f) {
+            const qsizetype at = static_cast<qsizetype>(f);
+            const QString cell = at < rows[r].size() ? rows[r][at].trimmed() : QString();
+            bool ok = false;
+            cell.toDouble(&ok);
+            if (ok) held.numbers[f] = true;
+            if (cell != QString::number(r - first + 1)) held.numbering[f] = false;
+        }
+    if (rows.size() - first < 2) held.numbering.assign(columns, false);  // one row numbers nothing
+    return held;
+}
+
+}  // namespace
+
 std::vector<int> defaultColumns(const GridModel& model, const std::function<bool(int)>& takes,
-                                const QList<QStringList>& rows, bool headed) {
+                                const QList<QStringList>& rows, bool headed,
+                                const std::map<std::string, int>& decided) {
     const QStringList headings = headed && !rows.isEmpty() ? rows.front() : QStringList{};
     const int fileColumns = static_cast<int>(widest(rows));
     std::vector<int> chosen(static_cast<size_t>(model.columnCount()), -1);
-    std::vector<bool> used(static_cast<size_t>(std::max(0, fileColumns)), false);
-    // The file columns that hold a number below the headings: a column of names is no
-    // score column's default. A column that numbers the rows 1, 2, 3 ... is the file's
-    // own numbering, as the grid's number column is, and no score column's either.
-    std::vector<bool> numbers(used.size(), false), numbering(used.size(), true);
-    const qsizetype first = headed ? 1 : 0;
-    for (qsizetype r = first; r < rows.size(); ++r)
-        for (int f = 0; f < fileColumns; ++f) {
-            const QString cell = f < rows[r].size() ? rows[r][f].trimmed() : QString();
-            bool ok = false;
-            cell.toDouble(&ok);
-            if (ok) numbers[static_cast<size_t>(f)] = true;
-            if (cell != QString::number(r - first + 1)) numbering[static_cast<size_t>(f)] = false;
+    // A column of names is no score column's default, nor is the file's own numbering.
+    const ColumnsHeld held = columnsHeld(rows, headed);
+    const std::vector<bool>& numbers = held.numbers;
+    std::vector<bool> used = held.numbering;
+    std::vector<bool> named(chosen.size(), false);
+    for (int c = 0; c < model.columnCount(); ++c)
+        if (const auto it = decided.find(model.column(c).field); it != decided.end()) {
+            chosen[static_cast<size_t>(c)] = it->second;
+            named[static_cast<size_t>(c)] = true;
+            if (it->second >= 0 && it->second < fileColumns) used[static_cast<size_t>(it->second)] = true;
         }
-    for (int f = 0; f < fileColumns && rows.size() - first > 1; ++f)
-        if (numbering[static_cast<size_t>(f)]) used[static_cast<size_t>(f)] = true;
     // A heading names a column when it is the column's header or its whole name, or,
     // failing that, when one holds the other ("ก่อนเรียน" and "คะแนนก่อนเรียน") and the
     // shorter is no mere number or letter.
@@ -135,7 +156,6 @@ std::vector<int> defaultColumns(const GridModel& model, const std::function<bool
     auto holds = [](const QString& a, const QString& b) {
         return std::min(a.size(), b.size()) >= 4 && (a.contains(b) || b.contains(a));
     };
-    std::vector<bool> named(chosen.size(), false);
     for (const auto& match : {std::function<bool(const QString&, const QString&)>(same), {holds}})
         for (int c = 0; c < model.columnCount(); ++c) {
             if (named[static_cast<size_t>(c)]) continue;
@@ -150,7 +170,7 @@ std::vector<int> defaultColumns(const GridModel& model, const std::function<bool
             }
         }
     for (int c = 0; c < model.columnCount(); ++c) {
-        if (!takes(c) || chosen[static_cast<size_t>(c)] >= 0) continue;
+        if (!takes(c) || named[static_cast<size_t>(c)] || chosen[static_cast<size_t>(c)] >= 0) continue;
         const bool text = model.column(c).text;
         for (int f = 0; f < fileColumns; ++f)
             if (!used[static_cast<size_t>(f)] && (text || numbers[static_cast<size_t>(f)])) {
@@ -259,6 +279,9 @@ FileOpenScreen::FileOpenScreen(EntryScreen& entry, const QString& fileName, cons
     count_ = new QCheckBox;
     count_->setObjectName("Chkcount");
     lay->addWidget(count_);
+    series_ = new QCheckBox;
+    series_->setObjectName("Chkseries");
+    lay->addWidget(series_);
 
     auto* buttons = new QHBoxLayout;
     ok_ = new cdprint(QStringLiteral("นำเข้า F8"));
@@ -275,6 +298,7 @@ FileOpenScreen::FileOpenScreen(EntryScreen& entry, const QString& fileName, cons
     connect(ok_, &QPushButton::clicked, this, [this] {
         choice_.headings = headings_->isChecked();
         choice_.setCount = count_->isVisible() && count_->isEnabled() && count_->isChecked();
+        choice_.seriesCount = series_->isVisible() && series_->isEnabled() && series_->isChecked() ? spare_ : -1;
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -293,12 +317,31 @@ bool FileOpenScreen::takes(int c) const {
     return !model().column(c).readOnly && !entry_.grid(choice_.grid)->isColumnHidden(c);
 }
 
-int FileOpenScreen::countIndex() const {
-    const chain::Entry& e = entry_.config();
-    const std::string& name = e.grids[static_cast<size_t>(choice_.grid)].count;
+namespace {
+
+// The position among the entry's count fields of the one of this name; -1: none.
+int countPosition(const chain::Entry& e, const std::string& name) {
     for (size_t i = 0; i < e.counts.size(); ++i)
         if (!name.empty() && e.counts[i].name == name) return static_cast<int>(i);
     return -1;
+}
+
+}  // namespace
+
+int FileOpenScreen::countIndex() const {
+    return countPosition(entry_.config(), entry_.config().grids[static_cast<size_t>(choice_.grid)].count);
+}
+
+int FileOpenScreen::seriesIndex() const {
+    return countPosition(entry_.config(), entry_.config().grids[static_cast<size_t>(choice_.grid)].series.count);
+}
+
+bool FileOpenScreen::inSeries(int c) const {
+    const std::string& prefix = entry_.config().grids[static_cast<size_t>(choice_.grid)].series.fieldPrefix;
+    const std::string& field = model().column(c).field;
+    return seriesIndex() >= 0 && field.size() > prefix.size() && field.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(field.begin() + static_cast<std::ptrdiff_t>(prefix.size()), field.end(),
+                       [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 QList<QStringList> FileOpenScreen::dataRows() const {
@@ -324,6 +367,22 @@ void FileOpenScreen::gridChosen() {
     choice_.fileColumn = defaultColumns(
         model(), [this](int c) { return takes(c); }, rows, choice_.headings);
     refresh();
+}
+
+void FileOpenScreen::offerCount(QCheckBox* box, int index, qsizetype value, const QString& after, qsizetype& counted,
+                                QString& note) {
+    box->setVisible(index >= 0);
+    if (index >= 0) {
+        const chain::NumberField& f = entry_.config().counts[static_cast<size_t>(index)];
+        const QString label = QString::fromStdString(f.label).trimmed();
+        const bool allowed = value >= f.low && value <= f.high;
+        box->setText(QStringLiteral("ตั้ง%1เป็น %2 ").arg(label, grouped(value)) + after);
+        box->setEnabled(allowed);
+        if (value != counted) box->setChecked(allowed);  // a choice made stays while the file's figure does
+        if (!allowed)
+            note += QStringLiteral("\n%1กำหนดได้ %2-%3 จึงตั้งตามไฟล์ไม่ได้").arg(label, grouped(f.low), grouped(f.high));
+    }
+    counted = value;
 }
 
 void FileOpenScreen::refresh() {
@@ -405,18 +464,51 @@ void FileOpenScreen::refresh() {
                                  : QStringLiteral("ข้อมูลในไฟล์มี %1 แถว").arg(grouped(fileRows)) +
                                        (choice_.headings ? QStringLiteral(" (ไม่นับแถวหัวตาราง)") : QString()) +
                                        QStringLiteral(" ตารางมี %1 แถว").arg(grouped(n));
-    count_->setVisible(ci >= 0 && fileRows != n && fileRows > 0);
-    if (count_->isVisibleTo(this)) {
-        const chain::NumberField& f = entry_.config().counts[static_cast<size_t>(ci)];
-        const QString label = QString::fromStdString(f.label).trimmed();
-        const bool allowed = fileRows >= f.low && fileRows <= f.high;
-        count_->setText(QStringLiteral("ตั้ง%1เป็น %2 ตามจำนวนแถวในไฟล์").arg(label, grouped(fileRows)));
-        count_->setEnabled(allowed);
-        if (fileRows != countedRows_) count_->setChecked(allowed);  // a choice made stays while the rows do
-        if (!allowed)
-            note += QStringLiteral("\n%1กำหนดได้ %2-%3 จึงตั้งตามไฟล์ไม่ได้").arg(label, grouped(f.low), grouped(f.high));
+    offerCount(count_, ci >= 0 && fileRows != n && fileRows > 0 ? ci : -1, fileRows, QStringLiteral("ตามจำนวนแถวในไฟล์"),
+               countedRows_, note);
+    const ColumnsHeld held = columnsHeld(all, choice_.headings);
+    // A grid of numbered columns (the items): their count may follow the file's columns of
+    // numbers that no other column takes and that are not its numbering.
+    const int si = seriesIndex();
+    spare_ = 0;
+    if (si >= 0) {
+        for (int f = 0; f < fileColumns; ++f) {
+            bool taken = false;
+            for (int c = 0; c < m.columnCount(); ++c)
+                taken = taken || (!inSeries(c) && choice_.fileColumn[static_cast<size_t>(c)] == f);
+            if (held.numbers[static_cast<size_t>(f)] && !held.numbering[static_cast<size_t>(f)] && !taken) ++spare_;
+        }
     }
-    countedRows_ = fileRows;
+    int seriesShown = 0;
+    for (int c = 0; c < m.columnCount(); ++c) seriesShown += inSeries(c) ? 1 : 0;
+    offerCount(series_, si >= 0 && spare_ > 0 && spare_ != seriesShown ? si : -1, spare_,
+               QStringLiteral("ตามจำนวนคอลัมน์ตัวเลขในไฟล์"), countedSpare_, note);
+    // The file's columns that hold something and that no column takes, so that a column
+    // the grid lacks is seen before OK; the file's numbering, as the grid's number column,
+    // is not left out.
+    auto numbersRows = [&](int f) {
+        if (held.numbering[static_cast<size_t>(f)]) return true;
+        const QString heading = choice_.headings && f < all.front().size() ? simplified(all.front()[f]) : QString();
+        for (int c = 0; c < m.columnCount() && !heading.isEmpty(); ++c)
+            if (m.column(c).readOnly && simplified(m.column(c).header) == heading) return true;
+        return false;
+    };
+    QStringList left;
+    for (int f = 0; f < fileColumns; ++f) {
+        if (std::find(choice_.fileColumn.begin(), choice_.fileColumn.end(), f) != choice_.fileColumn.end() ||
+            numbersRows(f))
+            continue;
+        const bool holds = std::any_of(rows.begin(), rows.end(),
+                                       [f](const QStringList& r) { return f < r.size() && !r[f].trimmed().isEmpty(); });
+        const QString heading = choice_.headings && f < all.front().size() ? all.front()[f].simplified() : QString();
+        if (holds) left << (heading.isEmpty() ? letters(f) : QStringLiteral("%1: %2").arg(letters(f), heading));
+    }
+    if (!left.isEmpty()) {
+        note += QStringLiteral("\nคอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: ") + left.join(QStringLiteral(", "));
+        if (si >= 0 && !series_->isVisibleTo(this))
+            note += QStringLiteral(" (ถ้าต้องการคอลัมน์เพิ่ม ให้ยกเลิก กด กำหนดค่า F7 แล้วแก้%1ก่อน)")
+                        .arg(QString::fromStdString(entry_.config().counts[static_cast<size_t>(si)].label).trimmed());
+    }
     rowsNote_->setText(note);
     bool any = false;
     for (const int c : shownColumns_) any = any || choice_.fileColumn[static_cast<size_t>(c)] >= 0;
@@ -478,11 +570,22 @@ void openDataFile(EntryScreen& entry) {
     }
     FileOpenScreen preview(entry, fileName, file, grid);
     if (entry.openChild(preview) != QDialog::Accepted) return;
-    const ImportChoice choice = preview.choice();
+    ImportChoice choice = preview.choice();
     const QList<QStringList> rows = preview.dataRows();
-    const std::string& count = entry.config().grids[static_cast<size_t>(choice.grid)].count;
-    if (choice.setCount && !entry.takeCount(count, rows.size())) return;
+    const chain::Grid& described = entry.config().grids[static_cast<size_t>(choice.grid)];
     GridView* view = entry.grid(choice.grid);
+    const auto takes = [view](int c) { return !view->gridModel()->column(c).readOnly && !view->isColumnHidden(c); };
+    if (choice.seriesCount >= 0) {
+        // The columns follow the file first; those chosen keep their file columns, the new
+        // ones take the file's next columns of numbers.
+        std::map<std::string, int> decided;
+        for (int c = 0; c < view->gridModel()->columnCount(); ++c)
+            if (takes(c)) decided[view->gridModel()->column(c).field] = choice.fileColumn[static_cast<size_t>(c)];
+        if (!entry.takeCount(described.series.count, choice.seriesCount)) return;
+        choice.fileColumn = defaultColumns(
+            *view->gridModel(), takes, file.sheets[static_cast<size_t>(choice.sheet)].rows, choice.headings, decided);
+    }
+    if (choice.setCount && !entry.takeCount(described.count, rows.size())) return;
     const PasteResult r = importRows(*view->gridModel(), rows, choice.fileColumn);
     if (!r.kept) return;  // err_hnd has said why; nothing of the file was kept
     const bool whole = r.notTakenCount == 0 && r.linesLeftOut == 0 && rows.size() >= view->gridModel()->rowCount();

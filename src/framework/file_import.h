@@ -7,6 +7,8 @@
 // same rule as typing, in one transaction, the same list of the cells not taken.
 #include <QString>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "framework/grid.h"
@@ -37,9 +39,10 @@ SheetFile readWithProgress(QWidget* parent, const QString& path);
 // anything (`takes`): by heading where the first of the file's `rows` is `headed` and its
 // headings name grid columns (the number column too, so that the file's own numbering is
 // not read as scores), the rest in order, a number column passing over columns that hold
-// no number (names).
+// no number (names). Columns `decided` (by field) keep the file column given (-1: none).
 std::vector<int> defaultColumns(const GridModel& model, const std::function<bool(int)>& takes,
-                                const QList<QStringList>& rows, bool headed);
+                                const QList<QStringList>& rows, bool headed,
+                                const std::map<std::string, int>& decided = {});
 
 // Writes a file's rows (headings left out) into the grid from its first row, grid column
 // c taking file column `fileColumn[c]`, through the grid's paste.
@@ -55,6 +58,7 @@ struct ImportChoice {
     bool headings = false;
     std::vector<int> fileColumn;  // for each model column of the grid; -1: takes nothing
     bool setCount = false;        // the count first follows the file's rows
+    qsizetype seriesCount = -1;   // the count of numbered columns to set first; -1: as it is
 };
 
 // The preview: nothing is written until its OK.
@@ -70,10 +74,15 @@ private:
     void sheetChosen();
     void gridChosen();
     void refresh();
+    // Offers count field `index` (-1: none) set to `value`, the file's rows or columns.
+    void offerCount(QCheckBox* box, int index, qsizetype value, const QString& after, qsizetype& counted,
+                    QString& note);
     bool takes(int column) const;
     const GridModel& model() const;
-    // The count field that sizes the chosen grid, or -1.
+    // The count field that sizes the chosen grid, or -1; the one of its numbered columns.
     int countIndex() const;
+    int seriesIndex() const;
+    bool inSeries(int column) const;
 
     EntryScreen& entry_;
     const SheetFile& file_;
@@ -83,6 +92,9 @@ private:
     QComboBox* grids_ = nullptr;
     QCheckBox* headings_ = nullptr;
     QCheckBox* count_ = nullptr;
+    QCheckBox* series_ = nullptr;
+    qsizetype spare_ = 0;          // the file's columns the numbered columns may take
+    qsizetype countedSpare_ = -1;  // what the numbered columns' choice was last set for
     lbitem* rowsNote_ = nullptr;
     QTableWidget* preview_ = nullptr;
     cdprint* ok_ = nullptr;

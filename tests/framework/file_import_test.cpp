@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "framework/file_import.h"
 #include "methods/experimental/single_group.h"
 #include "methods/validity_reliability/ioc.h"
+#include "methods/validity_reliability/item_analysis_chain.h"
 #include "support/ui.h"
 
 using namespace quelt;
@@ -243,6 +245,67 @@ private slots:
         QCOMPARE(column("stat1gr", "pre"), pre);
         QCOMPARE(column("stat1gr", "pos"), pos);
         QCOMPARE(messages.texts().join('\n').contains(said), true);
+    }
+
+    // Item analysis: students in rows, items in numbered columns whose count may follow
+    // the file's columns too.
+    void numberedColumnsFollowTheFile_data() {
+        QTest::addColumn<bool>("follow");
+        QTest::newRow("the items follow the file") << true;
+        QTest::newRow("the items stay") << false;
+    }
+    void numberedColumnsFollowTheFile() {
+        QFETCH(bool, follow);
+        const ItemAnalysisChain& c = testAnalysisChain();
+        Settings(ctx_->db).set(c.students.setting, std::int64_t{10});
+        Settings(ctx_->db).set(c.items.setting, std::int64_t{3});
+        Table(ctx_->db, c.table).resize(10, "idno");
+        const std::vector<Ints> before{column(c.table, "a4"), column(c.table, "a5")};
+        Messages said;
+        EntryScreen entry(itemAnalysisEntry(c));
+        open(entry, fixture("answers.csv"), accepting([follow](FileOpenScreen* s) {
+                 if (!follow) untick(s, "Chkseries");
+             }));
+        const std::int64_t items = follow ? 5 : 3;
+        QCOMPARE(Settings(ctx_->db).integer(c.items.setting), items);
+        QCOMPARE(Settings(ctx_->db).integer(c.students.setting), std::int64_t{6});
+        const std::vector<Ints> answers{
+            {1, 1, 0, 1, 1, 0}, {0, 1, 1, 1, 0, 0}, {1, 1, 1, 0, 1, 1}, {1, 0, 1, 1, 1, 1}, {0, 0, 1, 0, 1, 1}};
+        for (int i = 0; i < 5; ++i) {
+            const Ints kept = i < 3 ? Ints{}
+                                    : Ints(before[static_cast<size_t>(i - 3)].begin(),
+                                           before[static_cast<size_t>(i - 3)].begin() + 6);
+            QCOMPARE(column(c.table, "a" + std::to_string(i + 1)), i < items ? answers[static_cast<size_t>(i)] : kept);
+        }
+        QVERIFY2(said.texts().join('\n').contains(QStringLiteral("เข้าตารางแล้ว 6 แถว %1 ช่อง").arg(6 * items)),
+                 qPrintable(said.texts().join('\n')));
+    }
+
+    void thePreviewNamesTheColumnsLeft_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("columnTakingNothing");  // from 1; 0: none
+        QTest::addColumn<QString>("left");
+        QTest::newRow("the names and the totals")
+            << fixture("scores.ods") << 0 << QStringLiteral("คอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: A: ชื่อ, D: รวม");
+        QTest::newRow("and a column given up")
+            << fixture("scores.ods") << 1 << QStringLiteral("คอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: A: ชื่อ, B: ก่อนเรียน, D: รวม");
+        QTest::newRow("the file's numbering is not left out")
+            << fixture("numbered.csv") << 0 << QStringLiteral("คอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: B: ชื่อ - สกุล");
+    }
+    void thePreviewNamesTheColumnsLeft() {
+        QFETCH(QString, file);
+        QFETCH(int, columnTakingNothing);
+        QFETCH(QString, left);
+        tenStudents();
+        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        QString shown;
+        open(entry, file, [&](QWidget* w) {
+            auto* s = qobject_cast<FileOpenScreen*>(w);
+            if (columnTakingNothing > 0) chooseColumn(s, columnTakingNothing, -1);
+            shown = s->findChild<QLabel*>("Lbrows")->text();
+        });
+        QVERIFY2(shown.endsWith(left), qPrintable(shown));
+        QCOMPARE(column("stat1gr", "pre"), Ints(10, 1));  // closed without OK: nothing written
     }
 
     void aFileNotReadWritesNothing_data() {
