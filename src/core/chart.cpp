@@ -27,8 +27,11 @@ double shownValue(const results::Document& doc, const std::string& cell) {
 
 std::string leftOutNote(const std::vector<std::string>& names) {
     if (names.empty()) return {};
+    // The first few by name, so that the note stays a line or two under the chart.
+    constexpr size_t kNamed = 10;
     std::string note = "ค่าที่คำนวณไม่ได้จึงไม่แสดงในกราฟ: ";
-    for (size_t i = 0; i < names.size(); ++i) note += (i ? ", " : "") + names[i];
+    for (size_t i = 0; i < names.size() && i < kNamed; ++i) note += (i ? ", " : "") + names[i];
+    if (names.size() > kNamed) note += " และอีก " + std::to_string(names.size() - kNamed) + " รายการ";
     return note;
 }
 

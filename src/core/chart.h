@@ -114,7 +114,8 @@ struct ItemBar {
 Chart keptBars(std::string title, std::string yTitle, const std::vector<ItemBar>& items, std::string keptName,
                std::string otherName);
 
-// "ค่าที่คำนวณไม่ได้จึงไม่แสดงในกราฟ: " and the names, or "" when there are none.
+// "ค่าที่คำนวณไม่ได้จึงไม่แสดงในกราฟ: " and the names (the first ten, then how many more),
+// or "" when there are none.
 std::string leftOutNote(const std::vector<std::string>& names);
 
 }  // namespace quelt::chart

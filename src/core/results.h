@@ -80,7 +80,9 @@ struct GridSource {
     std::string table;
     std::vector<chain::Column> columns;
     std::vector<std::vector<Value>> rows;
-    int minimumHeight = 0;  // the rows it shows at least, in pixels; 0: the grid's own
+    // The height it asks for, in pixels (a display without the room for it beside the rest
+    // of the screen gives it less, down to three rows); 0: the grid's own.
+    int minimumHeight = 0;
 };
 
 struct Table {

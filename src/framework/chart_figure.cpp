@@ -43,8 +43,13 @@ QColor seriesColour(size_t i, bool kept) {
 
 const QColor kReference(0x40, 0x40, 0x40);
 
-// The value axis's range: the chart's own, else the values' with room above and below.
-std::pair<double, double> valueRange(const chart::Chart& c) {
+// The value axis's range: the chart's own, else the values' with room above and below; a
+// value beyond the chart's own range widens it (an error bar below 0), so nothing is cut.
+struct Range {
+    double from, to;
+    bool asDescribed;
+};
+Range valueRange(const chart::Chart& c) {
     double low = 0, high = 0;
     bool any = false;
     auto take = [&](double v) {
@@ -66,7 +71,9 @@ std::pair<double, double> valueRange(const chart::Chart& c) {
     if (!any) high = 1;
     if (high == low) high = low + 1;
     const double room = (high - low) * 0.08;
-    return {c.yFrom ? *c.yFrom : low - room, c.yTo ? *c.yTo : high + room};
+    const double from = c.yFrom ? std::min(*c.yFrom, low) : low - room;
+    const double to = c.yTo ? std::max(*c.yTo, high) : high + room;
+    return {from, to, c.yFrom && c.yTo && from == *c.yFrom && to == *c.yTo};
 }
 
 // Ticks at a round step of the axis's range, labelled with as many decimals as the step needs.
@@ -196,10 +203,9 @@ ChartFigure::ChartFigure(const chart::Chart& c) : chart_(new QChart) {
 
     QAbstractAxis* x = nullptr;
     auto* y = new QValueAxis;
-    const auto [low, high] = valueRange(c);
-    y->setRange(low, high);
-    if (!c.yFrom || !c.yTo) y->applyNiceNumbers();
-    if (c.yFrom && low < y->min()) y->setMin(low);
+    const Range range = valueRange(c);
+    y->setRange(range.from, range.to);
+    if (!range.asDescribed) y->applyNiceNumbers();
     roundTicks(y);
     styleAxis(y, c.yTitle);
     double xLow = 0, xHigh = 0;

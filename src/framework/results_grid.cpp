@@ -174,4 +174,18 @@ ResultsCopy ResultsGrid::copy() const {
     return out;
 }
 
+void ResultsGrid::askHeight(int height) {
+    asked_ = height;
+    const int threeRows = 3 * verticalHeader()->defaultSectionSize() + horizontalHeader()->sizeHint().height() +
+                          2 * frameWidth() + horizontalScrollBar()->sizeHint().height();
+    setMinimumHeight(std::min(height, threeRows));
+    updateGeometry();
+}
+
+QSize ResultsGrid::sizeHint() const {
+    QSize s = QTableView::sizeHint();
+    if (asked_ > s.height()) s.setHeight(asked_);
+    return s;
+}
+
 }  // namespace quelt::ui

@@ -76,6 +76,10 @@ public:
     }
     // The visible columns' headings (group caption first) and every row, as shown.
     ResultsCopy copy() const;
+    // The height it asks for; on a display without the room for it beside the rest of its
+    // screen it gives way, down to three rows.
+    void askHeight(int height);
+    QSize sizeHint() const override;
 
 private:
     void build();
@@ -88,6 +92,7 @@ private:
     ResultsGridModel* model_;
     GroupedHeader* header_;
     int widest_ = -1;  // the display's room
+    int asked_ = 0;
 };
 
 }  // namespace quelt::ui

@@ -206,7 +206,7 @@ void ResultsScreen::addTable(const results::Table& t) {
         const results::GridSource& g = t.grid;
         auto* grid = g.table.empty() ? new ResultsGrid(g.columns, g.rows, this, q(g.name))
                                      : new ResultsGrid(context()->db, g.table, g.columns, {}, this, q(g.name));
-        if (g.minimumHeight > 0) grid->setMinimumHeight(g.minimumHeight);
+        if (g.minimumHeight > 0) grid->askHeight(g.minimumHeight);
         into_->addWidget(grid, 1);  // the grid takes the height the screen has to spare
         return;
     }

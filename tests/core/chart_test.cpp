@@ -114,4 +114,11 @@ TEST(Chart, KeptItemsStandInTheirOwnSeriesAndAnItemWithoutAValueIsNamed) {
     EXPECT_EQ(c.series[0].values, (std::vector<double>{0.5, 0, 0}));
     EXPECT_EQ(c.series[1].values, (std::vector<double>{0, 0.9, 0}));
     EXPECT_EQ(c.note, "ค่าที่คำนวณไม่ได้จึงไม่แสดงในกราฟ: ข้อ 3");
+
+    // Many left out: the note names the first ten and counts the rest.
+    std::vector<chart::ItemBar> none;
+    for (int i = 1; i <= 14; ++i) none.push_back({std::to_string(i), chart::kLeftOut, false});
+    const std::string note = chart::keptBars("ข้อ", "p", none, "ใช้ได้", "ปรับปรุง").note;
+    EXPECT_NE(note.find("ข้อ 10 และอีก 4 รายการ"), std::string::npos) << note;
+    EXPECT_EQ(note.find("ข้อ 11"), std::string::npos);
 }

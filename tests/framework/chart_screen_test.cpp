@@ -15,6 +15,7 @@
 #include <QLineSeries>
 #include <QMimeData>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPrintPreviewWidget>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -269,6 +270,10 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
         QCOMPARE(test::pdfPages(pdf), 1);
         if (!test::havePoppler()) QSKIP("pdftotext is not installed");
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished(20000));
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("(A4)")));
         const QString text = test::pdfText(pdf);
         QVERIFY2(text.contains(QStringLiteral("ภาพที่ 1 คะแนนเฉลี่ย")), qPrintable(text));
     }

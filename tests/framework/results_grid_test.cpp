@@ -1,11 +1,15 @@
 // The read-only results grid: cells as described, captions over groups, columns shown by
 // a setting, the rows chosen.
+#include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include "data/settings.h"
 #include "data/table.h"
 #include "framework/grouped_header.h"
 #include "framework/results_grid.h"
+#include "framework/results_screen.h"
 #include "support/ui.h"
 
 using namespace quelt;
@@ -126,6 +130,38 @@ private slots:
         QCOMPARE(filtered.resultsModel()->rowCount(), 2);
         ResultsGrid limited(program.db, "iocioa", iocColumns(), {{}, 3});
         QCOMPARE(limited.resultsModel()->rowCount(), 3);
+    }
+
+    void askedHeight_data() {
+        QTest::addColumn<int>("asked");
+        QTest::newRow("room for it") << 160;
+        QTest::newRow("more than the display has") << 2000;
+    }
+    // A results grid gets the height its document asks for where the display has the room
+    // beside the rest of the screen; where it has not, the grid gives way, down to three
+    // rows, so that the screen stays on the display and nothing lies over the lines.
+    void askedHeight() {
+        QFETCH(int, asked);
+        test::FreshProgram program;
+        fill(program.db);
+        results::Document d;
+        d.objectName = "fgrid";
+        results::Table grid;
+        grid.kind = results::TableKind::Grid;
+        grid.grid = {"Grid1", "iocioa", iocColumns(), {}, asked};
+        d.blocks.push_back(grid);
+        for (int i = 1; i <= 6; ++i)
+            d.sentence("Lbnote" + std::to_string(i), "ข้อสรุปของผลการวิเคราะห์ บรรทัดที่ " + std::to_string(i));
+        d.buttons = {{{"Cd1", "จบ Esc", "Esc"}, {}}};
+        ResultsScreen screen(d, nullptr);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        auto* g = screen.findChild<ResultsGrid*>("Grid1");
+        const QRect room = screen.screen()->availableGeometry();
+        QVERIFY2(room.contains(screen.frameGeometry()), qPrintable(QString::number(screen.height())));
+        QVERIFY(g->height() >= std::min(asked, 3 * g->verticalHeader()->defaultSectionSize()));
+        if (asked < room.height() / 2) QVERIFY(g->height() >= asked);
+        QVERIFY(g->geometry().bottom() < screen.findChild<QLabel*>("Lbnote1")->geometry().top());
     }
 };
 
