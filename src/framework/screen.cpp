@@ -90,21 +90,8 @@ void Screen::fitWrappedLines() {
     if (!l || !s) return;
     int need = height();
     if (l->hasHeightForWidth()) need = std::max(need, l->totalHeightForWidth(width()));
-    // More than the room: the grids give up the least height they were given, down to a
-    // few rows, rather than lie over what stands under them.
-    int excess = need - roomHeight();
-    for (QTableView* t : findChildren<QTableView*>()) {
-        if (excess <= 0 || !t->isVisibleTo(this)) continue;
-        const int least = t->horizontalHeader()->height() + 3 * t->verticalHeader()->defaultSectionSize();
-        const int give = std::min(excess, t->minimumHeight() - least);
-        if (give <= 0) continue;
-        t->setMinimumHeight(t->minimumHeight() - give);
-        excess -= give;
-        need -= give;
-        l->activate();
-    }
     need = std::min(need + rowsLacking(), roomHeight());
-    if (need != height()) resize(width(), need);
+    if (need > height()) resize(width(), need);
 }
 
 int Screen::roomHeight() const {
