@@ -242,16 +242,7 @@ ChartPrintScreen::ChartPrintScreen(const chart::Chart& c, const QString& caption
                 job.print();
                 return;
             }
-            hide();
-            struct Back {
-                QWidget* s;
-                ~Back() {
-                    s->show();
-                    s->raise();
-                    s->activateWindow();
-                }
-            } back{this};
-            job.preview(this);
+            job.previewHiding(this);
         });
         if (!b.tooltip.empty()) c->setToolTip(q(b.tooltip));
     }

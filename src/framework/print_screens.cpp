@@ -208,16 +208,7 @@ void PrintPanel::preview(QWidget* host, const std::string& chosenTemplate) {
         handOverLines();
         job.addPage(q(templateName), PrintBuffer(c->db).lines(), c->dta);
     }
-    host->hide();
-    struct Back {
-        QWidget* s;
-        ~Back() {
-            s->show();
-            s->raise();
-            s->activateWindow();
-        }
-    } back{host};
-    job.preview(host);
+    job.previewHiding(host);
 }
 
 bool PrintPanel::printAll(QWidget* host, const std::string& chosenTemplate) {

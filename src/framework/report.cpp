@@ -262,6 +262,19 @@ void ReportJob::print() {
     }
 }
 
+void ReportJob::previewHiding(QWidget* screen) {
+    screen->hide();
+    struct Back {
+        QWidget* s;
+        ~Back() {
+            s->show();
+            s->raise();
+            s->activateWindow();
+        }
+    } back{screen};
+    preview(screen);
+}
+
 void ReportJob::preview(QWidget* parent) {
     if (pages_.empty()) return;
     if (sinkSetting()) {

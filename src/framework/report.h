@@ -218,6 +218,8 @@ public:
     // printout as one PDF file ("บันทึกเป็นไฟล์ PDF"); it opens none of the toolkit's
     // printer or page-setup dialogs (the template fixes paper and orientation).
     void preview(QWidget* parent);
+    // The preview, with `screen` hidden while it is open and shown again, on top, after.
+    void previewHiding(QWidget* screen);
     // Writes every page of the printout (allPages, else the job's own) to one PDF file,
     // after asking where; says in Thai when the file cannot be written.
     void savePrintout(QWidget* parent);
