@@ -76,6 +76,12 @@ public:
     }
     // The visible columns' headings (group caption first) and every row, as shown.
     ResultsCopy copy() const;
+    // The record (1 is the first row) the user picked: the current row, the first when
+    // none is current.
+    int pickedRecord() const {
+        const QModelIndex current = currentIndex();
+        return current.isValid() ? current.row() + 1 : 1;
+    }
 
 private:
     void build();
