@@ -125,6 +125,18 @@ void DefineValues::start() {
     }
 }
 
+bool DefineValues::take(const std::string& name, std::int64_t count) {
+    for (size_t i = 0; i < counts_.size(); ++i) {
+        if (counts_[i].field->name != name) continue;
+        dta()[counts_[i].field->slot] = static_cast<double>(boxValue(counts_[i].box));
+        setDefining(true);
+        counts_[i].box->setText(QString::number(count));
+        fieldLeft(true, static_cast<int>(i));
+        return value(name) == count;
+    }
+    throw std::logic_error("no count field \"" + name + "\"");
+}
+
 void DefineValues::setDefining(bool defining) {
     defining_ = defining;
     for (const std::vector<NumberBox>* boxes : {&counts_, &fullScores_})

@@ -61,6 +61,9 @@ public:
     bool defining() const { return defining_; }
     // The mode starts: the fields and options on, the first field ready for typing.
     void start();
+    // Sets the count field of this name as if typed and left in the mode (its range, its
+    // warning, the change it causes); answers whether it holds `count` now.
+    bool take(const std::string& name, std::int64_t count);
 
 private:
     struct NumberBox {
