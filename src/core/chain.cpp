@@ -27,8 +27,6 @@ const NumberField& Entry::field(const std::string& name) const {
     return *f;
 }
 
-bool Entry::isCount(const std::string& name) const { return findField(counts, name) != nullptr; }
-
 void checkFieldNames(const Entry& entry) {
     auto in = [&entry](const std::vector<NumberField>& fields, const std::string& name, const char* what) {
         if (!findField(fields, name))

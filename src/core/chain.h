@@ -118,10 +118,6 @@ struct Grid {
     // Before the results open, the first row that passes a sum bound stops them with this
     // message (stop icon) and becomes the current row. Empty: no check.
     std::string overTitle, overText;
-    bool readOnly = false;  // shown, never typed: whole, decimal and text columns as stored
-    // The table keeps this many numbered rows: before the count changes, any that a pack
-    // removed are made again, hidden, with their numbers.
-    int keepRows = 0;
 };
 
 // The grid's number column: its field under its header.
@@ -156,11 +152,6 @@ struct Button {
     std::string name, caption, key;  // key: "F6", "Esc"
 };
 
-// What opening and closing an entry screen does beside showing it.
-struct Lifecycle {
-    bool packsOnClose = true;  // rows beyond N go for good when the screen closes
-};
-
 struct Entry {
     std::string objectName, caption, heading, helpTopic;
     std::string section = "กำหนดข้อมูล";  // the group around the fields
@@ -169,15 +160,10 @@ struct Entry {
     std::vector<NumberField> counts, fullScores;
     std::vector<OptionField> options;
     std::vector<Grid> grids;
-    Lifecycle lifecycle;
-    // Further buttons, after `define`; the screen gives each its action. Like `show`, they
-    // are off in define-values mode. A `show` without a name: the screen has none.
-    std::vector<Button> commands = {};
 
     // The count or full-score field of this name; std::logic_error when there is none,
     // so that a misspelt name in a description fails its tests.
     const NumberField& field(const std::string& name) const;
-    bool isCount(const std::string& name) const;
 };
 
 // Resolves every field name the description refers to (a column's full score, a grid's,

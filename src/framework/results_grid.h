@@ -80,6 +80,12 @@ public:
     // screen it gives way, down to three rows.
     void askHeight(int height);
     QSize sizeHint() const override;
+    // The record (1 is the first row) the user picked: the current row, the first when
+    // none is current.
+    int pickedRecord() const {
+        const QModelIndex current = currentIndex();
+        return current.isValid() ? current.row() + 1 : 1;
+    }
 
 private:
     void build();

@@ -73,13 +73,6 @@ std::vector<workbook::DataGrid> entryData(const EntryScreen& entry) {
                 g.columns.push_back({column.group.toStdString(), column.header.toStdString(), column.text});
             }
             g.rows = shownRows(*typed, columns);
-        } else if (const ResultsGrid* shown = entry.shownGrid(index)) {
-            const std::vector<int> columns = shownColumns(*shown);
-            for (const int c : columns) {
-                const chain::Column& column = shown->resultsModel()->column(c);
-                g.columns.push_back({column.group, column.header, column.kind == chain::ColumnKind::Text});
-            }
-            g.rows = shownRows(*shown, columns);
         }
         grids.push_back(std::move(g));
     }

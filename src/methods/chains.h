@@ -3,6 +3,7 @@
 // The method chains, each with its dispatcher code, for the shell to register. Each
 // chain's screens file registers its openers itself (`ChainScreens`), so the list of
 // chains is the registry's alone (methods/registry.h).
+#include <initializer_list>
 #include <vector>
 
 #include "framework/entry_screen.h"
@@ -24,6 +25,14 @@ struct ChainScreens {
 template <class Results, class... Described>
 ChainOpener chainOpener(int code, const Described*... described) {
     return EntryScreen::opener<Results>(code, registeredChain(code)->entry, described...);
+}
+
+// The openers of several configurations of one chain, each given its own data.
+template <class Results, class Chain>
+std::vector<ChainOpener> chainOpeners(std::initializer_list<const Chain*> configurations) {
+    std::vector<ChainOpener> out;
+    for (const Chain* c : configurations) out.push_back(chainOpener<Results>(c->code, c));
+    return out;
 }
 
 }  // namespace quelt::ui

@@ -14,10 +14,7 @@ ItemStatsResultsScreen::ItemStatsResultsScreen(const ItemStatsChain& chain, Entr
 }
 
 std::vector<ChainOpener> itemStatsChains() {
-    std::vector<ChainOpener> out;
-    for (const ItemStatsChain* c : {&beforeAfterItemsChain(), &boysGirlsItemsChain()})
-        out.push_back(chainOpener<ItemStatsResultsScreen>(c->code, c));
-    return out;
+    return chainOpeners<ItemStatsResultsScreen>({&beforeAfterItemsChain(), &boysGirlsItemsChain()});
 }
 
 const ChainScreens registered(&itemStatsChains);

@@ -74,6 +74,11 @@ const E1E2SummaryTexts& e1e2SummaryTexts() {
         .cannotFile =
             "จัดเก็บไม่ได้ เพราะค่าสถิติบางค่าของหน่วยนี้หาไม่ได้หรือยาวเกินช่อง "
             "กรุณาตรวจสอบคะแนนที่ป้อนไว้ แล้วหาค่าสถิติใหม่",
+        .file = {"Cd6", "คลิกที่ช่องรายการที่ แล้วคลิกปุ่มคำสั่งนี้เพื่อจัดเก็บ ค่าสถิติ F12", "F12"},
+        .zero = {"Cd1", "ปรับทุกรายการ ป็นศูนย์ F5", "F5"},
+        .printE1E2 = {"Cd2", "พิมพ์สรุป E1/E2 - F8", "F8"},
+        .printCv = {"Cd3", "พิมพ์สรุป C.V. , E.I. , t - F9", "F9"},
+        .chart = {"Cdchart", "กราฟ F10", "F10"},
     };
     return t;
 }
@@ -93,8 +98,6 @@ chain::Entry e1e2FilingEntry() {
     g.table = "sume1e2";
     g.numberHeader = "รายการที่";
     g.count = "Txtdata1";
-    g.readOnly = true;
-    g.keepRows = kSummaryUnits;
     auto column = [](std::string header, std::string field, chain::ColumnKind kind, int decimals = 0) {
         chain::Column col;
         col.header = std::move(header);
@@ -117,15 +120,8 @@ chain::Entry e1e2FilingEntry() {
                  column("E1", "e1", K::Decimal, 2),
                  column("E2", "e2", K::Decimal, 2)};
     e.grids = {g};
-    e.show = {};
     e.end = {"Cd4", "จบ Esc", "Esc"};
     e.define = {"Cd5", "กำหนดค่า F7", "F7"};
-    e.commands = {{"Cd6", "คลิกที่ช่องรายการที่ แล้วคลิกปุ่มคำสั่งนี้เพื่อจัดเก็บ ค่าสถิติ F12", "F12"},
-                  {"Cd1", "ปรับทุกรายการ ป็นศูนย์ F5", "F5"},
-                  {"Cd2", "พิมพ์สรุป E1/E2 - F8", "F8"},
-                  {"Cd3", "พิมพ์สรุป C.V. , E.I. , t - F9", "F9"},
-                  {"Cdchart", "กราฟ F10", "F10"}};
-    e.lifecycle.packsOnClose = false;
     return e;
 }
 

@@ -33,13 +33,16 @@ struct E1E2SummaryTexts {
     std::string fileQuestion;         // followed by the row's number
     std::string zeroQuestion, zeroTitle;
     std::string cannotFile;  // why a unit with a value not computed is not filed
+    // The buttons under the grid, in this order.
+    chain::Button file, zero, printE1E2, printCv, chart;
 };
 
 const E1E2SummaryTexts& e1e2SummaryTexts();
 
-// The filing screen fe1e2_6: the number of units, the read-only grid of the 36 numbered
-// rows, its buttons (Cd6 file, Cd1 zero, Cd2 and Cd3 print, Cd4 end, Cd5 define). It
-// leaves the toolbar as it is and packs nothing on closing.
+// The filing screen fe1e2_6: the number of units and the read-only grid of the 36
+// numbered rows (the first k of them shown), with its end (Cd4) and define (Cd5) buttons;
+// the further buttons are the texts'. It leaves the toolbar as it is and packs nothing
+// on closing.
 chain::Entry e1e2FilingEntry();
 
 // Slots of the two summary printouts.

@@ -19,10 +19,7 @@ SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain
 }
 
 std::vector<ChainOpener> singleGroupChains() {
-    std::vector<ChainOpener> out;
-    for (const SingleGroupChain* c : {&singleGroupChain(), &attitudeChain()})
-        out.push_back(chainOpener<SingleGroupResultsScreen>(c->code, c));
-    return out;
+    return chainOpeners<SingleGroupResultsScreen>({&singleGroupChain(), &attitudeChain()});
 }
 
 const ChainScreens registered(&singleGroupChains);

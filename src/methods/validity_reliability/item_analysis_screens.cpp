@@ -20,10 +20,7 @@ ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& ch
 }
 
 std::vector<ChainOpener> itemAnalysisChains() {
-    std::vector<ChainOpener> out;
-    for (const ItemAnalysisChain* c : {&testAnalysisChain(), &scaleAnalysisChain()})
-        out.push_back(chainOpener<ItemAnalysisResultsScreen>(c->code, c));
-    return out;
+    return chainOpeners<ItemAnalysisResultsScreen>({&testAnalysisChain(), &scaleAnalysisChain()});
 }
 
 const ChainScreens registered(&itemAnalysisChains);

@@ -27,9 +27,8 @@ Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry)
 }
 
 std::vector<ChainOpener> reliabilityChains() {
-    std::vector<ChainOpener> out;
-    for (const CorrelationChain* c : correlationChains())
-        out.push_back(chainOpener<CorrelationResultsScreen>(c->code, c));
+    std::vector<ChainOpener> out =
+        chainOpeners<CorrelationResultsScreen>({&testRetestChain(), &parallelFormsChain(), &splitHalfChain()});
     out.push_back(chainOpener<Kr21ResultsScreen>(kr21Chain().code));
     return out;
 }
