@@ -391,6 +391,39 @@ void FileOpenScreen::refresh() {
     const QList<QStringList>& all = file_.sheets[static_cast<size_t>(choice_.sheet)].rows;
     const QList<QStringList> rows = dataRows();
     const int fileColumns = static_cast<int>(widest(all));
+    fillPreview(all, rows, fileColumns);
+    fitPreview();
+    QString note = countsNote(all, rows, fileColumns);
+    note += leftColumnsNote(all, rows, fileColumns);
+    rowsNote_->setText(note);
+    bool any = false;
+    for (const int c : shownColumns_) any = any || choice_.fileColumn[static_cast<size_t>(c)] >= 0;
+    ok_->setEnabled(any && !rows.isEmpty());
+    filling_ = false;
+}
+
+QComboBox* FileOpenScreen::columnBox(size_t j, const QList<QStringList>& all, int fileColumns) {
+    const int c = shownColumns_[j];
+    auto* box = new QComboBox;
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(model().column(c).text ? 16 : 6);
+    box->setObjectName(QStringLiteral("Cbcolumn%1").arg(j + 1));
+    box->addItem(QStringLiteral("(ไม่นำเข้า)"), -1);
+    for (int f = 0; f < fileColumns; ++f) {
+        const QString name = choice_.headings && f < all.front().size() && !all.front()[f].isEmpty()
+                                 ? QStringLiteral("%1: %2").arg(letters(f), all.front()[f].simplified())
+                                 : QStringLiteral("คอลัมน์ %1").arg(letters(f));
+        box->addItem(name, f);
+    }
+    box->setCurrentIndex(choice_.fileColumn[static_cast<size_t>(c)] + 1);
+    connect(box, &QComboBox::currentIndexChanged, this, [this, c, box] {
+        choice_.fileColumn[static_cast<size_t>(c)] = box->currentData().toInt();
+        QTimer::singleShot(0, this, [this] { refresh(); });  // not while the box's own signal runs
+    });
+    return box;
+}
+
+void FileOpenScreen::fillPreview(const QList<QStringList>& all, const QList<QStringList>& rows, int fileColumns) {
     const GridModel& m = model();
     preview_->setRowCount(0);  // the boxes of the columns go with their row
     preview_->setColumnCount(static_cast<int>(shownColumns_.size()));
@@ -408,23 +441,7 @@ void FileOpenScreen::refresh() {
     preview_->setVerticalHeaderLabels(numbers);
     for (size_t j = 0; j < shownColumns_.size(); ++j) {
         const int c = shownColumns_[j];
-        auto* box = new QComboBox;
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(m.column(c).text ? 16 : 6);
-        box->setObjectName(QStringLiteral("Cbcolumn%1").arg(j + 1));
-        box->addItem(QStringLiteral("(ไม่นำเข้า)"), -1);
-        for (int f = 0; f < fileColumns; ++f) {
-            const QString name = choice_.headings && f < all.front().size() && !all.front()[f].isEmpty()
-                                     ? QStringLiteral("%1: %2").arg(letters(f), all.front()[f].simplified())
-                                     : QStringLiteral("คอลัมน์ %1").arg(letters(f));
-            box->addItem(name, f);
-        }
-        box->setCurrentIndex(choice_.fileColumn[static_cast<size_t>(c)] + 1);
-        connect(box, &QComboBox::currentIndexChanged, this, [this, c, box] {
-            choice_.fileColumn[static_cast<size_t>(c)] = box->currentData().toInt();
-            QTimer::singleShot(0, this, [this] { refresh(); });  // not while the box's own signal runs
-        });
-        preview_->setCellWidget(0, static_cast<int>(j), box);
+        preview_->setCellWidget(0, static_cast<int>(j), columnBox(j, all, fileColumns));
         const int f = choice_.fileColumn[static_cast<size_t>(c)];
         const GridColumn& col = m.column(c);
         for (int r = 0; r < shownRows; ++r) {
@@ -444,6 +461,9 @@ void FileOpenScreen::refresh() {
             preview_->setItem(1 + r, static_cast<int>(j), item);
         }
     }
+}
+
+void FileOpenScreen::fitPreview() {
     // As wide as its columns, up to the display's room; as tall as its rows.
     std::vector<int> widths;
     for (int j = 0; j < preview_->columnCount(); ++j)
@@ -457,6 +477,10 @@ void FileOpenScreen::refresh() {
     preview_->setFixedWidth(std::min(wide, contentRoom()));
     preview_->setFixedHeight(preview_->horizontalHeader()->sizeHint().height() + preview_->verticalHeader()->length() +
                              frame + (wide > contentRoom() ? bar : 0));
+}
+
+QString FileOpenScreen::countsNote(const QList<QStringList>& all, const QList<QStringList>& rows, int fileColumns) {
+    const GridModel& m = model();
     // The rows: as many as the grid has, or the count set to the file's rows.
     const int ci = countIndex();
     const qsizetype n = m.rowCount(), fileRows = rows.size();
@@ -483,6 +507,13 @@ void FileOpenScreen::refresh() {
     for (int c = 0; c < m.columnCount(); ++c) seriesShown += inSeries(c) ? 1 : 0;
     offerCount(series_, si >= 0 && spare_ > 0 && spare_ != seriesShown ? si : -1, spare_,
                QStringLiteral("ตามจำนวนคอลัมน์ตัวเลขในไฟล์"), countedSpare_, note);
+    return note;
+}
+
+QString FileOpenScreen::leftColumnsNote(const QList<QStringList>& all, const QList<QStringList>& rows,
+                                        int fileColumns) const {
+    const GridModel& m = model();
+    const ColumnsHeld held = columnsHeld(all, choice_.headings);
     // The file's columns that hold something and that no column takes, so that a column
     // the grid lacks is seen before OK; the file's numbering, as the grid's number column,
     // is not left out.
@@ -503,17 +534,13 @@ void FileOpenScreen::refresh() {
         const QString heading = choice_.headings && f < all.front().size() ? all.front()[f].simplified() : QString();
         if (holds) left << (heading.isEmpty() ? letters(f) : QStringLiteral("%1: %2").arg(letters(f), heading));
     }
-    if (!left.isEmpty()) {
-        note += QStringLiteral("\nคอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: ") + left.join(QStringLiteral(", "));
-        if (si >= 0 && !series_->isVisibleTo(this))
-            note += QStringLiteral(" (ถ้าต้องการคอลัมน์เพิ่ม ให้ยกเลิก กด กำหนดค่า F7 แล้วแก้%1ก่อน)")
-                        .arg(QString::fromStdString(entry_.config().counts[static_cast<size_t>(si)].label).trimmed());
-    }
-    rowsNote_->setText(note);
-    bool any = false;
-    for (const int c : shownColumns_) any = any || choice_.fileColumn[static_cast<size_t>(c)] >= 0;
-    ok_->setEnabled(any && fileRows > 0);
-    filling_ = false;
+    if (left.isEmpty()) return {};
+    QString note = QStringLiteral("\nคอลัมน์ของไฟล์ที่ไม่ได้นำเข้า: ") + left.join(QStringLiteral(", "));
+    const int si = seriesIndex();
+    if (si >= 0 && !series_->isVisibleTo(this))
+        note += QStringLiteral(" (ถ้าต้องการคอลัมน์เพิ่ม ให้ยกเลิก กด กำหนดค่า F7 แล้วแก้%1ก่อน)")
+                    .arg(QString::fromStdString(entry_.config().counts[static_cast<size_t>(si)].label).trimmed());
+    return note;
 }
 
 // ---- From the button ------------------------------------------------------------------

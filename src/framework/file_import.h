@@ -74,6 +74,14 @@ private:
     void sheetChosen();
     void gridChosen();
     void refresh();
+    // The steps of a refresh: the table of the first rows as they will be read, under a
+    // box per grid column naming the file column it takes; its size; the note of the rows
+    // and counts (with the offers to set them); the note of the file columns nothing takes.
+    QComboBox* columnBox(size_t shown, const QList<QStringList>& all, int fileColumns);
+    void fillPreview(const QList<QStringList>& all, const QList<QStringList>& rows, int fileColumns);
+    void fitPreview();
+    QString countsNote(const QList<QStringList>& all, const QList<QStringList>& rows, int fileColumns);
+    QString leftColumnsNote(const QList<QStringList>& all, const QList<QStringList>& rows, int fileColumns) const;
     // Offers count field `index` (-1: none) set to `value`, the file's rows or columns.
     void offerCount(QCheckBox* box, int index, qsizetype value, const QString& after, qsizetype& counted,
                     QString& note);
