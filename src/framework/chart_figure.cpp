@@ -188,6 +188,55 @@ void addPoints(QChart* chart, const chart::Chart& c, QAbstractAxis* x, QAbstract
     }
 }
 
+// The chart's axis across: its categories, or a value axis over its points' x on round
+// ticks; `low` and `high` take its ends.
+QAbstractAxis* acrossAxis(const chart::Chart& c, double& low, double& high) {
+    if (c.kind == chart::Kind::Categories) {
+        auto* categories = new QBarCategoryAxis;
+        QStringList names;
+        for (const std::string& n : c.categories) names << q(n);
+        categories->append(names);
+        // Many items: the labels stand across, so that each keeps its place.
+        if (names.size() > 25) categories->setLabelsAngle(-90);
+        low = -0.5;
+        high = static_cast<double>(c.categories.size()) - 0.5;
+        return categories;
+    }
+    auto* values = new QValueAxis;
+    bool any = false;
+    for (const chart::Series& s : c.series)
+        for (const chart::Point& p : s.points) {
+            low = any ? std::min(low, p.x) : p.x;
+            high = any ? std::max(high, p.x) : p.x;
+            any = true;
+        }
+    if (high == low) high = low + 1;
+    values->setRange(low, high);
+    values->applyNiceNumbers();
+    roundTicks(values);
+    low = values->min();
+    high = values->max();
+    return values;
+}
+
+// The chart's bands, shaded across from `low` to `high`, under what is drawn after them.
+void addBands(QChart* chart, const chart::Chart& c, QAbstractAxis* x, QValueAxis* y, double low, double high) {
+    for (const chart::Band& b : c.bands) {
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        const double to = std::min(b.to, y->max()), from = std::max(b.from, y->min());
+        upper->append({{low, to}, {high, to}});
+        lower->append({{low, from}, {high, from}});
+        auto* area = new QAreaSeries(upper, lower);
+        area->setName(q(b.name));
+        area->setColor(QColor(0x9c, 0xc9, 0xf0, 110));
+        area->setBorderColor(QColor(0x5a, 0x8f, 0xc0));
+        chart->addSeries(area);
+        area->attachAxis(x);
+        area->attachAxis(y);
+    }
+}
+
 }  // namespace
 
 ChartFigure::ChartFigure(const chart::Chart& c) : chart_(new QChart) {
@@ -201,7 +250,6 @@ ChartFigure::ChartFigure(const chart::Chart& c) : chart_(new QChart) {
     chart_->legend()->setFont(programFont(18));
     chart_->legend()->setAlignment(Qt::AlignBottom);
 
-    QAbstractAxis* x = nullptr;
     auto* y = new QValueAxis;
     const Range range = valueRange(c);
     y->setRange(range.from, range.to);
@@ -209,52 +257,13 @@ ChartFigure::ChartFigure(const chart::Chart& c) : chart_(new QChart) {
     roundTicks(y);
     styleAxis(y, c.yTitle);
     double xLow = 0, xHigh = 0;
-    if (c.kind == chart::Kind::Categories) {
-        auto* categories = new QBarCategoryAxis;
-        QStringList names;
-        for (const std::string& n : c.categories) names << q(n);
-        categories->append(names);
-        // Many items: the labels stand across, so that each keeps its place.
-        if (names.size() > 25) categories->setLabelsAngle(-90);
-        x = categories;
-        xLow = -0.5;
-        xHigh = static_cast<double>(c.categories.size()) - 0.5;
-    } else {
-        auto* values = new QValueAxis;
-        bool any = false;
-        for (const chart::Series& s : c.series)
-            for (const chart::Point& p : s.points) {
-                xLow = any ? std::min(xLow, p.x) : p.x;
-                xHigh = any ? std::max(xHigh, p.x) : p.x;
-                any = true;
-            }
-        if (xHigh == xLow) xHigh = xLow + 1;
-        values->setRange(xLow, xHigh);
-        values->applyNiceNumbers();
-        roundTicks(values);
-        xLow = values->min();
-        xHigh = values->max();
-        x = values;
-    }
+    QAbstractAxis* x = acrossAxis(c, xLow, xHigh);
     styleAxis(x, c.xTitle);
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
 
     // Bands under the values, the values, then the reference lines over them.
-    for (const chart::Band& b : c.bands) {
-        auto* upper = new QLineSeries;
-        auto* lower = new QLineSeries;
-        const double to = std::min(b.to, y->max()), from = std::max(b.from, y->min());
-        upper->append({{xLow, to}, {xHigh, to}});
-        lower->append({{xLow, from}, {xHigh, from}});
-        auto* area = new QAreaSeries(upper, lower);
-        area->setName(q(b.name));
-        area->setColor(QColor(0x9c, 0xc9, 0xf0, 110));
-        area->setBorderColor(QColor(0x5a, 0x8f, 0xc0));
-        chart_->addSeries(area);
-        area->attachAxis(x);
-        area->attachAxis(y);
-    }
+    addBands(chart_, c, x, y, xLow, xHigh);
     if (c.kind == chart::Kind::Categories) addCategories(chart_, c, x, y);
     else addPoints(chart_, c, x, y);
     QPen dashed(kReference, 2.5, Qt::DashLine);
