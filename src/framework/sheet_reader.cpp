@@ -382,6 +382,51 @@ int repeatOf(const QXmlStreamAttributes& a, QLatin1String name) {
     return n > 1 ? n : 1;
 }
 
+// The text a cell of content.xml shows, the reader on its start: its paragraphs, or a
+// number's value as a spreadsheet shows it.
+QString odsCell(QXmlStreamReader& xml, const QXmlStreamAttributes& a) {
+    const QStringView type = a.value(QLatin1String("office:value-type"));
+    const bool number = type == u"float" || type == u"percentage" || type == u"currency";
+    QString text;
+    while (!xml.atEnd()) {
+        const auto pt = xml.readNext();
+        if (pt == QXmlStreamReader::EndElement && (xml.name() == u"table-cell" || xml.name() == u"covered-table-cell"))
+            break;
+        if (pt != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == u"p") {
+            if (!text.isEmpty()) text += '\n';
+            odfText(xml, text);
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return number ? shownNumber(a.value(QLatin1String("office:value")).toString()) : text;
+}
+
+// The cells of a row of content.xml, the reader on its start, repeated cells written out;
+// empty cells after the last value are left out.
+QStringList odsRow(QXmlStreamReader& xml) {
+    QStringList row;
+    int emptyCells = 0;
+    while (!xml.atEnd()) {
+        const auto ct = xml.readNext();
+        if (ct == QXmlStreamReader::EndElement && xml.name() == u"table-row") break;
+        if (ct != QXmlStreamReader::StartElement) continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const int repeat = repeatOf(a, QLatin1String("table:number-columns-repeated"));
+        const QString shown = odsCell(xml, a);
+        if (shown.isEmpty()) {
+            emptyCells += repeat;  // written only when a value comes after them
+            continue;
+        }
+        if (row.size() + emptyCells + repeat > 16384) throw Stop{ReadFault::TooLarge};
+        for (int i = 0; i < emptyCells; ++i) row << QString();
+        emptyCells = 0;
+        for (int i = 0; i < repeat; ++i) row << shown;
+    }
+    return row;
+}
+
 std::vector<Sheet> readOds(Zip& zip, ReadProgress* p) {
     {
         Member manifest(zip, "META-INF/manifest.xml");
@@ -416,41 +461,7 @@ std::vector<Sheet> readOds(Zip& zip, ReadProgress* p) {
                 continue;
             }
             const int rowRepeat = repeatOf(xml.attributes(), QLatin1String("table:number-rows-repeated"));
-            QStringList row;
-            int emptyCells = 0;
-            while (!xml.atEnd()) {
-                const auto ct = xml.readNext();
-                if (ct == QXmlStreamReader::EndElement && xml.name() == u"table-row") break;
-                if (ct != QXmlStreamReader::StartElement) continue;
-                const QXmlStreamAttributes a = xml.attributes();
-                const int repeat = repeatOf(a, QLatin1String("table:number-columns-repeated"));
-                QString shown;
-                const QStringView type = a.value(QLatin1String("office:value-type"));
-                const bool number = type == u"float" || type == u"percentage" || type == u"currency";
-                QString text;
-                while (!xml.atEnd()) {
-                    const auto pt = xml.readNext();
-                    if (pt == QXmlStreamReader::EndElement &&
-                        (xml.name() == u"table-cell" || xml.name() == u"covered-table-cell"))
-                        break;
-                    if (pt != QXmlStreamReader::StartElement) continue;
-                    if (xml.name() == u"p") {
-                        if (!text.isEmpty()) text += '\n';
-                        odfText(xml, text);
-                    } else {
-                        xml.skipCurrentElement();
-                    }
-                }
-                shown = number ? shownNumber(a.value(QLatin1String("office:value")).toString()) : text;
-                if (shown.isEmpty()) {
-                    emptyCells += repeat;  // written only when a value comes after them
-                    continue;
-                }
-                if (row.size() + emptyCells + repeat > 16384) throw Stop{ReadFault::TooLarge};
-                for (int i = 0; i < emptyCells; ++i) row << QString();
-                emptyCells = 0;
-                for (int i = 0; i < repeat; ++i) row << shown;
-            }
+            const QStringList row = odsRow(xml);
             steps.step();
             if (row.isEmpty()) {
                 emptyRows += rowRepeat;
