@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, notTaken);
         tenStudents();
         Messages said;
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         open(entry, file, accepting(), ctrlO);
         // The count followed the file's rows by its own rule, and so did the table.
         QCOMPARE(Settings(ctx_->db).integer("s1nstudent"), static_cast<std::int64_t>(pre.size()));
@@ -239,7 +239,7 @@ private slots:
         QFETCH(QString, said);
         tenStudents();
         Messages messages;
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         open(entry, fixture("scores.xlsx"), step);
         QCOMPARE(Settings(ctx_->db).integer("s1nstudent"), count);
         QCOMPARE(column("stat1gr", "pre"), pre);
@@ -297,7 +297,7 @@ private slots:
         QFETCH(int, columnTakingNothing);
         QFETCH(QString, left);
         tenStudents();
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         QString shown;
         open(entry, file, [&](QWidget* w) {
             auto* s = qobject_cast<FileOpenScreen*>(w);
@@ -319,7 +319,7 @@ private slots:
         QFETCH(QString, said);
         tenStudents();
         Messages messages;
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         open(entry, file, {});
         QCOMPARE(messages.seen.size(), size_t{1});
         QVERIFY(messages.seen.back().text.endsWith(said));
@@ -340,7 +340,7 @@ private slots:
             for (int r = 0; r < 90000; ++r) f.write(row);  // 34 MB, 1.8 million cells
         }
         Messages said;
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         bool stopped = false, previewed = false;
         onceShown("fopenprogress", [&](QWidget* w) {
             QVERIFY(w->isVisible());
@@ -364,7 +364,7 @@ private slots:
     void offWhileDefining() {
         tenStudents();
         bool asked = false;
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         entry.show();
         QApplication::setActiveWindow(&entry);
         QVERIFY(QTest::qWaitForWindowActive(&entry));
