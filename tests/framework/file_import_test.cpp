@@ -257,25 +257,26 @@ private slots:
     void numberedColumnsFollowTheFile() {
         QFETCH(bool, follow);
         const ItemAnalysisChain& c = testAnalysisChain();
-        Settings(ctx_->db).set(c.students.setting, std::int64_t{10});
-        Settings(ctx_->db).set(c.items.setting, std::int64_t{3});
-        Table(ctx_->db, c.table).resize(10, "idno");
-        const std::vector<Ints> before{column(c.table, "a4"), column(c.table, "a5")};
+        const std::string& table = c.entry.grids[0].table;
+        Settings(ctx_->db).set(c.entry.field("T1").setting, std::int64_t{10});
+        Settings(ctx_->db).set(c.entry.field("T2").setting, std::int64_t{3});
+        Table(ctx_->db, table).resize(10, "idno");
+        const std::vector<Ints> before{column(table, "a4"), column(table, "a5")};
         Messages said;
-        EntryScreen entry(itemAnalysisEntry(c));
+        EntryScreen entry(c.entry);
         open(entry, fixture("answers.csv"), accepting([follow](FileOpenScreen* s) {
                  if (!follow) untick(s, "Chkseries");
              }));
         const std::int64_t items = follow ? 5 : 3;
-        QCOMPARE(Settings(ctx_->db).integer(c.items.setting), items);
-        QCOMPARE(Settings(ctx_->db).integer(c.students.setting), std::int64_t{6});
+        QCOMPARE(Settings(ctx_->db).integer(c.entry.field("T2").setting), items);
+        QCOMPARE(Settings(ctx_->db).integer(c.entry.field("T1").setting), std::int64_t{6});
         const std::vector<Ints> answers{
             {1, 1, 0, 1, 1, 0}, {0, 1, 1, 1, 0, 0}, {1, 1, 1, 0, 1, 1}, {1, 0, 1, 1, 1, 1}, {0, 0, 1, 0, 1, 1}};
         for (int i = 0; i < 5; ++i) {
             const Ints kept = i < 3 ? Ints{}
                                     : Ints(before[static_cast<size_t>(i - 3)].begin(),
                                            before[static_cast<size_t>(i - 3)].begin() + 6);
-            QCOMPARE(column(c.table, "a" + std::to_string(i + 1)), i < items ? answers[static_cast<size_t>(i)] : kept);
+            QCOMPARE(column(table, "a" + std::to_string(i + 1)), i < items ? answers[static_cast<size_t>(i)] : kept);
         }
         QVERIFY2(said.texts().join('\n').contains(QStringLiteral("เข้าตารางแล้ว 6 แถว %1 ช่อง").arg(6 * items)),
                  qPrintable(said.texts().join('\n')));
