@@ -27,6 +27,10 @@ const NumberField& Entry::field(const std::string& name) const {
     return *f;
 }
 
+std::string screenName(const Entry& entry, int n) {
+    return entry.objectName.substr(0, entry.objectName.size() - 1) + std::to_string(n);
+}
+
 void checkFieldNames(const Entry& entry) {
     auto in = [&entry](const std::vector<NumberField>& fields, const std::string& name, const char* what) {
         if (!findField(fields, name))

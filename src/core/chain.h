@@ -156,7 +156,7 @@ struct Entry {
     std::string objectName, caption, heading, helpTopic;
     std::string section = "กำหนดข้อมูล";  // the group around the fields
     Button show{"Cd1", "แสดง / พิมพ์ ค่าสถิติ F4", "F4"}, end{"Cd2", "จบ Esc", "Esc"}, define{"Cd3", "กำหนดค่า F7", "F7"};
-    std::vector<std::string> tables;  // every table of the chain, opened with the screen
+    std::vector<std::string> tables;  // the chain's tables besides its grids', opened with them
     std::vector<NumberField> counts, fullScores;
     std::vector<OptionField> options;
     std::vector<Grid> grids;
@@ -165,6 +165,10 @@ struct Entry {
     // so that a misspelt name in a description fails its tests.
     const NumberField& field(const std::string& name) const;
 };
+
+// The chain's screen numbered `n`: the entry screen's name, which ends in its own number 1,
+// with that number replaced ("fgr1_1", 3: "fgr1_3").
+std::string screenName(const Entry& entry, int n);
 
 // Resolves every field name the description refers to (a column's full score, a grid's,
 // a series' and a sum bound's count, the field an option follows), each in its kind:

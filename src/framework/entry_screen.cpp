@@ -68,6 +68,8 @@ EntryScreen::EntryScreen(chain::Entry config, QWidget* parent) : Screen(parent),
     setWindowTitle(q(config_.caption));
     Database& database = contextDb();
     for (const std::string& name : config_.tables) tables_[name] = std::make_unique<Table>(database, name);
+    for (const chain::Grid& g : config_.grids)
+        if (!tables_.count(g.table)) tables_[g.table] = std::make_unique<Table>(database, g.table);
     build();
     fields_->load();
     showColumns();

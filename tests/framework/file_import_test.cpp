@@ -149,7 +149,7 @@ private slots:
         QFETCH(QString, notTaken);
         tenStudents();
         Messages said;
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         open(entry, file, accepting(), ctrlO);
         // The count followed the file's rows by its own rule, and so did the table.
         QCOMPARE(Settings(ctx_->db).integer("s1nstudent"), static_cast<std::int64_t>(pre.size()));
@@ -239,7 +239,7 @@ private slots:
         QFETCH(QString, said);
         tenStudents();
         Messages messages;
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         open(entry, fixture("scores.xlsx"), step);
         QCOMPARE(Settings(ctx_->db).integer("s1nstudent"), count);
         QCOMPARE(column("stat1gr", "pre"), pre);
@@ -257,25 +257,26 @@ private slots:
     void numberedColumnsFollowTheFile() {
         QFETCH(bool, follow);
         const ItemAnalysisChain& c = testAnalysisChain();
-        Settings(ctx_->db).set(c.students.setting, std::int64_t{10});
-        Settings(ctx_->db).set(c.items.setting, std::int64_t{3});
-        Table(ctx_->db, c.table).resize(10, "idno");
-        const std::vector<Ints> before{column(c.table, "a4"), column(c.table, "a5")};
+        const std::string& table = c.entry.grids[0].table;
+        Settings(ctx_->db).set(c.entry.field("T1").setting, std::int64_t{10});
+        Settings(ctx_->db).set(c.entry.field("T2").setting, std::int64_t{3});
+        Table(ctx_->db, table).resize(10, "idno");
+        const std::vector<Ints> before{column(table, "a4"), column(table, "a5")};
         Messages said;
-        EntryScreen entry(itemAnalysisEntry(c));
+        EntryScreen entry(c.entry);
         open(entry, fixture("answers.csv"), accepting([follow](FileOpenScreen* s) {
                  if (!follow) untick(s, "Chkseries");
              }));
         const std::int64_t items = follow ? 5 : 3;
-        QCOMPARE(Settings(ctx_->db).integer(c.items.setting), items);
-        QCOMPARE(Settings(ctx_->db).integer(c.students.setting), std::int64_t{6});
+        QCOMPARE(Settings(ctx_->db).integer(c.entry.field("T2").setting), items);
+        QCOMPARE(Settings(ctx_->db).integer(c.entry.field("T1").setting), std::int64_t{6});
         const std::vector<Ints> answers{
             {1, 1, 0, 1, 1, 0}, {0, 1, 1, 1, 0, 0}, {1, 1, 1, 0, 1, 1}, {1, 0, 1, 1, 1, 1}, {0, 0, 1, 0, 1, 1}};
         for (int i = 0; i < 5; ++i) {
             const Ints kept = i < 3 ? Ints{}
                                     : Ints(before[static_cast<size_t>(i - 3)].begin(),
                                            before[static_cast<size_t>(i - 3)].begin() + 6);
-            QCOMPARE(column(c.table, "a" + std::to_string(i + 1)), i < items ? answers[static_cast<size_t>(i)] : kept);
+            QCOMPARE(column(table, "a" + std::to_string(i + 1)), i < items ? answers[static_cast<size_t>(i)] : kept);
         }
         QVERIFY2(said.texts().join('\n').contains(QStringLiteral("เข้าตารางแล้ว 6 แถว %1 ช่อง").arg(6 * items)),
                  qPrintable(said.texts().join('\n')));
@@ -297,7 +298,7 @@ private slots:
         QFETCH(int, columnTakingNothing);
         QFETCH(QString, left);
         tenStudents();
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         QString shown;
         open(entry, file, [&](QWidget* w) {
             auto* s = qobject_cast<FileOpenScreen*>(w);
@@ -319,7 +320,7 @@ private slots:
         QFETCH(QString, said);
         tenStudents();
         Messages messages;
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         open(entry, file, {});
         QCOMPARE(messages.seen.size(), size_t{1});
         QVERIFY(messages.seen.back().text.endsWith(said));
@@ -340,7 +341,7 @@ private slots:
             for (int r = 0; r < 90000; ++r) f.write(row);  // 34 MB, 1.8 million cells
         }
         Messages said;
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         bool stopped = false, previewed = false;
         onceShown("fopenprogress", [&](QWidget* w) {
             QVERIFY(w->isVisible());
@@ -364,7 +365,7 @@ private slots:
     void offWhileDefining() {
         tenStudents();
         bool asked = false;
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         entry.show();
         QApplication::setActiveWindow(&entry);
         QVERIFY(QTest::qWaitForWindowActive(&entry));

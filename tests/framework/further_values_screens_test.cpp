@@ -54,7 +54,7 @@ class FurtherValuesScreensTest : public QObject {
         if (code == 301) {
             test::setPrePost(ctx_->db, "stat1gr", a);
             Settings(ctx_->db).set("s1fullscore", std::int64_t{20});
-            entry = std::make_unique<EntryScreen>(singleGroupEntry(singleGroupChain()));
+            entry = std::make_unique<EntryScreen>(singleGroupChain().entry);
             return std::make_unique<SingleGroupResultsScreen>(singleGroupChain(), *entry);
         }
         test::setPrePost(ctx_->db, "stat2gr1", a);

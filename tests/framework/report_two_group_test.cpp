@@ -123,7 +123,7 @@ class ReportTwoGroupTest : public QObject {
                 for (size_t i = 0; i < g.control.pre.size(); ++i)
                     rows.push_back({std::int64_t(i + 1), g.control.pre[i], g.control.post[i]});
                 p.number = pageCount(static_cast<int>(rows.size()));
-                const std::string h = g.header.empty() ? two.printGroups[0].header1 : g.header;
+                const std::string h = g.header.empty() ? two.groupHeaders1[0] : g.header;
                 fillTwoGroupPage(rows, p.number, {h, g.header.empty() ? two.header2 : h, g.header}, *buffer_, d);
                 p.lines = buffer_->lines();
             } else if (p.name == QLatin1String("re2gr2")) {
@@ -208,10 +208,10 @@ private slots:
         }
         const TwoGroupChain& c = twoGroupChain();
         ValueArray d;
-        fillTwoGroupPage(rows, page, {c.printGroups[0].header1, c.header2, "ผู้วิจัย ครูสมใจ"}, *buffer_, d);
+        fillTwoGroupPage(rows, page, {c.groupHeaders1[0], c.header2, "ผู้วิจัย ครูสมใจ"}, *buffer_, d);
         const PageModel pm = laidOut({QStringLiteral("re2gr1"), buffer_->lines(), d, page});
 
-        QCOMPARE(pm.textOf(QStringLiteral("header1")), q(c.printGroups[0].header1));
+        QCOMPARE(pm.textOf(QStringLiteral("header1")), q(c.groupHeaders1[0]));
         QCOMPARE(pm.textOf(QStringLiteral("header2")), q(c.header2));
         QCOMPARE(pm.textOf(QStringLiteral("footer")), QStringLiteral("ผู้วิจัย ครูสมใจ"));
         QCOMPARE(pm.textOf(QStringLiteral("page")), QStringLiteral("หน้า %1").arg(page));

@@ -192,7 +192,7 @@ private slots:
         setScores("stat1gr", s);
         Settings(ctx_->db).set("s1nstudent", std::int64_t{30});
         Settings(ctx_->db).set("s1fullscore", std::int64_t{20});
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         SingleGroupResultsScreen r(singleGroupChain(), entry);
         QVERIFY(!r.shown("Lbt").trimmed().isEmpty());
         QCOMPARE(r.findChild<QPushButton*>("Cdcopy")->text(), QStringLiteral("คัดลอกผล F3"));
@@ -285,7 +285,7 @@ private slots:
     void nothingComputedLeavesTheClipboardAlone() {
         setScores("stat1gr", {{4, 6}, {5000, 7}, {4, 8}, {5, 6}, {6, 9}});
         Settings(ctx_->db).set("s1nstudent", std::int64_t{5});
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         test::Messages messages;
         messages.answer = QMessageBox::Retry;
         SingleGroupResultsScreen r(singleGroupChain(), entry);

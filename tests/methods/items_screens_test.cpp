@@ -166,15 +166,15 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(qint64, stored);
         const ItemAnalysisChain& c = code == 207 ? testAnalysisChain() : scaleAnalysisChain();
-        open(itemAnalysisEntry(c));
+        open(c.entry);
         GridView* grid = screen_->grid(0);
-        const QString first = QString::fromStdString(c.answerHeader) + "1";
+        const QString first = QString::fromStdString(c.entry.grids[0].series.headerPrefix) + "1";
         int a1 = -1;
         for (int i = 0; i < grid->model()->columnCount(); ++i)
             if (grid->model()->headerData(i, Qt::Horizontal).toString() == first) a1 = i;
         QVERIFY(a1 >= 0);
         typeCell(grid, 0, a1, typed);
-        QCOMPARE(column(c.table.c_str(), "a1").at(0), stored);
+        QCOMPARE(column(c.entry.grids[0].table.c_str(), "a1").at(0), stored);
     }
 
     // The objective is typed as text, marks and all; the item number takes nothing.

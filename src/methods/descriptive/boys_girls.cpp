@@ -35,14 +35,13 @@ std::string BoysGirlsChain::conclusionFor(const std::string& marker) const {
 const BoysGirlsChain& boysGirlsChain() {
     static const BoysGirlsChain c{
         .code = 404,
-        .prefix = "fme_",
         .entry =
             {
                 .objectName = "fme_1",
                 .caption = "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างเป็นอิสระแก่กัน) รายฉบับ",
                 .heading = "คะแนนนักเรียนชายและคะแนนนักเรียนหญิง",
                 .helpTopic = "เมนู เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างเป็นอิสระแก่กัน)รายฉบับ",
-                .tables = {"statistic", "prtemp1", "table_t", "mewu1", "mewu2"},
+                .tables = {"statistic", "prtemp1", "table_t"},
                 .counts = {{"Txtdata1", "จำนวนนักเรียนชาย", "กำหนดได้ 5-10000 คน", "nmen", 5, 10000, 5, 1},
                            {"Txtdata3", "จำนวนนักเรียนหญิง", "กำหนดได้ 5-10000 คน", "nwumen", 5, 10000, 5, 2}},
                 .fullScores = {{"Txtdata2", "คะแนนเต็ม", "กำหนดได้ 1-500 คะแนน", "smewu", 1, 500, 4, 3}},
@@ -59,7 +58,6 @@ const BoysGirlsChain& boysGirlsChain() {
             },
         .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
         .columnHeads = {"ตัวแปร", "จำนวนนักเรียน (N)", "คะแนนเต็ม (n)", results::kMean, "S.D.", "t"},
-        .groupRows = {"นักเรียนชาย", "นักเรียนหญิง"},
         .andWord = "และ",
         .noteHeading = "หมายเหตุ",
         .conclusionHeading = "สรุป",
@@ -88,7 +86,7 @@ BoysGirlsResults computeBoysGirls(const std::vector<std::int64_t>& boys, const s
     BoysGirlsResults r;
     r.full = full;
     r.t = computeIndependentT(boys, girls, Difference::FirstMinusSecond,
-                              {"คะแนน", c.groupRows[0] + c.andWord + c.groupRows[1]});
+                              {"คะแนน", c.entry.grids[0].label + c.andWord + c.entry.grids[1].label});
     // Fewer than two students in a group has been reported already; do not report df too.
     r.critical = lookupCritical(tableT, std::max(r.t.df, 1), Tail::Two);
     r.marker = r.t.computed ? decideTwoTailed(r.t.t, r.critical) : std::string();
@@ -123,12 +121,12 @@ results::Document boysGirlsDocument(const BoysGirlsResults& r) {
     using results::value;
     const BoysGirlsChain& c = boysGirlsChain();
     const BoysGirlsTexts s = boysGirlsTexts(r);
-    results::Document d = results::document(c.entry, c.prefix + "2", c.resultsTitle);
+    results::Document d = results::document(c.entry, chain::screenName(c.entry, 2), c.resultsTitle);
     results::Table& t = d.table(results::headings(c.columnHeads));
-    t.rows = {{c.groupRows[0],
+    t.rows = {{c.entry.grids[0].label,
                {value("Lbn1", s.nBoys, 5), value("Lbfull1", s.full, 3), value("Lbmean1", s.meanBoys, 8),
                 value("Lbsd1", s.sdBoys, 8), value("Lbt", s.t, 8), marker("Lbmarker", s.marker)}},
-              {c.groupRows[1],
+              {c.entry.grids[1].label,
                {value("Lbn2", s.nGirls, 5), value("Lbfull2", s.full, 3), value("Lbmean2", s.meanGirls, 8),
                 value("Lbsd2", s.sdGirls, 8)}}};
     d.sentence("Lbcritical", s.criticalLine);
@@ -155,7 +153,7 @@ results::Document boysGirlsDocument(const BoysGirlsResults& r) {
                       {c.printFormulas.name, c.printSummary.name});
     further::addIndependentBlock(d, {c.entry.caption, further::kCaption + " " + c.entry.heading}, Tail::Two,
                                  {furtherTest(r.t, Difference::FirstMinusSecond, s.conclusion)},
-                                 c.groupRows[0] + " − " + c.groupRows[1]);
+                                 c.entry.grids[0].label + " − " + c.entry.grids[1].label);
     return d;
 }
 
@@ -201,13 +199,15 @@ chain::PrintScreen boysGirlsPrint(chain::PrintKind kind) {
     const std::string& caption = c.entry.caption;
     const std::string& help = c.entry.helpTopic;
     if (kind == PrintKind::DataTable) {
-        auto p =
-            chain::printScreen(kind, c.prefix + "3", caption, help, c.tableTemplate, c.tableHeader1, 7, 8, c.header2);
+        auto p = chain::printScreen(kind, chain::screenName(c.entry, 3), caption, help, c.tableTemplate, c.tableHeader1,
+                                    7, 8, c.header2);
         p.footer = chain::footerLine(9);
         p.pages = [](Database& db, ValueArray& dta) {
             const auto& chain = boysGirlsChain();
-            auto boys = std::make_shared<std::vector<std::int64_t>>(Table(db, "mewu1").readIntegers({"score"})[0]);
-            auto girls = std::make_shared<std::vector<std::int64_t>>(Table(db, "mewu2").readIntegers({"score"})[0]);
+            auto boys = std::make_shared<std::vector<std::int64_t>>(
+                Table(db, chain.entry.grids[0].table).readIntegers({"score"})[0]);
+            auto girls = std::make_shared<std::vector<std::int64_t>>(
+                Table(db, chain.entry.grids[1].table).readIntegers({"score"})[0]);
             dta[chain.countSlots[0]] = static_cast<double>(boys->size());
             dta[chain.countSlots[1]] = static_cast<double>(girls->size());
             chain::PagePrinter p;
@@ -222,8 +222,8 @@ chain::PrintScreen boysGirlsPrint(chain::PrintKind kind) {
         return p;
     }
     if (kind == PrintKind::Formulas) {
-        auto p = chain::printScreen(kind, c.prefix + "4", caption, help, c.formulasTemplate, c.formulasHeader1, 14, 15,
-                                    c.header2);
+        auto p = chain::printScreen(kind, chain::screenName(c.entry, 4), caption, help, c.formulasTemplate,
+                                    c.formulasHeader1, 14, 15, c.header2);
         p.footer = chain::footerLine(16);
         // 13 stays free: the template reads 14 to 16 from the screen.
         p.fromResults = {{5, "Lbfull1"},  {6, "Lbn1"},        {7, "Lbn2"},     {8, "Lbmean1"},
@@ -231,8 +231,8 @@ chain::PrintScreen boysGirlsPrint(chain::PrintKind kind) {
                          {17, "Label05"}, {18, "Critical05"}, {19, "Label01"}, {20, "Critical01"}};
         return p;
     }
-    auto p =
-        chain::printScreen(kind, c.prefix + "5", caption, help, c.summaryTemplate, c.summaryHeader1, 14, 15, c.header2);
+    auto p = chain::printScreen(kind, chain::screenName(c.entry, 5), caption, help, c.summaryTemplate, c.summaryHeader1,
+                                14, 15, c.header2);
     // This printout's own order; line 1 (slot 21) starts as the conclusion.
     p.fromResults = {{5, "Lbsd1"},    {6, "Lbsd2"},       {7, "Lbt"},       {8, "Lbn1"},        {9, "Lbfull1"},
                      {10, "Label05"}, {11, "Critical05"}, {12, "Label01"},  {13, "Critical01"}, {16, "Lbn2"},

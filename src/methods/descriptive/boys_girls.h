@@ -22,16 +22,14 @@ namespace quelt {
 
 struct BoysGirlsChain {
     int code;
-    std::string prefix;  // screen names: prefix + "1" .. prefix + "5"
-    // The entry screen, with the caption and help topic of every screen of the chain.
-    // Counts: boys (Txtdata1, slot 1), girls (Txtdata3, slot 2); one full score (Txtdata2,
-    // slot 3); grids: boys, girls.
+    // The entry screen, with the name (but its number), caption and help topic of every
+    // screen of the chain. Counts: boys (Txtdata1, slot 1), girls (Txtdata3, slot 2); one
+    // full score (Txtdata2, slot 3); grids: boys, girls, their labels the results' rows.
     chain::Entry entry;
 
     // Results screen.
     std::string resultsTitle;
     std::vector<std::string> columnHeads;
-    std::array<std::string, 2> groupRows;  // boys, girls
     std::string andWord, noteHeading, conclusionHeading;
     chain::Button printTable, printFormulas, printSummary, end;
 

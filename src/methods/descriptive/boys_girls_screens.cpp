@@ -7,8 +7,9 @@ namespace quelt::ui {
 
 BoysGirlsResultsScreen::BoysGirlsResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
     // Both groups' visible rows once, checked; then t, its critical values and the verdict.
-    const CheckedScores boys = checkedScores(entry, "mewu1", {"score"});
-    const CheckedScores girls = boys.ok ? checkedScores(entry, "mewu2", {"score"}) : CheckedScores{};
+    const std::vector<chain::Grid>& grids = boysGirlsChain().entry.grids;
+    const CheckedScores boys = checkedScores(entry, grids[0].table, {"score"});
+    const CheckedScores girls = boys.ok ? checkedScores(entry, grids[1].table, {"score"}) : CheckedScores{};
     const bool valid = boys.ok && girls.ok;
     if (valid)
         results_ = computeBoysGirls(boys.columns[0], girls.columns[0], entry.value("Txtdata2"), entry.table("table_t"));

@@ -11,46 +11,63 @@ const std::string& SingleGroupChain::conclusionFor(const std::string& marker) co
     return conclusionNS;
 }
 
+namespace {
+
+// What both configurations share but their settings and their table.
+chain::NumberField students(std::string setting) {
+    return {"Txtdata1", "จำนวนนักเรียน", "กำหนดได้ 5-10000 คน", std::move(setting), 5, 10000, 5, 1};
+}
+chain::NumberField full(std::string tooltip, std::string setting, int high) {
+    return {"Txtdata2", "คน  คะแนนเต็มก่อนเรียนและหลังเรียน", std::move(tooltip), std::move(setting), 1, high, 4, 2};
+}
+chain::Grid scores(std::string table) {
+    return {.table = std::move(table),
+            .count = "Txtdata1",
+            .columns = {chain::scoreColumn("คะแนนก่อนเรียน", "pre", "Txtdata2"),
+                        chain::scoreColumn("คะแนนหลังเรียน", "pos", "Txtdata2")}};
+}
+const std::vector<std::string> kTables = {"statistic", "prtemp1", "table_t"};
+
+}  // namespace
+
 const SingleGroupChain& singleGroupChain() {
     static const SingleGroupChain c{
-        301,
-        "fgr1_",
-        "วิจัยเชิงทดลอง / โดยใช้กลุ่มเดียว",
-        "เมนู โดยใช้กลุ่มทดลอง 1 กลุ่ม",
-        "stat1gr",
-        "s1nstudent",
-        "s1fullscore",
-        1000,
-        "กำหนดได้ 1-1000 คะแนน",
-        "คะแนนก่อนเรียนและหลังเรียน",
-        "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน",
-        "สูตรสถิติและการหาค่าสถิติ",
-        "ตารางแสดง ผลการเปรียบเทียบผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน",
-        "ผลสัมฤทธิ์ทางการเรียนหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .01",
-        "ผลสัมฤทธิ์ทางการเรียนหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .05",
-        "ผลสัมฤทธิ์ทางการเรียนหลังเรียนและก่อนเรียน ไม่แตกต่างกัน",
+        .code = 301,
+        .entry = {.objectName = "fgr1_1",
+                  .caption = "วิจัยเชิงทดลอง / โดยใช้กลุ่มเดียว",
+                  .heading = "คะแนนก่อนเรียนและหลังเรียน",
+                  .helpTopic = "เมนู โดยใช้กลุ่มทดลอง 1 กลุ่ม",
+                  .tables = kTables,
+                  .counts = {students("s1nstudent")},
+                  .fullScores = {full("กำหนดได้ 1-1000 คะแนน", "s1fullscore", 1000)},
+                  .grids = {scores("stat1gr")}},
+        .tableHeader1 = "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน",
+        .formulasHeader1 = "สูตรสถิติและการหาค่าสถิติ",
+        .summaryHeader1 = "ตารางแสดง ผลการเปรียบเทียบผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน",
+        .conclusion01 = "ผลสัมฤทธิ์ทางการเรียนหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .01",
+        .conclusion05 = "ผลสัมฤทธิ์ทางการเรียนหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .05",
+        .conclusionNS = "ผลสัมฤทธิ์ทางการเรียนหลังเรียนและก่อนเรียน ไม่แตกต่างกัน",
     };
     return c;
 }
 
 const SingleGroupChain& attitudeChain() {
     static const SingleGroupChain c{
-        403,
-        "fbe_",
-        "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน) รายฉบับ",
-        "เมนู เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)รายฉบับ",
-        "befi",
-        "befinstudent",
-        "befifullscore",
-        500,
-        "กำหนดได้ 1-500 คะแนน",
-        "คะแนนรวมก่อนเรียนและหลังเรียนจากแบบสอบถาม",
-        "ตารางแสดง ข้อมูลแสดงเจตคติก่อนเรียนและหลังเรียน",
-        "สูตรสถิติและการหาค่าสถิติ",
-        "ตารางแสดง ผลการเปรียบเทียบเจตคติก่อนเรียนและหลังเรียน",
-        "เจตคติหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .01",
-        "เจตคติหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .05",
-        "เจตคติหลังเรียนและก่อนเรียน ไม่แตกต่างกัน",
+        .code = 403,
+        .entry = {.objectName = "fbe_1",
+                  .caption = "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน) รายฉบับ",
+                  .heading = "คะแนนรวมก่อนเรียนและหลังเรียนจากแบบสอบถาม",
+                  .helpTopic = "เมนู เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)รายฉบับ",
+                  .tables = kTables,
+                  .counts = {students("befinstudent")},
+                  .fullScores = {full("กำหนดได้ 1-500 คะแนน", "befifullscore", 500)},
+                  .grids = {scores("befi")}},
+        .tableHeader1 = "ตารางแสดง ข้อมูลแสดงเจตคติก่อนเรียนและหลังเรียน",
+        .formulasHeader1 = "สูตรสถิติและการหาค่าสถิติ",
+        .summaryHeader1 = "ตารางแสดง ผลการเปรียบเทียบเจตคติก่อนเรียนและหลังเรียน",
+        .conclusion01 = "เจตคติหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .01",
+        .conclusion05 = "เจตคติหลังเรียน สูงกว่า ก่อนเรียน อย่างมีนัยสำคัญทางสถิติที่ระดับ .05",
+        .conclusionNS = "เจตคติหลังเรียนและก่อนเรียน ไม่แตกต่างกัน",
     };
     return c;
 }
@@ -71,24 +88,6 @@ const DataTableLayout& singleGroupLayout() {
         single_group_slot::Totals,
     };
     return layout;
-}
-
-chain::Entry singleGroupEntry(const SingleGroupChain& c) {
-    chain::Entry e;
-    e.objectName = c.prefix + "1";
-    e.caption = c.caption;
-    e.heading = c.heading;
-    e.helpTopic = c.helpTopic;
-    e.tables = {"statistic", "prtemp1", "table_t", c.table};
-    e.counts = {{"Txtdata1", "จำนวนนักเรียน", "กำหนดได้ 5-10000 คน", c.countSetting, 5, 10000, 5, 1}};
-    e.fullScores = {{"Txtdata2", "คน  คะแนนเต็มก่อนเรียนและหลังเรียน", c.fullTooltip, c.fullSetting, 1, c.fullHigh, 4, 2}};
-    chain::Grid g;
-    g.table = c.table;
-    g.count = "Txtdata1";
-    g.columns = {chain::scoreColumn("คะแนนก่อนเรียน", "pre", "Txtdata2"),
-                 chain::scoreColumn("คะแนนหลังเรียน", "pos", "Txtdata2")};
-    e.grids = {g};
-    return e;
 }
 
 SingleGroupResults computeSingleGroup(const SingleGroupChain& c, const std::vector<std::int64_t>& pre,
@@ -135,23 +134,24 @@ const std::vector<chain::ResultSlot> kSummarySlots = {{19, "Lbmarker"}, {20, "Lb
 chain::PrintScreen singleGroupPrint(const SingleGroupChain& c, chain::PrintKind kind) {
     namespace s = single_group_slot;
     using chain::PrintKind;
+    const chain::Entry& e = c.entry;
     if (kind == PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, "re1gr1", c.tableHeader1,
+        auto p = chain::printScreen(kind, chain::screenName(e, 3), e.caption, e.helpTopic, "re1gr1", c.tableHeader1,
                                     s::TableHeader1, s::TableHeader2);
         p.footer = chain::footerLine(s::TableFooter);
-        p.pages = chain::tablePages(c.table, singleGroupLayout(), s::TableRows);
+        p.pages = chain::tablePages(e.grids.at(0).table, singleGroupLayout(), s::TableRows);
         p.pageSlots = chain::layoutSlots(singleGroupLayout());
         return p;
     }
     if (kind == PrintKind::Formulas) {
-        auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, "re1gr2", c.formulasHeader1,
+        auto p = chain::printScreen(kind, chain::screenName(e, 4), e.caption, e.helpTopic, "re1gr2", c.formulasHeader1,
                                     s::Header1, s::Header2);
         p.footer = chain::footerLine(s::FormulasFooter);
         p.fromResults = kStatisticsSlots;
         return p;
     }
-    auto p = chain::printScreen(kind, c.prefix + "5", c.caption, c.helpTopic, "re1gr3", c.summaryHeader1, s::Header1,
-                                s::Header2);
+    auto p = chain::printScreen(kind, chain::screenName(e, 5), e.caption, e.helpTopic, "re1gr3", c.summaryHeader1,
+                                s::Header1, s::Header2);
     p.lines = chain::summaryLines({s::Summary1, s::Summary2, s::Summary3}, {s::Conclusion, 0, 0});
     p.fromResults = kStatisticsSlots;
     p.fromResults.insert(p.fromResults.end(), kSummarySlots.begin(), kSummarySlots.end());
@@ -167,9 +167,9 @@ results::Document singleGroupDocument(const SingleGroupChain& c, const SingleGro
     using results::value;
     const SingleGroupTexts s = singleGroupTexts(r);
     results::Document d;
-    d.objectName = c.prefix + "2";
-    d.caption = c.caption;
-    d.helpTopic = c.helpTopic;
+    d.objectName = chain::screenName(c.entry, 2);
+    d.caption = c.entry.caption;
+    d.helpTopic = c.entry.helpTopic;
     results::Table& t = d.table({{"ตัวแปร"}, {"คะแนนเต็ม (n)"}, {"จำนวนนักเรียน (N)"}, {results::kMean}, {"S.D."}, {"t"}});
     t.rows = {
         {"ก่อนเรียน",
@@ -200,8 +200,8 @@ results::Document singleGroupDocument(const SingleGroupChain& c, const SingleGro
         {{"Cd4", "จบ Esc", "Esc"}, {}},
     };
     if (!r.t.computed) d.notComputed(s.conclusion, "Lbconclusion", {"Lbt", "Lbmarker", "Lbnote"}, {"Cd2", "Cd3"});
-    further::addPairedBlock(d, {c.caption, further::kCaption + " " + c.heading}, Tail::One, furtherTest(r.t),
-                            "หลังเรียน − ก่อนเรียน");
+    further::addPairedBlock(d, {c.entry.caption, further::kCaption + " " + c.entry.heading}, Tail::One,
+                            furtherTest(r.t), "หลังเรียน − ก่อนเรียน");
     return d;
 }
 

@@ -14,16 +14,12 @@
 
 namespace quelt {
 
+// One configuration: its entry screen (one count, one full score, the pre-test and
+// post-test columns), whose name, caption, help topic and table every screen of the chain
+// takes, and the texts only this chain has.
 struct SingleGroupChain {
-    int code;            // dispatcher code
-    std::string prefix;  // screen names: prefix + "1" .. prefix + "5"
-    std::string caption;
-    std::string helpTopic;
-    std::string table;
-    std::string countSetting, fullSetting;
-    int fullHigh;  // full score 1..fullHigh
-    std::string fullTooltip;
-    std::string heading;
+    int code;  // dispatcher code
+    chain::Entry entry;
     std::string tableHeader1, formulasHeader1, summaryHeader1;
     std::string conclusion01, conclusion05, conclusionNS;
 
@@ -46,9 +42,6 @@ inline constexpr int Conclusion = 21;  // the summary's first line starts as it
 inline constexpr int Header1 = 14, Header2 = 15, FormulasFooter = 16;
 inline constexpr int Summary1 = 21, Summary2 = 22, Summary3 = 23;
 }  // namespace single_group_slot
-
-// The entry screen: one count, one full score, the pre-test and post-test columns.
-chain::Entry singleGroupEntry(const SingleGroupChain& c);
 
 // ---- Results -------------------------------------------------------------------------
 
@@ -80,11 +73,10 @@ SingleGroupTexts singleGroupTexts(const SingleGroupResults& r);
 // slots 3 to 13.
 const DataTableLayout& singleGroupLayout();
 
-// The print screens prefix + "3" (data table), "4" (formulas), "5" (summary), each with
-// its slot table.
+// The print screens 3 (data table), 4 (formulas), 5 (summary), each with its slot table.
 chain::PrintScreen singleGroupPrint(const SingleGroupChain& c, chain::PrintKind kind);
 
-// The results screen prefix + "2": the table of the two tests (cells Lbfull1, Lbn1,
+// The results screen 2: the table of the two tests (cells Lbfull1, Lbn1,
 // Lbmean1, Lbsd1, Lbt, Lbmarker; Lbfull2 .. Lbsd2), the note Lbnote, the critical values
 // Lbcritical, the conclusion Lbconclusion, the values handed to the printouts (SumD,
 // SumDSq, Label05, Critical05, Label01, Critical01), and the buttons Cd1 to Cd4. A t that was not

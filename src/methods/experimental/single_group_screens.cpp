@@ -7,7 +7,7 @@ namespace quelt::ui {
 SingleGroupResultsScreen::SingleGroupResultsScreen(const SingleGroupChain& chain, EntryScreen& entry)
     : ResultsScreen(&entry) {
     // Every visible row once, checked; then t, its critical values and the verdict.
-    const CheckedScores scores = checkedScores(entry, chain.table, {"pre", "pos"});
+    const CheckedScores scores = checkedScores(entry, chain.entry.grids.at(0).table, {"pre", "pos"});
     results_.full = entry.value("Txtdata2");
     if (scores.ok)
         results_ =

@@ -51,14 +51,13 @@ TwoGroupBlockTexts blockTexts(const IndependentTResult& r, std::int64_t full, co
 const TwoGroupChain& twoGroupChain() {
     static const TwoGroupChain c{
         .code = 302,
-        .prefix = "fgr2_",
         .entry =
             {
                 .objectName = "fgr2_1",
                 .caption = "วิจัยเชิงทดลอง / โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
                 .heading = "คะแนนกลุ่มควบคุมและกลุ่มทดลอง",
                 .helpTopic = "เมนู โดยใช้กลุ่มควบคุมและกลุ่มทดลอง",
-                .tables = {"statistic", "prtemp1", "table_t", "stat2gr1", "stat2gr2"},
+                .tables = {"statistic", "prtemp1", "table_t"},
                 .counts = {{"Txtdata1", "จำนวนนักเรียน กลุ่มควบคุม", "กำหนดได้ 5-10000 คน", "s2nstudent1", 5, 10000, 5, 1},
                            {"Txtdata3", "จำนวนนักเรียน กลุ่มทดลอง", "กำหนดได้ 5-10000 คน", "s2nstudent2", 5, 10000, 5, 2}},
                 .fullScores = {{"Txtdata2", "คน  คะแนนเต็มก่อนเรียน", "กำหนดได้ 1-1000 คะแนน", "s2fullscore1", 1, 1000, 4,
@@ -94,8 +93,8 @@ const TwoGroupChain& twoGroupChain() {
         .summaryTemplate = "re2gr3",
         .header2 = "รายวิชา คณิตศาสตร์ รหัสวิชา ค 015",
         .groupsLabel = "ต้องการพิมพ์ตารางของ",
-        .printGroups = {{"กลุ่มควบคุม", "stat2gr1", "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน ของกลุ่มควบคุม"},
-                        {"กลุ่มทดลอง", "stat2gr2", "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน ของกลุ่มทดลอง"}},
+        .groupHeaders1 = {"ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน ของกลุ่มควบคุม",
+                          "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียนและหลังเรียน ของกลุ่มทดลอง"},
         .countSlot = 5,
         .formulasHeader1Prefix = "สูตรสถิติและการหาค่าสถิติ ",
         .evaluations = {"การประเมินผลก่อนเรียน", "การประเมินผลหลังเรียน"},
@@ -205,32 +204,32 @@ chain::PrintScreen twoGroupPrint(chain::PrintKind kind, TwoGroupTest test) {
     const TwoGroupChain& c = twoGroupChain();
     if (kind == PrintKind::DataTable) {
         const DataTableLayout& layout = twoGroupLayout();
-        auto p = chain::printScreen(kind, c.prefix + "3", c.entry.caption, c.entry.helpTopic, c.tableTemplate, {},
-                                    layout.header1Slot, layout.header2Slot, c.header2);
+        auto p = chain::printScreen(kind, chain::screenName(c.entry, 3), c.entry.caption, c.entry.helpTopic,
+                                    c.tableTemplate, {}, layout.header1Slot, layout.header2Slot, c.header2);
         p.footer = chain::footerLine(layout.footerSlot);
         p.groupsLabel = c.groupsLabel;
-        for (const PrintGroupText& g : c.printGroups)
+        for (size_t i = 0; i < c.groupHeaders1.size(); ++i)
             p.groups.push_back(
-                {g.label,
+                {c.groupRows[i],
                  chain::rowsPages(
-                     g.table, twoGroupLayout().fields, twoGroupLayout().perPage, c.countSlot,
+                     c.entry.grids.at(i).table, twoGroupLayout().fields, twoGroupLayout().perPage, c.countSlot,
                      [](const std::vector<std::vector<std::int64_t>>& rows, int page, bool, const PageTexts& texts,
                         PrintBuffer& buffer, ValueArray& d) { fillTwoGroupPage(rows, page, texts, buffer, d); }),
-                 g.header1});
+                 c.groupHeaders1[i]});
         p.pageSlots = chain::layoutSlots(twoGroupLayout());
         return p;
     }
     if (kind == PrintKind::Formulas) {
         const std::string& evaluation = c.evaluations[test == TwoGroupTest::Pre ? 0 : 1];
-        auto p = chain::printScreen(kind, c.prefix + "4", c.entry.caption, c.entry.helpTopic, c.formulasTemplate,
-                                    c.formulasHeader1Prefix + evaluation, 14, 15, c.header2);
+        auto p = chain::printScreen(kind, chain::screenName(c.entry, 4), c.entry.caption, c.entry.helpTopic,
+                                    c.formulasTemplate, c.formulasHeader1Prefix + evaluation, 14, 15, c.header2);
         p.footer = chain::footerLine(16);
         p.fromResults = formulasSlots(test);
         p.fixedSlots = {{13, evaluation}};
         return p;
     }
-    auto p = chain::printScreen(kind, c.prefix + "5", c.entry.caption, c.entry.helpTopic, c.summaryTemplate,
-                                c.summaryHeader1, 31, 32, c.header2);
+    auto p = chain::printScreen(kind, chain::screenName(c.entry, 5), c.entry.caption, c.entry.helpTopic,
+                                c.summaryTemplate, c.summaryHeader1, 31, 32, c.header2);
     p.lines = chain::summaryLines({28, 29, 30}, {28, 29, 30});
     p.fromResults = kSummarySlots;
     return p;
@@ -242,7 +241,7 @@ results::Document twoGroupDocument(const TwoGroupResults& r) {
     const TwoGroupChain& c = twoGroupChain();
     const TwoGroupTexts s = twoGroupTexts(r);
     results::Document d;
-    d.objectName = c.prefix + "2";
+    d.objectName = chain::screenName(c.entry, 2);
     d.caption = c.entry.caption;
     d.helpTopic = c.entry.helpTopic;
     d.title = c.resultsTitle;

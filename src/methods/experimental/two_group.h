@@ -21,18 +21,12 @@
 
 namespace quelt {
 
-// The data table of one group, as the option group of the data-table print screen
-// offers it.
-struct PrintGroupText {
-    std::string label, table, header1;
-};
-
 enum class TwoGroupTest { Pre, Post };
 
 struct TwoGroupChain {
     int code;
-    std::string prefix;  // screen names: prefix + "1" .. prefix + "5"
-    // The entry screen, with the caption and help topic of every screen of the chain.
+    // The entry screen, with the name (but its number), caption and help topic of every
+    // screen of the chain.
     // Counts: control N (slot 1), experimental N (slot 2); full scores: pre-test (slot 3),
     // post-test (slot 4); grids: control, experimental.
     chain::Entry entry;
@@ -48,11 +42,13 @@ struct TwoGroupChain {
     // Print screens.
     std::string tableTemplate, formulasTemplate, summaryTemplate;
     std::string header2;
-    std::string groupsLabel;                  // the option group of the data-table screen
-    std::vector<PrintGroupText> printGroups;  // control (the default), experimental
-    int countSlot;                            // rows of the chosen group
-    std::string formulasHeader1Prefix;        // followed by the evaluation title
-    std::array<std::string, 2> evaluations;   // pre-test, post-test: slot 13 of the formulas
+    // The option group of the data-table screen: a group's table is its grid's, its
+    // label the group's row; control (the default), experimental.
+    std::string groupsLabel;
+    std::array<std::string, 2> groupHeaders1;
+    int countSlot;                           // rows of the chosen group
+    std::string formulasHeader1Prefix;       // followed by the evaluation title
+    std::array<std::string, 2> evaluations;  // pre-test, post-test: slot 13 of the formulas
     std::string summaryHeader1;
 
     // The names of the two tests in the note line, each with one trailing blank.

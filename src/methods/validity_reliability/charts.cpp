@@ -25,7 +25,9 @@ std::vector<chart::Chart> correlationCharts(const CorrelationChain& chain, const
                                             const std::vector<std::int64_t>& x, const std::vector<std::int64_t>& y) {
     const std::string r = trimmed(doc.text("Lbr"));
     const std::string fit = r.empty() ? std::string("เส้นตรงที่เหมาะกับข้อมูล") : "เส้นตรงที่เหมาะกับข้อมูล (r = " + r + ")";
-    return {chart::scatterChart("แผนภาพการกระจายของคะแนนทั้งสองชุด", chain.column1, chain.column2, x, y, fit)};
+    const std::vector<chain::Column>& columns = chain.entry.grids.at(0).columns;
+    return {
+        chart::scatterChart("แผนภาพการกระจายของคะแนนทั้งสองชุด", columns.at(0).header, columns.at(1).header, x, y, fit)};
 }
 
 std::vector<chart::Chart> kr21Charts(const results::Document& doc, const std::vector<std::int64_t>& totals) {

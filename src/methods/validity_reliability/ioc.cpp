@@ -67,62 +67,54 @@ std::vector<chain::Column> joined(const Parts&... parts) {
 const std::string kIocCaption = "IOC ความเห็นผู้เชี่ยวชาญคนที่";
 const std::string kIoaCaption = "IOA ความเห็นผู้เชี่ยวชาญคนที่";
 
+// The objective, `width` positions wide, and the item number, under "ข้อสอบ".
+std::vector<chain::Column> objectiveAndItem(int width) {
+    std::vector c{chain::column("จุดประสงค์", "object", chain::ColumnKind::Text, "ข้อสอบ"),
+                  chain::column("ข้อที่", "item", chain::ColumnKind::Whole, "ข้อสอบ")};
+    c[0].width = width;
+    return c;
+}
+
 }  // namespace
 
 int iocExperts(std::int64_t setting) { return setting == 5 ? 5 : 3; }
 
 const IocChain& iocChain() {
-    static const IocChain c = [] {
-        using K = chain::ColumnKind;
-        const std::string caption = "ความตรง / ดัชนี IOC และ ดัชนี IOA", help = "เมนู ดัชนี IOC,IOA";
-        chain::Column objective = chain::column("จุดประสงค์", "object", K::Text, "ข้อสอบ");
-        objective.width = kObjectiveWidth;
-        const chain::Column item = chain::column("ข้อที่", "item", K::Whole, "ข้อสอบ");
-
-        IocChain x;
-        x.code = 201;
-        chain::Entry& e = x.entry;
-        e.objectName = "fioc1_1";
-        e.caption = caption;
-        e.heading = "ดัชนี IOC และ ดัชนี IOA";
-        e.helpTopic = help;
-        e.tables = {"statistic", "prtemp1", "iocioa"};
-        e.counts = {{"T1", "จำนวนข้อสอบทั้งหมด", "กำหนดได้ 5-1000 ข้อ", "itemiocioa", 5, 1000, 4, ioc_slot::Count}};
-        e.options = {{"O1", "ข้อ  จำนวนผู้เชี่ยวชาญ", "niocioa", {{"3 คน", 3}, {"5 คน", 5}}, "T1"}};
-        chain::Grid g;
-        g.table = "iocioa";
-        g.count = "T1";
-        g.numberField = "item";
-        g.numberHeader = "ข้อที่";
-        g.columns =
-            joined(std::vector{objective, item}, ratingColumns("ioc", kIocCaption, kIocLow, kIocHigh, kIocReplacement),
-                   ratingColumns("ioa", kIoaCaption, kIoaLow, kIoaHigh, kIoaReplacement));
-        e.grids = {g};
-
-        objective.width = 0;
-        x.resultsScreen = "fioc1_2";
-        x.resultColumns = joined(
-            std::vector{objective, item}, ratingColumns("ioc", kIocCaption, 0, 0, 0),
-            std::vector{decimal("ค่าเฉลี่ย", "meanioc")}, ratingColumns("ioa", kIoaCaption, 0, 0, 0),
-            std::vector{decimal("ค่าเฉลี่ย", "meanioa"), decimal("S.D.", "sdioa"), chain::column("สรุป", "srup", K::Text)});
-        x.resultColumns[0].width = kObjectiveWidth / 2;  // the rest shows as the grid scrolls
-
-        chain::PrintScreen& p = x.print;
-        p.kind = chain::PrintKind::DataTable;
-        p.objectName = x.resultsScreen;
-        p.caption = caption;
-        p.helpTopic = help;
-        p.templateName = "reioc_1";
-        p.pageCountName = "T9";
-        p.header1 = {"T5", "ข้อความหัวกระดาษ", "บรรทัดที่ 1", "ตารางแสดง ดัชนีความสอดคล้อง (IOC) และ ดัชนีความเหมาะสม (IOA)",
-                     ioc_slot::Header1};
-        p.header2 = {"T1", "", "บรรทัดที่ 2", "ระหว่างข้อสอบกับจุดประสงค์ รายวิชา คณิตศาสตร์ รหัสวิชา ค 015", ioc_slot::Header2};
-        x.resultsButtons = {
-            {"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"}, {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9"}, {"Cd3", "จบ Esc", "Esc"}};
-        x.usable = "ใช้ได้";
-        x.notUsable = "ใช้ไม่ได้";
-        return x;
-    }();
+    static const IocChain c{
+        .code = 201,
+        .entry = {.objectName = "fioc1_1",
+                  .caption = "ความตรง / ดัชนี IOC และ ดัชนี IOA",
+                  .heading = "ดัชนี IOC และ ดัชนี IOA",
+                  .helpTopic = "เมนู ดัชนี IOC,IOA",
+                  .tables = {"statistic", "prtemp1"},
+                  .counts = {{"T1", "จำนวนข้อสอบทั้งหมด", "กำหนดได้ 5-1000 ข้อ", "itemiocioa", 5, 1000, 4, ioc_slot::Count}},
+                  .options = {{"O1", "ข้อ  จำนวนผู้เชี่ยวชาญ", "niocioa", {{"3 คน", 3}, {"5 คน", 5}}, "T1"}},
+                  .grids = {{.table = "iocioa",
+                             .numberField = "item",
+                             .numberHeader = "ข้อที่",
+                             .count = "T1",
+                             .columns =
+                                 joined(objectiveAndItem(kObjectiveWidth),
+                                        ratingColumns("ioc", kIocCaption, kIocLow, kIocHigh, kIocReplacement),
+                                        ratingColumns("ioa", kIoaCaption, kIoaLow, kIoaHigh, kIoaReplacement))}}},
+        // The objective shows half its width; the rest shows as the grid scrolls.
+        .resultColumns = joined(objectiveAndItem(kObjectiveWidth / 2), ratingColumns("ioc", kIocCaption, 0, 0, 0),
+                                std::vector{decimal("ค่าเฉลี่ย", "meanioc")}, ratingColumns("ioa", kIoaCaption, 0, 0, 0),
+                                std::vector{decimal("ค่าเฉลี่ย", "meanioa"), decimal("S.D.", "sdioa"),
+                                            chain::column("สรุป", "srup", chain::ColumnKind::Text)}),
+        .print = {.kind = chain::PrintKind::DataTable,
+                  .templateName = "reioc_1",
+                  .pageCountName = "T9",
+                  .header1 = {"T5", "ข้อความหัวกระดาษ", "บรรทัดที่ 1",
+                              "ตารางแสดง ดัชนีความสอดคล้อง (IOC) และ ดัชนีความเหมาะสม (IOA)", ioc_slot::Header1},
+                  .header2 = {"T1", "", "บรรทัดที่ 2", "ระหว่างข้อสอบกับจุดประสงค์ รายวิชา คณิตศาสตร์ รหัสวิชา ค 015",
+                              ioc_slot::Header2}},
+        .resultsButtons = {{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ F8", "F8"},
+                           {"Cd2", "พิมพ์ทุกหน้า / จบ F9", "F9"},
+                           {"Cd3", "จบ Esc", "Esc"}},
+        .usable = "ใช้ได้",
+        .notUsable = "ใช้ไม่ได้",
+    };
     return c;
 }
 
@@ -233,7 +225,11 @@ std::string iocLine(const IocItemResult& item, int experts) {
 int iocPageCount(const IocResults& results) { return pageCount(static_cast<int>(results.items.size()), kIocPerPage); }
 
 chain::PrintScreen iocPrint(std::shared_ptr<const IocResults> results) {
-    chain::PrintScreen p = iocChain().print;
+    const IocChain& c = iocChain();
+    chain::PrintScreen p = c.print;
+    p.objectName = chain::screenName(c.entry, 2);  // the results screen prints by itself
+    p.caption = c.entry.caption;
+    p.helpTopic = c.entry.helpTopic;
     p.pages = [results](Database&, ValueArray& dta) {
         dta[ioc_slot::Items] = static_cast<double>(results->items.size());
         chain::PagePrinter printer;
@@ -250,12 +246,12 @@ chain::PrintScreen iocPrint(std::shared_ptr<const IocResults> results) {
 results::Document iocDocument(std::shared_ptr<const IocResults> results) {
     const IocChain& c = iocChain();
     results::Document d;
-    d.objectName = c.resultsScreen;
+    d.objectName = chain::screenName(c.entry, 2);
     d.caption = c.entry.caption;
     d.helpTopic = c.entry.helpTopic;
     results::Table grid;
     grid.kind = results::TableKind::Grid;
-    grid.grid.table = "iocioa";
+    grid.grid.table = c.entry.grids.at(0).table;
     grid.grid.columns = c.resultColumns;
     grid.grid.minimumHeight = 300;
     if (!results->ok)

@@ -41,11 +41,11 @@ int iocExperts(std::int64_t setting);
 
 struct IocChain {
     int code;
-    chain::Entry entry;         // fioc1_1
-    std::string resultsScreen;  // fioc1_2
+    chain::Entry entry;  // fioc1_1, with the caption and help topic of the results screen fioc1_2
     std::vector<chain::Column> resultColumns;
-    // What the results screen prints by itself: header lines T5 and T1, page count T9,
-    // the page spinner; its buttons Cd1 F8, Cd2 F9, Cd3 Esc.
+    // What the results screen prints by itself (its name, caption and help topic the
+    // screen's): header lines T5 and T1, page count T9, the page spinner; its buttons
+    // Cd1 F8, Cd2 F9, Cd3 Esc.
     chain::PrintScreen print;
     std::vector<chain::Button> resultsButtons;
     std::string usable, notUsable;  // "ใช้ได้", "ใช้ไม่ได้"

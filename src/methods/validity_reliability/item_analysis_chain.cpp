@@ -77,24 +77,28 @@ const std::vector<chain::ResultSlot> kSummarySlots = {
 bool testMissing(const TestItem& t) { return !t.p.computed || !t.r.computed || !t.pAll.computed || !t.rpb.computed; }
 bool scaleMissing(const ScaleItem& i) { return !i.itemTotal.computed || !i.alphaIfDeleted.computed; }
 
+// The grid of the answers: a row per student (T1), a column a1..a100 per item (T2), each
+// answer outside low..high becoming `replacement`, a new row's answers `newRow`.
+chain::Grid answers(std::string table, std::int64_t low, std::int64_t high, std::int64_t replacement,
+                    std::int64_t newRow) {
+    const chain::Column answer{.low = low, .high = high, .replacement = replacement, .newRow = newRow, .width = 3};
+    return {.table = std::move(table), .count = "T1", .series = {"T2", kAnswerFields, "a", "ข้อ ", answer}};
+}
+
 }  // namespace
 
 const ItemAnalysisChain& testAnalysisChain() {
     static const ItemAnalysisChain c{
         .code = 207,
-        .prefix = "fkr20_",
         .menuEntry = "วิเคราะห์ข้อสอบรายข้อ (ความยากง่าย อำนาจจำแนก KR-20)",
-        .caption = "ประสิทธิภาพแบบทดสอบ / วิเคราะห์ข้อสอบรายข้อ และความเชื่อมั่น KR-20",
-        .helpTopic = "เมนู วิเคราะห์ข้อสอบรายข้อ (KR-20)",
-        .table = "kr20",
-        .heading = "ผลการตอบข้อสอบรายข้อ (ตอบถูก 1 ตอบผิด 0)",
-        .students = {"T1", "จำนวนนักเรียน", "กำหนดได้ 5-1000 คน", "nkr20", 5, 1000, 4, s::Students},
-        .items = {"T2", "จำนวนข้อสอบ", "กำหนดได้ 5-100 ข้อ", "itemkr20", 5, 100, 3, s::Items},
-        .answerHeader = "ข้อ ",
-        .low = 0,
-        .high = 1,
-        .replacement = 0,
-        .newRow = 0,
+        .entry = {.objectName = "fkr20_1",
+                  .caption = "ประสิทธิภาพแบบทดสอบ / วิเคราะห์ข้อสอบรายข้อ และความเชื่อมั่น KR-20",
+                  .heading = "ผลการตอบข้อสอบรายข้อ (ตอบถูก 1 ตอบผิด 0)",
+                  .helpTopic = "เมนู วิเคราะห์ข้อสอบรายข้อ (KR-20)",
+                  .tables = {"statistic", "prtemp1"},
+                  .counts = {{"T1", "จำนวนนักเรียน", "กำหนดได้ 5-1000 คน", "nkr20", 5, 1000, 4, s::Students},
+                             {"T2", "จำนวนข้อสอบ", "กำหนดได้ 5-100 ข้อ", "itemkr20", 5, 100, 3, s::Items}},
+                  .grids = {answers("kr20", 0, 1, 0, 0)}},
         .itemHeaders = {"ข้อที่", "H", "L", "p", "r", "p (ทุกคน)", "r (ทุกคน)", "ความยากง่าย", "อำนาจจำแนก", "สรุป"},
         .numberColumns = 7,
         .coefficientLine = "ค่าความเชื่อมั่น โดยใช้วิธีของ คูเดอร์ริชาร์ดสัน สูตร KR-20  มีค่าดังนี้",
@@ -125,19 +129,15 @@ const ItemAnalysisChain& testAnalysisChain() {
 const ItemAnalysisChain& scaleAnalysisChain() {
     static const ItemAnalysisChain c{
         .code = 208,
-        .prefix = "falpha_",
         .menuEntry = "สัมประสิทธิ์แอลฟาของครอนบาค (แบบสอบถาม)",
-        .caption = "ความเชื่อมั่น / สัมประสิทธิ์แอลฟาของครอนบาค (แบบสอบถาม)",
-        .helpTopic = "เมนู สัมประสิทธิ์แอลฟาของครอนบาค",
-        .table = "alpha",
-        .heading = "คำตอบแบบสอบถามรายข้อ (ระดับ 1 ถึง 5)",
-        .students = {"T1", "จำนวนผู้ตอบ", "กำหนดได้ 5-1000 คน", "nalpha", 5, 1000, 4, s::Students},
-        .items = {"T2", "จำนวนข้อคำถาม", "กำหนดได้ 5-100 ข้อ", "itemalpha", 5, 100, 3, s::Items},
-        .answerHeader = "ข้อ ",
-        .low = 1,
-        .high = 5,
-        .replacement = 3,
-        .newRow = 3,
+        .entry = {.objectName = "falpha_1",
+                  .caption = "ความเชื่อมั่น / สัมประสิทธิ์แอลฟาของครอนบาค (แบบสอบถาม)",
+                  .heading = "คำตอบแบบสอบถามรายข้อ (ระดับ 1 ถึง 5)",
+                  .helpTopic = "เมนู สัมประสิทธิ์แอลฟาของครอนบาค",
+                  .tables = {"statistic", "prtemp1"},
+                  .counts = {{"T1", "จำนวนผู้ตอบ", "กำหนดได้ 5-1000 คน", "nalpha", 5, 1000, 4, s::Students},
+                             {"T2", "จำนวนข้อคำถาม", "กำหนดได้ 5-100 ข้อ", "itemalpha", 5, 100, 3, s::Items}},
+                  .grids = {answers("alpha", 1, 5, 3, 3)}},
         .itemHeaders = {"ข้อที่", "ค่าเฉลี่ย", "S.D.", "r (ข้อกับรวม)", "แอลฟาเมื่อตัดข้อนี้", "สรุป"},
         .numberColumns = 5,
         .coefficientLine = "ค่าสัมประสิทธิ์แอลฟาของครอนบาค (Cronbach's alpha)  มีค่าดังนี้",
@@ -166,7 +166,7 @@ const ItemAnalysisChain& scaleAnalysisChain() {
 
 std::vector<ScoreRange> answerColumns(const ItemAnalysisChain& analysis, int items) {
     std::vector<ScoreRange> out;
-    for (const chain::Column& c : chain::columnsOf(itemAnalysisEntry(analysis).grids.at(0), items))
+    for (const chain::Column& c : chain::columnsOf(analysis.entry.grids.at(0), items))
         out.push_back(chain::scoreRange(c));
     return out;
 }
@@ -346,28 +346,6 @@ AnalysisShown scaleShown(const ScaleAnalysis& a) {
 
 // ---- The screens' description -------------------------------------------------------
 
-chain::Entry itemAnalysisEntry(const ItemAnalysisChain& c) {
-    chain::Entry e;
-    e.objectName = c.prefix + "1";
-    e.caption = c.caption;
-    e.heading = c.heading;
-    e.helpTopic = c.helpTopic;
-    e.tables = {"statistic", "prtemp1", c.table};
-    e.counts = {c.students, c.items};
-    chain::Grid g;
-    g.table = c.table;
-    g.count = c.students.name;
-    chain::Column answer;
-    answer.low = c.low;
-    answer.high = c.high;
-    answer.replacement = c.replacement;
-    answer.newRow = c.newRow;
-    answer.width = 3;
-    g.series = {c.items.name, kAnswerFields, "a", c.answerHeader, answer};
-    e.grids = {g};
-    return e;
-}
-
 namespace {
 
 template <class Analysis>
@@ -375,8 +353,9 @@ chain::PrintScreen analysisPrint(const ItemAnalysisChain& c, chain::PrintKind ki
                                  std::shared_ptr<const Analysis> analysis,
                                  void (*fill)(const Analysis&, int, const PageTexts&, PrintBuffer&, ValueArray&)) {
     if (kind == chain::PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.itemsTemplate, c.itemsHeader1,
-                                    item_analysis_slot::Header1, item_analysis_slot::Header2, c.itemsHeader2);
+        auto p = chain::printScreen(kind, chain::screenName(c.entry, 3), c.entry.caption, c.entry.helpTopic,
+                                    c.itemsTemplate, c.itemsHeader1, item_analysis_slot::Header1,
+                                    item_analysis_slot::Header2, c.itemsHeader2);
         p.footer = chain::footerLine(item_analysis_slot::Footer);
         p.pages = [analysis, fill](Database&, ValueArray&) {
             chain::PagePrinter printer;
@@ -389,8 +368,8 @@ chain::PrintScreen analysisPrint(const ItemAnalysisChain& c, chain::PrintKind ki
         p.pageSlots.push_back(std::is_same_v<Analysis, TestAnalysis> ? s::GroupSize : s::ReverseNote);
         return p;
     }
-    auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.summaryTemplate, c.summaryHeader1,
-                                s::Header1, s::Header2, c.summaryHeader2);
+    auto p = chain::printScreen(kind, chain::screenName(c.entry, 4), c.entry.caption, c.entry.helpTopic,
+                                c.summaryTemplate, c.summaryHeader1, s::Header1, s::Header2, c.summaryHeader2);
     p.fromResults = kSummarySlots;
     if constexpr (std::is_same_v<Analysis, ScaleAnalysis>)
         p.fromResults.insert(p.fromResults.end(), {{s::RaisingList, "RaisingList"}, {s::ReverseNote, "ReverseNote"}});
@@ -440,9 +419,9 @@ ItemAnalysisResults analyseItems(const ItemAnalysisChain& chain,
 results::Document itemAnalysisDocument(const ItemAnalysisChain& c, const ItemAnalysisResults& r) {
     const AnalysisShown& s = r.shown;
     results::Document d;
-    d.objectName = c.prefix + "2";
-    d.caption = c.caption;
-    d.helpTopic = c.helpTopic;
+    d.objectName = chain::screenName(c.entry, 2);
+    d.caption = c.entry.caption;
+    d.helpTopic = c.entry.helpTopic;
     results::Table items;
     items.kind = results::TableKind::Grid;
     items.grid.columns = itemColumns(c);
@@ -473,7 +452,7 @@ results::Document itemAnalysisDocument(const ItemAnalysisChain& c, const ItemAna
     if (r.scale)
         coefficient = {
             further::Coefficient::Alpha, r.scale->computed, r.scale->why, r.scale->alpha, r.scale->n, r.scale->k};
-    further::addReliabilityBlock(d, {c.caption, further::kCaption + " " + c.heading}, coefficient);
+    further::addReliabilityBlock(d, {c.entry.caption, further::kCaption + " " + c.entry.heading}, coefficient);
     return d;
 }
 

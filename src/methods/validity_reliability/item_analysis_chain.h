@@ -24,20 +24,13 @@ namespace quelt {
 inline constexpr int kAnswerFields = 100;  // a1..a100
 inline constexpr int kItemAnalysisPerPage = 25;
 
+// One configuration: its entry screen (the students T1 as rows, the items T2 as the
+// answer columns a1..a100, each with its range, replacement and new-row value), whose name,
+// caption, help topic, heading and table every screen of the chain takes, and its own texts.
 struct ItemAnalysisChain {
     int code;               // 207, 208: the dispatcher codes
-    std::string prefix;     // screen names: prefix + "1" .. prefix + "4"
     std::string menuEntry;  // the entry's text
-    std::string caption, helpTopic;
-    std::string table;
-
-    // Entry screen.
-    std::string heading;
-    chain::NumberField students;          // T1: the rows
-    chain::NumberField items;             // T2: the answer columns
-    std::string answerHeader;             // the column of item i is headed answerHeader + i
-    std::int64_t low, high, replacement;  // an answer outside low..high becomes the replacement
-    std::int64_t newRow;                  // every answer of a row appended by resizing
+    chain::Entry entry;
 
     // Results screen.
     std::vector<std::string> itemHeaders;    // the item table's columns, as the printout's
@@ -49,7 +42,7 @@ struct ItemAnalysisChain {
     std::string columnsNote;                 // under the table: what its columns hold (may be empty)
     chain::Button printItems, printSummary;  // Cd1 F8, Cd2 F9
 
-    // Print screens: the item table (prefix + "3") and the summary (prefix + "4").
+    // Print screens: the item table (3) and the summary (4).
     std::string itemsHeader1, itemsHeader2, itemsTemplate;
     std::string summaryHeader1, summaryHeader2, summaryTemplate;
     VerdictTexts verdicts;
@@ -164,8 +157,6 @@ results::Document itemAnalysisDocument(const ItemAnalysisChain& chain, const Ite
 
 // ---- The screens' description -------------------------------------------------------
 
-// The entry screen: the students size the rows, the items the answer columns.
-chain::Entry itemAnalysisEntry(const ItemAnalysisChain& chain);
 // The item table (DataTable: the pages of the analysis shown on the results screen) and
 // the summary (Formulas: the header lines into 3 and 4, the rest from its slot table).
 chain::PrintScreen testAnalysisPrint(chain::PrintKind kind, std::shared_ptr<const TestAnalysis> analysis);

@@ -8,9 +8,10 @@ namespace quelt::ui {
 ItemAnalysisResultsScreen::ItemAnalysisResultsScreen(const ItemAnalysisChain& chain, EntryScreen& entry)
     : ResultsScreen(&entry) {
     std::vector<std::string> fields;
-    for (const ScoreRange& r : answerColumns(chain, static_cast<int>(entry.value(chain.items.name))))
+    for (const ScoreRange& r :
+         answerColumns(chain, static_cast<int>(entry.value(chain.entry.grids.at(0).series.count))))
         fields.push_back(r.field);
-    const CheckedScores scores = checkedScores(entry, chain.table, fields);
+    const CheckedScores scores = checkedScores(entry, chain.entry.grids.at(0).table, fields);
     ItemAnalysisResults results;
     if (scores.ok) results = analyseItems(chain, scores.columns);
     results::Document doc = itemAnalysisDocument(chain, results);

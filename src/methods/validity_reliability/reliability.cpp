@@ -15,28 +15,35 @@ void setTexts(ValueArray& dta, int first, int second, int third, const PageTexts
     dta[third] = trimmed(t.footer);
 }
 
-// The entry screen of any of the four chains: its own table, settings, heading and columns.
-template <class Chain>
-chain::Entry reliabilityEntry(const Chain& c, std::vector<chain::Column> columns) {
+// The parts of the entry screen the four chains share but their settings and table.
+chain::NumberField students(std::string setting) {
     const ReliabilityTexts& t = reliabilityTexts();
-    chain::Entry e;
-    e.objectName = c.prefix + "1";
-    e.caption = c.caption;
-    e.heading = c.heading;
-    e.helpTopic = c.helpTopic;
-    e.section = t.groupCaption;
-    e.show.caption = t.showButton;
-    e.tables = {"statistic", "prtemp1", c.table};
-    e.counts = {
-        {"T1", t.countLabel, t.countTooltip, c.countSetting, kReliabilityStudentsLow, kReliabilityStudentsHigh, 5, 1}};
-    e.fullScores = {{"T2", t.fullLabel, t.fullTooltip, c.fullSetting, kReliabilityFullLow, kReliabilityFullHigh, 4, 2}};
-    chain::Grid g;
-    g.table = c.table;
-    g.count = "T1";
-    g.numberHeader = t.numberColumn;
-    g.columns = std::move(columns);
-    e.grids = {g};
-    return e;
+    return {
+        "T1", t.countLabel, t.countTooltip, std::move(setting), kReliabilityStudentsLow, kReliabilityStudentsHigh, 5,
+        1};
+}
+chain::NumberField fullScore(std::string setting) {
+    const ReliabilityTexts& t = reliabilityTexts();
+    return {"T2", t.fullLabel, t.fullTooltip, std::move(setting), kReliabilityFullLow, kReliabilityFullHigh, 4, 2};
+}
+chain::Grid scores(std::string table, std::vector<chain::Column> columns) {
+    return {.table = std::move(table),
+            .numberHeader = reliabilityTexts().numberColumn,
+            .count = "T1",
+            .columns = std::move(columns)};
+}
+// A column of scores up to the full score.
+chain::Column score(std::string header, std::string field) {
+    return chain::scoreColumn(std::move(header), std::move(field), "T2");
+}
+const std::vector<std::string> kTables = {"statistic", "prtemp1"};
+
+// The fields of the table pages: the number, then the grid's columns.
+std::vector<std::string> pageFields(const chain::Entry& e) {
+    const chain::Grid& g = e.grids.at(0);
+    std::vector<std::string> out{g.numberField};
+    for (const chain::Column& c : g.columns) out.push_back(c.field);
+    return out;
 }
 
 // `text` with `sub` lowered after its first "r " ("( r      )" shows "( r<sub>xy</sub>      )").
@@ -46,12 +53,11 @@ results::Subscripted afterR(const std::string& text, const std::string& sub) {
 }
 
 // The frame of the four chains' results: caption, title, help topic.
-template <class Chain>
-results::Document reliabilityDocument(const Chain& c) {
+results::Document reliabilityDocument(const chain::Entry& e) {
     results::Document d;
-    d.objectName = c.prefix + "2";
-    d.caption = c.caption;
-    d.helpTopic = c.helpTopic;
+    d.objectName = chain::screenName(e, 2);
+    d.caption = e.caption;
+    d.helpTopic = e.helpTopic;
     d.title = reliabilityTexts().resultsTitle;
     return d;
 }
@@ -74,13 +80,11 @@ void addVerdictAndButtons(results::Document& d, const std::string& verdict, Open
 
 const ReliabilityTexts& reliabilityTexts() {
     static const ReliabilityTexts t{
-        .groupCaption = "กำหนดข้อมูล",
         .countLabel = "จำนวนนักเรียน",
         .fullLabel = "คน  คะแนนเต็ม",
         .countTooltip = "กำหนดได้ 5-10000 คน",
         .fullTooltip = "กำหนดได้ 1-1000 คะแนน",
         .numberColumn = "คนที่",
-        .showButton = "แสดง / พิมพ์ ค่าสถิติ F4",
         .resultsTitle = "แสดง / พิมพ์ ค่าสถิติ",
         .valuePrefix = "r             =",
         .conclusionCaption = "สรุป",
@@ -93,19 +97,16 @@ const ReliabilityTexts& reliabilityTexts() {
 const CorrelationChain& testRetestChain() {
     static const CorrelationChain c{
         .code = 202,
-        .prefix = "ftere_",
-        .caption = "ความเชื่อมั่น / ใช้วิธีสอบซ้ำ (Test-Retest)",
-        .helpTopic = "เมนู ใช้วิธีสอบซ้ำ (Test-Retest)",
-        .table = "te_rete",
-        .countSetting = "nte_rete",
-        .fullSetting = "ste_rete",
-        .heading = "คะแนนสอบครั้งที่ 1 และครั้งที่ 2",
-        .column1 = "คะแนนครั้งที่ 1",
-        .column2 = "คะแนนครั้งที่ 2",
+        .entry = {.objectName = "ftere_1",
+                  .caption = "ความเชื่อมั่น / ใช้วิธีสอบซ้ำ (Test-Retest)",
+                  .heading = "คะแนนสอบครั้งที่ 1 และครั้งที่ 2",
+                  .helpTopic = "เมนู ใช้วิธีสอบซ้ำ (Test-Retest)",
+                  .tables = kTables,
+                  .counts = {students("nte_rete")},
+                  .fullScores = {fullScore("ste_rete")},
+                  .grids = {scores("te_rete", {score("คะแนนครั้งที่ 1", "one"), score("คะแนนครั้งที่ 2", "two")})}},
         .resultLine = "ค่าสัมประสิทธิ์สหสัมพันธ์ ( r      ) โดยใช้สูตรของ PEARSON PRODUCT MOMENT CORRELATION",
         .subscript = "xy",
-        .wholeResultLine = "",
-        .wholeSubscript = "",
         .tableHeader1 = "ตารางแสดง ข้อมูลและการวิเคราะห์ค่าสหสัมพันธ์ (CORRELATION)",
         .tableHeader2 = "เพื่อหาความเชื่อมั่น วิธีสอบซ้ำ (Test-Retest)",
         .formulasHeader1 = "สูตรสถิติหาความเชื่อมั่นเครื่องมือ วิธีสอบซ้ำ(Test-Retest)",
@@ -116,7 +117,6 @@ const CorrelationChain& testRetestChain() {
         .methodCodeOnFormulas = true,
         .zeroSumsWhenPrintingAll = false,
         .verdicts = &correlationVerdicts(),
-        .fields = {"idno", "one", "two"},
         .perPage = kCorrelationRowsPerPage,
     };
     return c;
@@ -125,19 +125,16 @@ const CorrelationChain& testRetestChain() {
 const CorrelationChain& parallelFormsChain() {
     static const CorrelationChain c{
         .code = 203,
-        .prefix = "fequi_",
-        .caption = "ความเชื่อมั่น / ใช้แบบทดสอบคู่ขนาน",
-        .helpTopic = "เมนู ใช้แบบทดสอบคู่ขนาน (Equivalence forms)",
-        .table = "equiva",
-        .countSetting = "nequiva",
-        .fullSetting = "sequiva",
-        .heading = "คะแนนแบบทดสอบชุดที่ 1 และชุดที่ 2",
-        .column1 = "คะแนนข้อสอบชุดที่ 1",
-        .column2 = "คะแนนข้อสอบชุดที่ 2",
+        .entry = {.objectName = "fequi_1",
+                  .caption = "ความเชื่อมั่น / ใช้แบบทดสอบคู่ขนาน",
+                  .heading = "คะแนนแบบทดสอบชุดที่ 1 และชุดที่ 2",
+                  .helpTopic = "เมนู ใช้แบบทดสอบคู่ขนาน (Equivalence forms)",
+                  .tables = kTables,
+                  .counts = {students("nequiva")},
+                  .fullScores = {fullScore("sequiva")},
+                  .grids = {scores("equiva", {score("คะแนนข้อสอบชุดที่ 1", "one"), score("คะแนนข้อสอบชุดที่ 2", "two")})}},
         .resultLine = "ค่าสัมประสิทธิ์สหสัมพันธ์ ( r        ) โดยใช้สูตรของ PEARSON PRODUCT MOMENT CORRELATION",
         .subscript = "AB",
-        .wholeResultLine = "",
-        .wholeSubscript = "",
         .tableHeader1 = "ตารางแสดง ข้อมูลและการวิเคราะห์ค่าสหสัมพันธ์ (CORRELATION)",
         .tableHeader2 = "เพื่อหาความเชื่อมั่น ของแบบทดสอบคู่ขนาน (Equivalence forms)",
         .formulasHeader1 = "สูตรสถิติหาความเชื่อมั่นเครื่องมือ ใช้แบบทดสอบคู่ขนาน (Equivalence forms)",
@@ -148,7 +145,6 @@ const CorrelationChain& parallelFormsChain() {
         .methodCodeOnFormulas = true,
         .zeroSumsWhenPrintingAll = false,
         .verdicts = &correlationVerdicts(),
-        .fields = {"idno", "one", "two"},
         .perPage = kCorrelationRowsPerPage,
     };
     return c;
@@ -157,15 +153,14 @@ const CorrelationChain& parallelFormsChain() {
 const CorrelationChain& splitHalfChain() {
     static const CorrelationChain c{
         .code = 204,
-        .prefix = "fsplit",
-        .caption = "ความเชื่อมั่น / ใช้วิธีแบ่งครึ่ง (Split-Half)",
-        .helpTopic = "เมนู ใช้วิธีแบ่งครึ่ง (Split-half)",
-        .table = "split",
-        .countSetting = "nsplit",
-        .fullSetting = "ssplit",
-        .heading = "คะแนนสอบส่วนที่ 1 และส่วนที่ 2",
-        .column1 = "คะแนนส่วนที่ 1",
-        .column2 = "คะแนนส่วนที่ 2",
+        .entry = {.objectName = "fsplit1",
+                  .caption = "ความเชื่อมั่น / ใช้วิธีแบ่งครึ่ง (Split-Half)",
+                  .heading = "คะแนนสอบส่วนที่ 1 และส่วนที่ 2",
+                  .helpTopic = "เมนู ใช้วิธีแบ่งครึ่ง (Split-half)",
+                  .tables = kTables,
+                  .counts = {students("nsplit")},
+                  .fullScores = {fullScore("ssplit")},
+                  .grids = {scores("split", {score("คะแนนส่วนที่ 1", "one"), score("คะแนนส่วนที่ 2", "two")})}},
         .resultLine = "ค่าสัมประสิทธิ์สหสัมพันธ์ ( r      ) ครึ่งฉบับ โดยใช้สูตรของ PEARSON PRODUCT MOMENT CORRELATION",
         .subscript = "hh",
         .wholeResultLine = "ค่าสัมประสิทธิ์สหสัมพันธ์ ( r      ) เต็มฉบับ โดยใช้สูตรของ SPEARMAN BROWN",
@@ -180,7 +175,6 @@ const CorrelationChain& splitHalfChain() {
         .methodCodeOnFormulas = false,
         .zeroSumsWhenPrintingAll = true,
         .verdicts = &splitHalfVerdicts(),
-        .fields = {"idno", "one", "two"},
         .perPage = kCorrelationRowsPerPage,
     };
     return c;
@@ -248,7 +242,7 @@ results::Document correlationDocument(const CorrelationChain& c, const Correlati
                                 : r.split.computed ? c.verdicts->text(r.split.band)
                                                    : r.split.why;
     const std::string& prefix = reliabilityTexts().valuePrefix;
-    results::Document d = reliabilityDocument(c);
+    results::Document d = reliabilityDocument(c.entry);
     d.captionLine(afterR(c.resultLine, c.subscript));
     d.labelledValue(afterR(prefix, c.subscript), results::value("Lbr", shownR, 8));
     if (split) {
@@ -262,25 +256,20 @@ results::Document correlationDocument(const CorrelationChain& c, const Correlati
         d, verdict, [&c] { return correlationPrint(c, chain::PrintKind::DataTable); },
         [&c] { return correlationPrint(c, chain::PrintKind::Formulas); });
     if (split && !r.split.computed) d.notComputed(verdict, "Lbverdict", {"Lbrtt"}, {"Cd2"});
-    further::addCorrelationBlock(d, {c.caption, further::kCaption + " " + c.heading},
+    further::addCorrelationBlock(d, {c.entry.caption, further::kCaption + " " + c.entry.heading},
                                  {"r" + c.subscript, 1, r.pearson.r, r.pearson.n, r.pearson.denominator > 0});
     return d;
-}
-
-chain::Entry correlationEntry(const CorrelationChain& c) {
-    return reliabilityEntry(c,
-                            {chain::scoreColumn(c.column1, "one", "T2"), chain::scoreColumn(c.column2, "two", "T2")});
 }
 
 chain::PrintScreen correlationPrint(const CorrelationChain& c, chain::PrintKind kind) {
     namespace s = correlation_slot;
     if (kind == chain::PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1,
-                                    s::TableHeader1, s::TableHeader2, c.tableHeader2);
+        auto p = chain::printScreen(kind, chain::screenName(c.entry, 3), c.entry.caption, c.entry.helpTopic,
+                                    c.tableTemplate, c.tableHeader1, s::TableHeader1, s::TableHeader2, c.tableHeader2);
         p.footer = chain::footerLine(s::TableFooter);
         const CorrelationChain* described = &c;
         p.pages =
-            chain::rowsPages(c.table, c.fields, c.perPage, s::Rows,
+            chain::rowsPages(c.entry.grids.at(0).table, pageFields(c.entry), c.perPage, s::Rows,
                              [described](const ScoreRows& rows, int page, bool all, const PageTexts& texts,
                                          PrintBuffer& buffer, ValueArray& dta) {
                                  fillCorrelationPage(*described, rows, page, all ? PageRun::PrintAll : PageRun::Preview,
@@ -290,8 +279,9 @@ chain::PrintScreen correlationPrint(const CorrelationChain& c, chain::PrintKind 
                        s::SumYSq,       s::SumXY,        s::LastPage,    s::Rows, s::MethodCode};
         return p;
     }
-    auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.formulasTemplate, c.formulasHeader1,
-                                s::FormulasHeader1, s::FormulasHeader2, c.formulasHeader2);
+    auto p =
+        chain::printScreen(kind, chain::screenName(c.entry, 4), c.entry.caption, c.entry.helpTopic, c.formulasTemplate,
+                           c.formulasHeader1, s::FormulasHeader1, s::FormulasHeader2, c.formulasHeader2);
     if (c.methodCodeOnFormulas) p.fixedSlots = {{s::MethodCode, Slot{static_cast<double>(c.methodCode)}}};
     p.fromResults = {{s::R, "Lbr"}, {s::Verdict, "Lbverdict"}, {s::FullScore, "FullScore"}, {s::Students, "Students"}};
     if (!c.wholeResultLine.empty()) p.fromResults.push_back({s::WholeR, "Lbrtt"});
@@ -301,14 +291,14 @@ chain::PrintScreen correlationPrint(const CorrelationChain& c, chain::PrintKind 
 const Kr21Chain& kr21Chain() {
     static const Kr21Chain c{
         .code = 205,
-        .prefix = "fkr21_",
-        .caption = "ความเชื่อมั่น / ใช้วิธีของคูเดอร์ริชาร์ดสัน (KR-21)",
-        .helpTopic = "เมนู ใช้วิธีของคูเดอร์ริชาร์ดสัน (สุตร KR-21)",
-        .table = "kr21",
-        .countSetting = "nkr21",
-        .fullSetting = "skr21",
-        .heading = "คะแนนสอบ",
-        .column = "คะแนน",
+        .entry = {.objectName = "fkr21_1",
+                  .caption = "ความเชื่อมั่น / ใช้วิธีของคูเดอร์ริชาร์ดสัน (KR-21)",
+                  .heading = "คะแนนสอบ",
+                  .helpTopic = "เมนู ใช้วิธีของคูเดอร์ริชาร์ดสัน (สุตร KR-21)",
+                  .tables = kTables,
+                  .counts = {students("nkr21")},
+                  .fullScores = {fullScore("skr21")},
+                  .grids = {scores("kr21", {score("คะแนน", "score")})}},
         .resultLine = "ค่าความเชื่อมั่น โดยใช้วิธีของ คูเดอร์ริชาร์ดสัน สูตร KR-21  มีค่าดังนี้",
         .subscript = "tt",
         .tableHeader1 = "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนและหาค่าสถิติ",
@@ -318,7 +308,6 @@ const Kr21Chain& kr21Chain() {
         .tableTemplate = "rekr211",
         .formulasTemplate = "rekr212",
         .verdicts = &kr21Verdicts(),
-        .fields = {"idno", "score"},
         .perPage = kKr21StudentsPerPage,
     };
     return c;
@@ -359,7 +348,7 @@ results::Document kr21Document(const Kr21Result& r) {
     const Kr21Chain& c = kr21Chain();
     const std::string rtt = r.computed ? coefficientText(r.rtt) : std::string();
     const std::string verdict = r.computed ? c.verdicts->text(r.band) : r.why;
-    results::Document d = reliabilityDocument(c);
+    results::Document d = reliabilityDocument(c.entry);
     d.captionLine(c.resultLine);
     d.labelledValue(afterR(reliabilityTexts().valuePrefix, c.subscript), results::value("Lbrtt", rtt, 8));
     d.hand("FullScore", formatTotal(r.k));
@@ -374,31 +363,28 @@ results::Document kr21Document(const Kr21Result& r) {
         d, verdict, [] { return kr21Print(chain::PrintKind::DataTable); },
         [] { return kr21Print(chain::PrintKind::Formulas); });
     if (!r.computed) d.notComputed(verdict, "Lbverdict", {"Lbrtt"}, {"Cd2"});
-    further::addReliabilityBlock(d, {c.caption, further::kCaption + " " + c.heading},
+    further::addReliabilityBlock(d, {c.entry.caption, further::kCaption + " " + c.entry.heading},
                                  {further::Coefficient::Kr21, r.computed, r.why, r.rtt, r.n, r.k});
     return d;
-}
-
-chain::Entry kr21Entry() {
-    return reliabilityEntry(kr21Chain(), {chain::scoreColumn(kr21Chain().column, "score", "T2")});
 }
 
 chain::PrintScreen kr21Print(chain::PrintKind kind) {
     namespace s = kr21_slot;
     const Kr21Chain& c = kr21Chain();
     if (kind == chain::PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, c.prefix + "3", c.caption, c.helpTopic, c.tableTemplate, c.tableHeader1,
-                                    s::TableHeader1, s::TableHeader2, c.tableHeader2);
+        auto p = chain::printScreen(kind, chain::screenName(c.entry, 3), c.entry.caption, c.entry.helpTopic,
+                                    c.tableTemplate, c.tableHeader1, s::TableHeader1, s::TableHeader2, c.tableHeader2);
         p.footer = chain::footerLine(s::TableFooter);
         p.pages =
-            chain::rowsPages(c.table, c.fields, c.perPage, s::Rows,
+            chain::rowsPages(c.entry.grids.at(0).table, pageFields(c.entry), c.perPage, s::Rows,
                              [](const ScoreRows& rows, int page, bool, const PageTexts& texts, PrintBuffer& buffer,
                                 ValueArray& dta) { fillKr21Page(rows, page, texts, buffer, dta); });
         p.pageSlots = {s::TableHeader1, s::TableHeader2, s::TableFooter, s::SumX, s::SumXSq, s::LastPage, s::Rows};
         return p;
     }
-    auto p = chain::printScreen(kind, c.prefix + "4", c.caption, c.helpTopic, c.formulasTemplate, c.formulasHeader1,
-                                s::FormulasHeader1, s::FormulasHeader2, c.formulasHeader2);
+    auto p =
+        chain::printScreen(kind, chain::screenName(c.entry, 4), c.entry.caption, c.entry.helpTopic, c.formulasTemplate,
+                           c.formulasHeader1, s::FormulasHeader1, s::FormulasHeader2, c.formulasHeader2);
     p.fromResults = {{s::FullScore, "FullScore"}, {s::Students, "Students"}, {s::Mean, "Mean"},
                      {s::Variance, "Variance"},   {s::Rtt, "Lbrtt"},         {s::Verdict, "Lbverdict"}};
     return p;

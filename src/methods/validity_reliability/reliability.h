@@ -28,13 +28,11 @@ using ScoreRows = std::vector<std::vector<std::int64_t>>;
 inline constexpr int kReliabilityStudentsLow = 5, kReliabilityStudentsHigh = 10000;
 inline constexpr int kReliabilityFullLow = 1, kReliabilityFullHigh = 1000;
 
-// Texts the four chains share: the entry screen's group caption, the labels around the
-// count and the full score with their tooltips, the grid's number column, the button
-// that opens the results, and the results screen's title, the value line before each
+// Texts the four chains share: the labels around the count and the full score with their
+// tooltips, the grid's number column, and the results screen's title, the value line before each
 // coefficient, the conclusion caption and its two print buttons.
 struct ReliabilityTexts {
-    std::string groupCaption, countLabel, fullLabel, countTooltip, fullTooltip;
-    std::string numberColumn, showButton;
+    std::string countLabel, fullLabel, countTooltip, fullTooltip, numberColumn;
     std::string resultsTitle, valuePrefix, conclusionCaption, printTableButton, printFormulasButton;
 };
 const ReliabilityTexts& reliabilityTexts();
@@ -44,15 +42,12 @@ enum class PageRun { Preview, PrintAll };
 
 // ---- Test-retest, parallel forms, split-half ------------------------------------------
 
+// One configuration: its entry screen (one count T1, one full score T2, the columns X
+// `one` and Y `two`), whose name, caption, help topic, heading and table every screen
+// of the chain takes, and the texts and rules only this chain has.
 struct CorrelationChain {
-    int code;             // dispatcher code
-    std::string prefix;   // screen names: prefix + "1" .. prefix + "4"
-    std::string caption;  // of all four screens
-    std::string helpTopic;
-    std::string table;
-    std::string countSetting, fullSetting;
-    std::string heading;           // entry screen title
-    std::string column1, column2;  // grid headings of `one` (X) and `two` (Y)
+    int code;  // dispatcher code
+    chain::Entry entry;
     // Results screen: the line naming the coefficient (a gap after "r" takes the small
     // subscript label) and the subscript; split-half adds the whole-test line.
     std::string resultLine, subscript;
@@ -66,8 +61,7 @@ struct CorrelationChain {
     // instead of empty texts in the sum slots.
     bool zeroSumsWhenPrintingAll;
     const VerdictTexts* verdicts;
-    std::vector<std::string> fields;  // read for the table pages: idno, one, two
-    int perPage;                      // 25
+    int perPage;  // 25
 };
 
 const CorrelationChain& testRetestChain();
@@ -117,30 +111,22 @@ CorrelationResults computeCorrelation(const CorrelationChain& chain, const std::
 // Esc. Without r_tt, nothing of it is printed and the sentence says why.
 results::Document correlationDocument(const CorrelationChain& chain, const CorrelationResults& r);
 
-// The entry screen: one count, one full score, the columns X (`one`) and Y (`two`).
-chain::Entry correlationEntry(const CorrelationChain& chain);
-// The print screens prefix + "3" (data table) and "4" (formulas: header lines to 7 and 8,
+// The print screens 3 (data table) and 4 (formulas: header lines to 7 and 8,
 // and the method code to 19, not for split-half).
 chain::PrintScreen correlationPrint(const CorrelationChain& chain, chain::PrintKind kind);
 
 // ---- KR-21 -----------------------------------------------------------------------------
 
+// Its entry screen (one count T1, one full score T2, the column `score`) and its own texts.
 struct Kr21Chain {
     int code;
-    std::string prefix;
-    std::string caption;
-    std::string helpTopic;
-    std::string table;
-    std::string countSetting, fullSetting;
-    std::string heading;
-    std::string column;  // grid heading of `score`
+    chain::Entry entry;
     std::string resultLine, subscript;
     std::string tableHeader1, tableHeader2;
     std::string formulasHeader1, formulasHeader2;
     std::string tableTemplate, formulasTemplate;
     const VerdictTexts* verdicts;
-    std::vector<std::string> fields;  // idno, score
-    int perPage;                      // 50 students, in two blocks of 25 lines
+    int perPage;  // 50 students, in two blocks of 25 lines
 };
 
 const Kr21Chain& kr21Chain();
@@ -179,8 +165,6 @@ void fillKr21Page(const ScoreRows& rows, int page, const PageTexts& texts, Print
 // are not printed and the sentence says why.
 results::Document kr21Document(const Kr21Result& r);
 
-// The entry screen: one count, one full score, the column `score`.
-chain::Entry kr21Entry();
 // The print screens fkr21_3 (data table) and fkr21_4 (formulas: header lines to 3 and 4).
 chain::PrintScreen kr21Print(chain::PrintKind kind);
 

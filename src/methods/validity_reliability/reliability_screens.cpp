@@ -7,7 +7,7 @@ namespace quelt::ui {
 
 CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain, EntryScreen& entry)
     : ResultsScreen(&entry) {
-    const CheckedScores scores = checkedScores(entry, chain.table, {"one", "two"});
+    const CheckedScores scores = checkedScores(entry, chain.entry.grids.at(0).table, {"one", "two"});
     CorrelationResults results;
     if (scores.ok) results = computeCorrelation(chain, scores.columns[0], scores.columns[1], entry.value("T2"));
     results::Document doc = correlationDocument(chain, results);
@@ -17,7 +17,7 @@ CorrelationResultsScreen::CorrelationResultsScreen(const CorrelationChain& chain
 }
 
 Kr21ResultsScreen::Kr21ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
-    const CheckedScores scores = checkedScores(entry, kr21Chain().table, {"score"});
+    const CheckedScores scores = checkedScores(entry, kr21Chain().entry.grids.at(0).table, {"score"});
     Kr21Result result;
     if (scores.ok) result = computeKr21(scores.columns[0], static_cast<int>(entry.value("T2")));
     results::Document doc = kr21Document(result);

@@ -72,7 +72,7 @@ private slots:
         setScores("stat1gr", s);
         Settings(ctx_->db).set("s1nstudent", std::int64_t{30});
         Settings(ctx_->db).set("s1fullscore", std::int64_t{20});
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         SingleGroupResultsScreen r(singleGroupChain(), entry);
         const double t = sumD / std::sqrt((30 * sumD2 - sumD * sumD) / 29);
         QCOMPARE(r.shown("Lbt").trimmed(), QString::number(t, 'f', 2));
@@ -87,7 +87,7 @@ private slots:
     }
 
     void ctrlCCopiesTheResultsAsATable() {
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         SingleGroupResultsScreen r(singleGroupChain(), entry);
         r.show();
         QTest::keyClick(&r, Qt::Key_C, Qt::ControlModifier);
@@ -104,7 +104,7 @@ private slots:
         std::vector<std::pair<int, int>> s;
         for (int i = 0; i < 10; ++i) s.push_back({15, 10 - i % 3});
         setScores("stat1gr", s);
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         SingleGroupResultsScreen r(singleGroupChain(), entry);
         QVERIFY(r.result().t < 0);
         QCOMPARE(r.shown("Lbmarker"), QStringLiteral("NS"));
@@ -113,7 +113,7 @@ private slots:
 
     void equalDifferencesSayWhyTCannotBeComputed() {
         setScores("stat1gr", std::vector<std::pair<int, int>>(8, {4, 6}));
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         Messages messages;
         messages.answer = QMessageBox::Cancel;
         bool shown = false;
@@ -138,7 +138,7 @@ private slots:
         Sink sink;
         Settings(ctx_->db).set("s1nstudent", std::int64_t{30});
         Table(ctx_->db, "stat1gr").resize(30, "idno");
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         SingleGroupResultsScreen r(singleGroupChain(), entry);
         r.show();
         whenShown("fgr1_3", [&](QWidget* w) {
@@ -177,7 +177,7 @@ private slots:
 
     void formulasAndSummaryHandTheShownValuesOn() {
         Sink sink;
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         SingleGroupResultsScreen r(singleGroupChain(), entry);
         r.show();
         whenShown("fgr1_4", [&](QWidget* w) {
@@ -209,7 +209,7 @@ private slots:
     }
 
     void f4OpensTheResultsAndEscBringsTheEntryScreenBack() {
-        EntryScreen entry(singleGroupEntry(singleGroupChain()));
+        EntryScreen entry(singleGroupChain().entry);
         entry.setResults([](EntryScreen& e) {
             SingleGroupResultsScreen results(singleGroupChain(), e);
             e.openChild(results);
@@ -227,7 +227,7 @@ private slots:
     }
 
     void attitudeChainHasItsOwnRangeAndTexts() {
-        EntryScreen entry(singleGroupEntry(attitudeChain()));
+        EntryScreen entry(attitudeChain().entry);
         entry.show();
         QApplication::setActiveWindow(&entry);
         QVERIFY(QTest::qWaitForWindowActive(&entry));

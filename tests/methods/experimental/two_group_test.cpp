@@ -290,19 +290,19 @@ TEST_F(TwoGroup, LargestGroupAtFullScorePrintsEveryTotalWhole) {
 TEST(TwoGroupChainData, EachPrintedGroupIsItsGridsTable) {
     const TwoGroupChain& c = twoGroupChain();
     const chain::Entry& e = c.entry;
+    const chain::PrintScreen p = twoGroupPrint(chain::PrintKind::DataTable);
     ASSERT_EQ(e.grids.size(), 2u);
-    ASSERT_EQ(c.printGroups.size(), 2u);
+    ASSERT_EQ(p.groups.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(c.printGroups[i].label);
-        EXPECT_EQ(c.printGroups[i].table, e.grids[i].table);
-        EXPECT_EQ(c.groupRows[i], c.printGroups[i].label);
+        SCOPED_TRACE(p.groups[i].label);
+        EXPECT_EQ(c.groupRows[i], p.groups[i].label);
         // The header names the group it prints.
-        const std::string& h = c.printGroups[i].header1;
-        EXPECT_EQ(h.substr(h.size() - c.printGroups[i].label.size()), c.printGroups[i].label);
+        const std::string& h = p.groups[i].header1;
+        EXPECT_EQ(h.substr(h.size() - p.groups[i].label.size()), p.groups[i].label);
         EXPECT_EQ(e.field(e.grids[i].count).slot, static_cast<int>(i) + 1);
         // pre bounded by the pre-test full score, pos by the post-test one.
         EXPECT_EQ(e.field(e.grids[i].columns[0].fullScore).setting, "s2fullscore1");
         EXPECT_EQ(e.field(e.grids[i].columns[1].fullScore).setting, "s2fullscore2");
     }
-    EXPECT_EQ(c.printGroups[0].table, "stat2gr1");  // the control group is the default
+    EXPECT_EQ(e.grids[0].table, "stat2gr1");  // the control group is the default
 }

@@ -570,15 +570,15 @@ TEST(ItemAnalysisChain, AnswerColumnsAndTheirRules) {
     EXPECT_EQ(cols[11].low, 1);
     EXPECT_EQ(cols[11].high, 5);
     EXPECT_EQ(answerColumns(t, 100).back().field, "a100");
-    const auto fresh = chain::newRowValues(itemAnalysisEntry(q).grids[0]);
+    const auto fresh = chain::newRowValues(q.entry.grids[0]);
     ASSERT_EQ(fresh.size(), 100u);
     EXPECT_EQ(fresh.back(), (std::pair<std::string, Value>{"a100", Value{std::int64_t{3}}}));
-    EXPECT_TRUE(chain::newRowValues(itemAnalysisEntry(t).grids[0]).empty());  // 0 is what a new row has
-    const auto shown = chain::columnsOf(itemAnalysisEntry(t).grids[0], 20);
+    EXPECT_TRUE(chain::newRowValues(t.entry.grids[0]).empty());  // 0 is what a new row has
+    const auto shown = chain::columnsOf(t.entry.grids[0], 20);
     ASSERT_EQ(shown.size(), 20u);
     EXPECT_EQ(shown[19].field, "a20");
     EXPECT_EQ(shown[19].header, "ข้อ 20");
-    EXPECT_EQ(chain::columnsOf(itemAnalysisEntry(t).grids[0], 500).size(), 100u);
+    EXPECT_EQ(chain::columnsOf(t.entry.grids[0], 500).size(), 100u);
 }
 
 TEST(ItemAnalysisChain, PrintedLines) {

@@ -31,11 +31,11 @@ namespace {
 
 chain::Entry correlationFixture(const CorrelationChain& c) {
     chain::Entry s;
-    s.objectName = c.prefix + "1";
-    s.tables = {"statistic", "prtemp1", c.table};
-    s.fullScores = {{"T2", "", "", c.fullSetting, 1, 1000, 4, 2}};
+    s.objectName = c.entry.objectName;
+    s.tables = {"statistic", "prtemp1", c.entry.grids[0].table};
+    s.fullScores = {{"T2", "", "", c.entry.fullScores[0].setting, 1, 1000, 4, 2}};
     chain::Grid g;
-    g.table = c.table;
+    g.table = c.entry.grids[0].table;
     g.columns = {chain::scoreColumn("", "one", "T2"), chain::scoreColumn("", "two", "T2")};
     s.grids = {g};
     return s;
@@ -93,7 +93,7 @@ private slots:
         const CorrelationChain* chain = nullptr;
         for (const auto* c : correlationChains())
             if (c->code == method) chain = c;
-        setPairs(chain->table, {1, 2, 3, 4, 5}, std::vector<int>(y.begin(), y.end()));
+        setPairs(chain->entry.grids[0].table, {1, 2, 3, 4, 5}, std::vector<int>(y.begin(), y.end()));
         EntryScreen e(correlationFixture(*chain));
         CorrelationResultsScreen s(*chain, e);
         QCOMPARE(valueOf(s.shown("Lbr")), r);

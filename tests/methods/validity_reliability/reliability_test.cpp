@@ -154,7 +154,7 @@ TEST_F(PrintedPages, Kr21PageHoldsTwoBlocksOfTwentyFive) {
 TEST(ReliabilityHandOff, CorrelationFormulaPages) {
     namespace s = correlation_slot;
     for (const CorrelationChain* chain : correlationChains()) {
-        SCOPED_TRACE(chain->prefix);
+        SCOPED_TRACE(chain->entry.objectName);
         const results::Document doc =
             correlationDocument(*chain, computeCorrelation(*chain, {1, 2, 3, 4, 5}, {1, 3, 4, 5, 2}, 40));
         ValueArray dta;
@@ -206,13 +206,14 @@ TEST(ReliabilityDocument, CoefficientsVerdictsAndWhatCannotBeComputed) {
         const char* what;
         const CorrelationChain* chain;  // null: KR-21
         std::vector<std::int64_t> x, y;
-        std::string r, rtt;  // as shown; rtt empty: not computed (split-half and KR-21)
+        std::string r, rtt;        // as shown; rtt empty: not computed (split-half and KR-21)
+        std::string screens = {};  // the names of the chain's screens but their number
     };
     const Case cases[] = {
-        {"test-retest", &testRetestChain(), {1, 2, 3, 4, 5}, {2, 4, 6, 8, 10}, "1.00", ""},
-        {"parallel forms", &parallelFormsChain(), {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, "-1.00", ""},
-        {"split-half", &splitHalfChain(), {1, 2, 3, 4, 5}, {1, 3, 4, 5, 2}, "0.40", "0.57"},
-        {"split-half of r_hh = -1", &splitHalfChain(), {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, "-1.00", ""},
+        {"test-retest", &testRetestChain(), {1, 2, 3, 4, 5}, {2, 4, 6, 8, 10}, "1.00", "", "ftere_"},
+        {"parallel forms", &parallelFormsChain(), {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, "-1.00", "", "fequi_"},
+        {"split-half", &splitHalfChain(), {1, 2, 3, 4, 5}, {1, 3, 4, 5, 2}, "0.40", "0.57", "fsplit"},
+        {"split-half of r_hh = -1", &splitHalfChain(), {1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, "-1.00", "", "fsplit"},
         {"KR-21", nullptr, {2, 4, 6, 8, 10}, {}, "", "0.84"},
         {"KR-21 of one student", nullptr, {7}, {}, "", ""},
     };
@@ -225,7 +226,7 @@ TEST(ReliabilityDocument, CoefficientsVerdictsAndWhatCannotBeComputed) {
             const CorrelationResults r = computeCorrelation(*c.chain, c.x, c.y, 10);
             why = r.split.why;
             d = correlationDocument(*c.chain, r);
-            EXPECT_EQ(d.objectName, c.chain->prefix + "2");
+            EXPECT_EQ(d.objectName, c.screens + "2");
             EXPECT_EQ(d.text("Lbr"), c.r);
         } else {
             const Kr21Result r = computeKr21(c.x, 10);
@@ -249,7 +250,7 @@ TEST(ReliabilityDocument, CoefficientsVerdictsAndWhatCannotBeComputed) {
         const chain::PrintScreen formulas = d.button("Cd2").print();
         results::handOver(d, formulas, dta);
         if (c.chain) {
-            EXPECT_EQ(formulas.objectName, c.chain->prefix + "4");
+            EXPECT_EQ(formulas.objectName, c.screens + "4");
             EXPECT_EQ(dta.text(correlation_slot::R), c.r);
             EXPECT_EQ(dta.text(correlation_slot::Verdict), d.text("Lbverdict"));
             if (whole) EXPECT_EQ(dta.text(correlation_slot::WholeR), c.rtt);
