@@ -84,9 +84,9 @@ const E1E2SummaryTexts& e1e2SummaryTexts() {
 }
 
 chain::Entry e1e2FilingEntry() {
-    const E1E2Chain& c = e1e2Chain();
+    const chain::Entry& c = e1e2Chain().entry;
     chain::Entry e;
-    e.objectName = "fe1e2_6";
+    e.objectName = chain::screenName(c, 6);
     e.caption = c.caption;
     e.heading = "เก็บค่าสถิติ ลงตารางสรุป";
     e.helpTopic = c.helpTopic;
@@ -127,11 +127,11 @@ chain::Entry e1e2FilingEntry() {
 
 chain::PrintScreen e1e2SummaryPrint(SummaryPrint which) {
     namespace s = e1e2_summary_slot;
-    const E1E2Chain& c = e1e2Chain();
+    const chain::Entry& c = e1e2Chain().entry;
     const bool e1e2 = which == SummaryPrint::E1E2;
     const std::string line1 = "บรรทัดที่ 1", line2 = "บรรทัดที่ 2", column1 = "ชื่อหัวข้อคอลัมน์ที่ 1";
     const std::string footer = "ข้อความท้ายกระดาษ";
-    auto p = chain::printScreen(chain::PrintKind::DataTable, e1e2 ? "fe1e2_7" : "fe1e2_8", c.caption, c.helpTopic,
+    auto p = chain::printScreen(chain::PrintKind::DataTable, chain::screenName(c, e1e2 ? 7 : 8), c.caption, c.helpTopic,
                                 e1e2 ? "ree1e2_5" : "ree1e2_6",
                                 e1e2 ? "ตารางแสดง การเปรียบเทียบประสิทธิภาพของแผนการสอนเป็นรายแผนกับเกณฑ์"
                                      : "ตารางแสดง ผลการเปรียบเทียบคะแนนเฉลี่ยและผลสัมฤทธิ์ทางการเรียน",
