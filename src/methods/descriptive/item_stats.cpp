@@ -25,6 +25,15 @@ chain::NumberField personsField(const std::string& name, const std::string& labe
     return {name, label, "กำหนดได้ 5-10000 คน", setting, 5, 10000, 5, item_slot::Field};
 }
 
+// A result group whose counts, score, mean and S.D. are stored in the fields of `stem`
+// (be5..be1, sumbe, meanbe, sdbe).
+ResultGroup resultGroup(std::string caption, std::string scoreHeader, const std::string& stem, std::vector<int> sumOf,
+                        bool storeCounts, std::string printOption, std::string printHeader1) {
+    return {
+        std::move(caption), std::move(scoreHeader), levelFields(stem), std::move(sumOf),       storeCounts,
+        "sum" + stem,       "mean" + stem,          "sd" + stem,       std::move(printOption), std::move(printHeader1)};
+}
+
 // The grid of the tallies, its rows the items (Txtdata1); `checkText` stops F4 when a
 // tally passes its count.
 chain::Grid tallyGrid(std::string table, const std::vector<TallyGroup>& tallies, std::string checkText) {
@@ -98,26 +107,10 @@ const ItemStatsChain& beforeAfterItemsChain() {
         return ItemStatsChain{
             .code = 401,
             .tallies = tallies,
-            .results = {{"คะแนนก่อนเรียน",
-                         "คะแนน",
-                         levelFields("be"),
-                         {0},
-                         false,
-                         "sumbe",
-                         "meanbe",
-                         "sdbe",
-                         "ก่อนเรียน",
-                         "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น ก่อนเรียน รายข้อ "},
-                        {"คะแนนหลังเรียน",
-                         "คะแนน",
-                         levelFields("fi"),
-                         {1},
-                         false,
-                         "sumfi",
-                         "meanfi",
-                         "sdfi",
-                         "หลังเรียน",
-                         "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น หลังเรียน รายข้อ "}},
+            .results = {resultGroup("คะแนนก่อนเรียน", "คะแนน", "be", {0}, false, "ก่อนเรียน",
+                                    "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น ก่อนเรียน รายข้อ "),
+                        resultGroup("คะแนนหลังเรียน", "คะแนน", "fi", {1}, false, "หลังเรียน",
+                                    "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น หลังเรียน รายข้อ ")},
             .entry = {.objectName = "fbefi_1",
                       .caption = "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)",
                       .heading = "คะแนนก่อนเรียนและหลังเรียนจากแบบสอบถาม",
@@ -140,36 +133,12 @@ const ItemStatsChain& boysGirlsItemsChain() {
         return ItemStatsChain{
             .code = 402,
             .tallies = tallies,
-            .results = {{"",
-                         "คะแนนนักเรียนชาย",
-                         levelFields("be"),
-                         {0},
-                         false,
-                         "sumbe",
-                         "meanbe",
-                         "sdbe",
-                         "นักเรียนชาย",
-                         "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนชาย รายข้อ "},
-                        {"",
-                         "คะแนนนักเรียนหญิง",
-                         levelFields("fi"),
-                         {1},
-                         false,
-                         "sumfi",
-                         "meanfi",
-                         "sdfi",
-                         "นักเรียนหญิง",
-                         "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนหญิง รายข้อ "},
-                        {"",
-                         "คะแนนรวม",
-                         levelFields("to"),
-                         {0, 1},
-                         true,
-                         "sumto",
-                         "meanto",
-                         "sdto",
-                         "รวมทุกคน",
-                         "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนรวมทุกคน รายข้อ "}},
+            .results = {resultGroup("", "คะแนนนักเรียนชาย", "be", {0}, false, "นักเรียนชาย",
+                                    "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนชาย รายข้อ "),
+                        resultGroup("", "คะแนนนักเรียนหญิง", "fi", {1}, false, "นักเรียนหญิง",
+                                    "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนหญิง รายข้อ "),
+                        resultGroup("", "คะแนนรวม", "to", {0, 1}, true, "รวมทุกคน",
+                                    "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนรวมทุกคน รายข้อ ")},
             .entry = {.objectName = "fmewu_1",
                       .caption = "สถิติรายข้อ (กลุ่มตัวอย่างเป็นอิสระแก่กัน)",
                       .heading = "คะแนนนักเรียนชายและนักเรียนหญิงจากแบบสอบถาม",
