@@ -77,7 +77,7 @@ std::vector<RegisteredChain> build() {
          kr21Data,
          [] { return ofKinds([](PrintKind k) { return kr21Print(k); }, kTableAndFormulas); }},
         {e1e2Chain().code,
-         e1e2Entry(),
+         e1e2Chain().entry,
          {{kInstruments}, "ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ", kTests, true},
          tool("cd7", "a15.bmp", "ประสิทธิภาพ แผน/สื้อ/ชุดฝึกฯลฯ"),
          e1e2Data,

@@ -274,7 +274,7 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             for (const auto& [field, score] : {std::pair{"pre", 5 + i}, {"bet", 10}, {"pos", 9 + i}})
                 t.set(i, field, Value{std::int64_t{score}});
-        EntryScreen e(e1e2Entry());
+        EntryScreen e(e1e2Chain().entry);
         test::Messages messages;
         messages.answer = QMessageBox::Retry;
         E1E2ResultsScreen r(e);

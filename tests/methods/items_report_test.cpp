@@ -85,7 +85,7 @@ class ItemsReportTest : public QObject {
     }
 
     ItemStatsResults itemResults(const ItemStatsChain& chain, int items) {
-        Table t(db_, chain.table);
+        Table t(db_, chain.entry.grids[0].table);
         t.resize(0, "item");
         t.pack();
         t.resize(items, "item");

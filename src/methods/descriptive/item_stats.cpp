@@ -25,23 +25,20 @@ chain::NumberField personsField(const std::string& name, const std::string& labe
     return {name, label, "กำหนดได้ 5-10000 คน", setting, 5, 10000, 5, item_slot::Field};
 }
 
-// The entry screen, the results grid and the print screen of a chain from its tallies and
-// result groups; `checkText` stops F4 when a tally passes its count.
-void describe(ItemStatsChain& c, const std::string& prefix, const std::string& caption, const std::string& help,
-              const std::string& heading, std::vector<chain::NumberField> counts, const std::string& checkText) {
-    chain::Entry& e = c.entry;
-    e.objectName = prefix + "1";
-    e.caption = caption;
-    e.heading = heading;
-    e.helpTopic = help;
-    e.tables = {"statistic", "prtemp1", "table_t", c.table};
-    e.counts = std::move(counts);
-    chain::Grid g;
-    g.table = c.table;
-    g.count = e.counts.at(0).name;
-    g.numberField = "item";
-    g.numberHeader = "ข้อที่";
-    for (const TallyGroup& t : c.tallies) {
+// A result group whose counts, score, mean and S.D. are stored in the fields of `stem`
+// (be5..be1, sumbe, meanbe, sdbe).
+ResultGroup resultGroup(std::string caption, std::string scoreHeader, const std::string& stem, std::vector<int> sumOf,
+                        bool storeCounts, std::string printOption, std::string printHeader1) {
+    return {
+        std::move(caption), std::move(scoreHeader), levelFields(stem), std::move(sumOf),       storeCounts,
+        "sum" + stem,       "mean" + stem,          "sd" + stem,       std::move(printOption), std::move(printHeader1)};
+}
+
+// The grid of the tallies, its rows the items (Txtdata1); `checkText` stops F4 when a
+// tally passes its count.
+chain::Grid tallyGrid(std::string table, const std::vector<TallyGroup>& tallies, std::string checkText) {
+    chain::Grid g{.table = std::move(table), .numberField = "item", .numberHeader = "ข้อที่", .count = "Txtdata1"};
+    for (const TallyGroup& t : tallies) {
         chain::SumBound bound{{}, t.bound, t.zeroTitle, t.zeroWarning};
         for (size_t l = 0; l < 5; ++l) {
             chain::Column cell = chain::column(kLevels[l], t.fields[l], chain::ColumnKind::Whole, t.caption);
@@ -54,29 +51,25 @@ void describe(ItemStatsChain& c, const std::string& prefix, const std::string& c
         g.sumBounds.push_back(bound);
     }
     g.overTitle = "ข้อมูลไม่ถูกต้อง";
-    g.overText = checkText;
-    e.grids = {g};
+    g.overText = std::move(checkText);
+    return g;
+}
 
-    c.resultsScreen = prefix + "2";
-    c.resultColumns = {chain::column("ข้อที่", "item", chain::ColumnKind::Whole, {})};
+// The results screen's read-only grid: the item, then each result group's counts, score,
+// mean and S.D.
+std::vector<chain::Column> resultColumns(const ItemStatsChain& c) {
+    std::vector<chain::Column> out = {chain::column("ข้อที่", "item", chain::ColumnKind::Whole, {})};
     for (const ResultGroup& r : c.results) {
         for (size_t l = 0; l < 5; ++l)
-            c.resultColumns.push_back(chain::column(kLevels[l], r.counts[l], chain::ColumnKind::Whole, r.caption));
-        c.resultColumns.push_back(chain::column(r.scoreHeader, r.sumField, chain::ColumnKind::Whole, r.caption));
+            out.push_back(chain::column(kLevels[l], r.counts[l], chain::ColumnKind::Whole, r.caption));
+        out.push_back(chain::column(r.scoreHeader, r.sumField, chain::ColumnKind::Whole, r.caption));
         for (const auto& [header, field] : {std::pair{"Mean", r.meanField}, {"S.D.", r.sdField}}) {
             chain::Column d = chain::column(header, field, chain::ColumnKind::Decimal, r.caption);
             d.decimals = 2;
-            c.resultColumns.push_back(d);
+            out.push_back(d);
         }
     }
-    c.resultsButtons = {{"Cd1", "พิมพ์ตารางและค่าสถิติ F4", "F4"}, {"Cd2", "จบ Esc", "Esc"}};
-
-    c.print = chain::printScreen(chain::PrintKind::DataTable, prefix + "3", caption, help, "rebefi1", {},
-                                 item_slot::Header1, item_slot::Header2);
-    c.print.title = "พิมพ์ตารางข้อมูลและค่าสถิติ";
-    c.print.footer = chain::footerLine(item_slot::Footer);
-    c.print.groupsLabel = "ต้องการพิมพ์ตารางของ";
-    for (const ResultGroup& r : c.results) c.print.groups.push_back({r.printOption, {}, r.printHeader1});
+    return out;
 }
 
 // Every field of the chain's tally groups, in group order.
@@ -105,95 +98,57 @@ LevelStats computeLevelStats(const Tally& counts) {
 }
 
 const ItemStatsChain& beforeAfterItemsChain() {
-    // The print screen's pages refer to the chain itself: it is described in place.
-    static ItemStatsChain c;
-    static const bool described = [] {
-        ItemStatsChain& x = c;
-        x.code = 401;
-        x.table = "be_fi";
+    static const ItemStatsChain c = [] {
         const std::string title = "ปรับจำนวนคนที่มากกว่ากำหนด";
         const std::string warning = "รายการที่ จำนวนคน มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์";
-        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก ก่อนเรียน", levelFields("be"), "Txtdata7", title, warning},
-                     {"จำนวนคนตอบแต่ละตัวเลือก หลังเรียน", levelFields("fi"), "Txtdata7", title, warning}};
-        x.results = {{"คะแนนก่อนเรียน",
-                      "คะแนน",
-                      levelFields("be"),
-                      {0},
-                      false,
-                      "sumbe",
-                      "meanbe",
-                      "sdbe",
-                      "ก่อนเรียน",
-                      "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น ก่อนเรียน รายข้อ "},
-                     {"คะแนนหลังเรียน",
-                      "คะแนน",
-                      levelFields("fi"),
-                      {1},
-                      false,
-                      "sumfi",
-                      "meanfi",
-                      "sdfi",
-                      "หลังเรียน",
-                      "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น หลังเรียน รายข้อ "}};
-        describe(x, "fbefi_", "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)", "เมนู สถิติรายข้อ(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)",
-                 "คะแนนก่อนเรียนและหลังเรียนจากแบบสอบถาม",
-                 {itemsField("itembefi"), personsField("Txtdata7", "จำนวนคน", "nbefi")},
-                 "ข้อมูลก่อนเรียน และ/หรือ หลังเรียน รวมกันแล้วมากกว่าจำนวนคน");
-        return true;
+        const std::vector<TallyGroup> tallies = {
+            {"จำนวนคนตอบแต่ละตัวเลือก ก่อนเรียน", levelFields("be"), "Txtdata7", title, warning},
+            {"จำนวนคนตอบแต่ละตัวเลือก หลังเรียน", levelFields("fi"), "Txtdata7", title, warning}};
+        return ItemStatsChain{
+            .code = 401,
+            .tallies = tallies,
+            .results = {resultGroup("คะแนนก่อนเรียน", "คะแนน", "be", {0}, false, "ก่อนเรียน",
+                                    "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น ก่อนเรียน รายข้อ "),
+                        resultGroup("คะแนนหลังเรียน", "คะแนน", "fi", {1}, false, "หลังเรียน",
+                                    "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น หลังเรียน รายข้อ ")},
+            .entry = {.objectName = "fbefi_1",
+                      .caption = "สถิติรายข้อ (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)",
+                      .heading = "คะแนนก่อนเรียนและหลังเรียนจากแบบสอบถาม",
+                      .helpTopic = "เมนู สถิติรายข้อ(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)",
+                      .tables = {"statistic", "prtemp1", "table_t"},
+                      .counts = {itemsField("itembefi"), personsField("Txtdata7", "จำนวนคน", "nbefi")},
+                      .grids = {tallyGrid("be_fi", tallies, "ข้อมูลก่อนเรียน และ/หรือ หลังเรียน รวมกันแล้วมากกว่าจำนวนคน")}},
+        };
     }();
-    (void)described;
     return c;
 }
 
 const ItemStatsChain& boysGirlsItemsChain() {
-    // The print screen's pages refer to the chain itself: it is described in place.
-    static ItemStatsChain c;
-    static const bool described = [] {
-        ItemStatsChain& x = c;
-        x.code = 402;
-        x.table = "me_wu";
-        x.tallies = {{"จำนวนคนตอบแต่ละตัวเลือก นักเรียนชาย", levelFields("be"), "Txtdata7", "ปรับจำนวนนักเรียนชายที่มากกว่ากำหนด",
-                      "รายการที่ จำนวนนักเรียนชาย มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์"},
-                     {"จำนวนคนตอบแต่ละตัวเลือก นักเรียนหญิง", levelFields("fi"), "Txtdata2", "ปรับจำนวนนักเรียนหญิงที่มากกว่ากำหนด",
-                      "รายการที่ จำนวนนักเรียนหญิง มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์"}};
-        x.results = {{"",
-                      "คะแนนนักเรียนชาย",
-                      levelFields("be"),
-                      {0},
-                      false,
-                      "sumbe",
-                      "meanbe",
-                      "sdbe",
-                      "นักเรียนชาย",
-                      "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนชาย รายข้อ "},
-                     {"",
-                      "คะแนนนักเรียนหญิง",
-                      levelFields("fi"),
-                      {1},
-                      false,
-                      "sumfi",
-                      "meanfi",
-                      "sdfi",
-                      "นักเรียนหญิง",
-                      "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนหญิง รายข้อ "},
-                     {"",
-                      "คะแนนรวม",
-                      levelFields("to"),
-                      {0, 1},
-                      true,
-                      "sumto",
-                      "meanto",
-                      "sdto",
-                      "รวมทุกคน",
-                      "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนรวมทุกคน รายข้อ "}};
-        describe(x, "fmewu_", "สถิติรายข้อ (กลุ่มตัวอย่างเป็นอิสระแก่กัน)", "เมนู สถิติรายข้อ(กลุ่มตัวอย่างเป็นอิสระแก่กัน)",
-                 "คะแนนนักเรียนชายและนักเรียนหญิงจากแบบสอบถาม",
-                 {itemsField("itemmewu"), personsField("Txtdata7", "จำนวนนักเรียนชาย", "nmewu1"),
-                  personsField("Txtdata2", "จำนวนนักเรียนหญิง", "nmewu2")},
-                 "ข้อมูลนักเรียนชาย และ/หรือ นักเรียนหญิง รวมกันแล้วมากกว่ากำหนด");
-        return true;
+    static const ItemStatsChain c = [] {
+        const std::vector<TallyGroup> tallies = {
+            {"จำนวนคนตอบแต่ละตัวเลือก นักเรียนชาย", levelFields("be"), "Txtdata7", "ปรับจำนวนนักเรียนชายที่มากกว่ากำหนด",
+             "รายการที่ จำนวนนักเรียนชาย มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์"},
+            {"จำนวนคนตอบแต่ละตัวเลือก นักเรียนหญิง", levelFields("fi"), "Txtdata2", "ปรับจำนวนนักเรียนหญิงที่มากกว่ากำหนด",
+             "รายการที่ จำนวนนักเรียนหญิง มากกว่า ที่กำหนด จะถูกปรับเป็น ศูนย์"}};
+        return ItemStatsChain{
+            .code = 402,
+            .tallies = tallies,
+            .results = {resultGroup("", "คะแนนนักเรียนชาย", "be", {0}, false, "นักเรียนชาย",
+                                    "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนชาย รายข้อ "),
+                        resultGroup("", "คะแนนนักเรียนหญิง", "fi", {1}, false, "นักเรียนหญิง",
+                                    "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนหญิง รายข้อ "),
+                        resultGroup("", "คะแนนรวม", "to", {0, 1}, true, "รวมทุกคน",
+                                    "ตารางแสดง ผลการวิเคราะห์ค่าเฉลี่ยความคิดเห็น นักเรียนรวมทุกคน รายข้อ ")},
+            .entry = {.objectName = "fmewu_1",
+                      .caption = "สถิติรายข้อ (กลุ่มตัวอย่างเป็นอิสระแก่กัน)",
+                      .heading = "คะแนนนักเรียนชายและนักเรียนหญิงจากแบบสอบถาม",
+                      .helpTopic = "เมนู สถิติรายข้อ(กลุ่มตัวอย่างเป็นอิสระแก่กัน)",
+                      .tables = {"statistic", "prtemp1", "table_t"},
+                      .counts = {itemsField("itemmewu"), personsField("Txtdata7", "จำนวนนักเรียนชาย", "nmewu1"),
+                                 personsField("Txtdata2", "จำนวนนักเรียนหญิง", "nmewu2")},
+                      .grids = {tallyGrid("me_wu", tallies, "ข้อมูลนักเรียนชาย และ/หรือ นักเรียนหญิง รวมกันแล้วมากกว่ากำหนด")}},
+        };
     }();
-    (void)described;
     return c;
 }
 
@@ -278,11 +233,11 @@ ItemStatsResults openItemStatsResults(Table& table, const ItemStatsChain& chain)
 }
 
 results::Document itemStatsDocument(const ItemStatsChain& chain, std::shared_ptr<const ItemStatsResults> results) {
-    results::Document d = results::document(chain.entry, chain.resultsScreen);
+    results::Document d = results::document(chain.entry, chain::screenName(chain.entry, 2));
     results::Table grid;
     grid.kind = results::TableKind::Grid;
-    grid.grid.table = chain.table;
-    grid.grid.columns = chain.resultColumns;
+    grid.grid.table = chain.entry.grids.at(0).table;
+    grid.grid.columns = resultColumns(chain);
     grid.grid.minimumHeight = 360;
     if (!results->ok) {
         const std::vector<chain::Column>& typed = chain.entry.grids.at(0).columns;
@@ -293,8 +248,8 @@ results::Document itemStatsDocument(const ItemStatsChain& chain, std::shared_ptr
     }
     d.blocks.emplace_back(std::move(grid));
     if (!results->ok) d.sentence("Lbverdict", {});
-    d.buttons = {{chain.resultsButtons[0], [&chain, results] { return itemStatsPrint(chain, results); }},
-                 {chain.resultsButtons[1], {}}};
+    d.buttons = {{{"Cd1", "พิมพ์ตารางและค่าสถิติ F4", "F4"}, [&chain, results] { return itemStatsPrint(chain, results); }},
+                 {{"Cd2", "จบ Esc", "Esc"}, {}}};
     if (!results->ok) d.nothingComputed(results->why, "Lbverdict");
     return d;
 }
@@ -313,7 +268,13 @@ std::string itemStatsLine(const ItemStatsRow& row, int group) {
 }
 
 chain::PrintScreen itemStatsPrint(const ItemStatsChain& chain, std::shared_ptr<const ItemStatsResults> results) {
-    chain::PrintScreen p = chain.print;
+    const chain::Entry& e = chain.entry;
+    auto p = chain::printScreen(chain::PrintKind::DataTable, chain::screenName(e, 3), e.caption, e.helpTopic, "rebefi1",
+                                {}, item_slot::Header1, item_slot::Header2);
+    p.title = "พิมพ์ตารางข้อมูลและค่าสถิติ";
+    p.footer = chain::footerLine(item_slot::Footer);
+    p.groupsLabel = "ต้องการพิมพ์ตารางของ";
+    for (const ResultGroup& r : chain.results) p.groups.push_back({r.printOption, {}, r.printHeader1});
     for (size_t g = 0; g < p.groups.size(); ++g)
         p.groups[g].pages = [results, group = static_cast<int>(g)](Database&, ValueArray& dta) {
             dta[item_slot::Items] = static_cast<double>(results->items.size());

@@ -61,16 +61,13 @@ struct ResultGroup {
 
 struct ItemStatsChain {
     int code;
-    std::string table;
     std::vector<TallyGroup> tallies;
     std::vector<ResultGroup> results;
-    // The entry screen (item count, person counts, the tally grid with its sum bounds and
-    // check), the results screen's name and read-only grid, its buttons, the print screen.
+    // The entry screen (item count, person counts, the grid of the tallies with their sum
+    // bounds and check), whose name, caption, help topic and table the results screen (its
+    // read-only grid the result groups', buttons Cd1 F4, Cd2 Esc) and the print screen
+    // (rebefi1, a group per result group) take.
     chain::Entry entry;
-    std::string resultsScreen;
-    std::vector<chain::Column> resultColumns;
-    std::vector<chain::Button> resultsButtons;  // Cd1 F4, Cd2 Esc
-    chain::PrintScreen print;                   // rebefi1, a group per result group (pages: itemStatsPrint)
 };
 
 const ItemStatsChain& beforeAfterItemsChain();  // 401, be_fi

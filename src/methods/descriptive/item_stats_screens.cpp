@@ -7,7 +7,8 @@ namespace quelt::ui {
 
 ItemStatsResultsScreen::ItemStatsResultsScreen(const ItemStatsChain& chain, EntryScreen& entry)
     : ResultsScreen(&entry),
-      results_(std::make_shared<const ItemStatsResults>(openItemStatsResults(entry.table(chain.table), chain))) {
+      results_(std::make_shared<const ItemStatsResults>(
+          openItemStatsResults(entry.table(chain.entry.grids.at(0).table), chain))) {
     results::Document doc = itemStatsDocument(chain, results_);
     doc.charts = itemStatsCharts(chain, *results_);
     present(std::move(doc));

@@ -68,51 +68,48 @@ std::vector<chain::ResultSlot> statisticsSlots(bool summary) {
 }  // namespace
 
 const E1E2Chain& e1e2Chain() {
-    static const E1E2Chain c{206, "ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ", "เมนู ประสิทธิภาพ แผน/สื่อ/ชุดฝึก"};
-    return c;
-}
-
-chain::Entry e1e2Entry() {
     namespace s = e1e2_slot;
-    const E1E2Chain& c = e1e2Chain();
-    chain::Entry e;
-    e.objectName = "fe1e2_1";
-    e.caption = c.caption;
-    e.heading = "คะแนนก่อนเรียน กิจกรรม และหลังเรียน";
-    e.helpTopic = c.helpTopic;
-    e.tables = {"statistic", "prtemp1", "table_t", "e1e2", "sume1e2"};
-    e.counts = {{"T1", "จำนวนนักเรียน", "กำหนดได้ 5-10000 คน", "e1nstudent", 5, 10000, 5, s::Students}};
-    e.fullScores = {
-        {"T2", "คน  คะแนนเต็มก่อนเรียนและหลังเรียน", "กำหนดได้ 1-1000 คะแนน", "e1fullscore1", 1, 1000, 4, s::FullScore},
-        {"T3", "คะแนนเต็มกิจกรรม", "กำหนดได้ 1-1000 คะแนน", "e1fullscore2", 1, 1000, 4, s::FullActivity}};
-    chain::Grid g;
-    g.table = "e1e2";
-    g.count = "T1";
-    g.columns = {chain::scoreColumn("คะแนนก่อนเรียน", "pre", "T2"), chain::scoreColumn("คะแนนกิจกรรม", "bet", "T3"),
-                 chain::scoreColumn("คะแนนหลังเรียน", "pos", "T2")};
-    e.grids = {g};
-    return e;
+    static const E1E2Chain c{
+        .code = 206,
+        .entry = {
+            .objectName = "fe1e2_1",
+            .caption = "ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ",
+            .heading = "คะแนนก่อนเรียน กิจกรรม และหลังเรียน",
+            .helpTopic = "เมนู ประสิทธิภาพ แผน/สื่อ/ชุดฝึก",
+            .tables = {"statistic", "prtemp1", "table_t", "sume1e2"},
+            .counts = {{"T1", "จำนวนนักเรียน", "กำหนดได้ 5-10000 คน", "e1nstudent", 5, 10000, 5, s::Students}},
+            .fullScores = {{"T2", "คน  คะแนนเต็มก่อนเรียนและหลังเรียน", "กำหนดได้ 1-1000 คะแนน", "e1fullscore1", 1, 1000, 4,
+                            s::FullScore},
+                           {"T3", "คะแนนเต็มกิจกรรม", "กำหนดได้ 1-1000 คะแนน", "e1fullscore2", 1, 1000, 4,
+                            s::FullActivity}},
+            .grids = {{.table = "e1e2",
+                       .count = "T1",
+                       .columns = {chain::scoreColumn("คะแนนก่อนเรียน", "pre", "T2"),
+                                   chain::scoreColumn("คะแนนกิจกรรม", "bet", "T3"),
+                                   chain::scoreColumn("คะแนนหลังเรียน", "pos", "T2")}}},
+        }};
+    return c;
 }
 
 chain::PrintScreen e1e2Print(chain::PrintKind kind, std::int64_t fullActivity) {
     namespace s = e1e2_slot;
     using chain::PrintKind;
     using chain::PrintRun;
-    const E1E2Chain& c = e1e2Chain();
+    const chain::Entry& c = e1e2Chain().entry;
     const std::string header2 = "แผนการสอนที่ 1 รายวิชา คณิตศาสตร์ รหัสวิชา ค 015";
     const std::string noPreview = "พิมพ์โดยไม่ต้องแสดงภาพก่อนพิมพ์";
     if (kind == PrintKind::DataTable) {
-        auto p = chain::printScreen(kind, "fe1e2_3", c.caption, c.helpTopic, "ree1e2_1",
+        auto p = chain::printScreen(kind, chain::screenName(c, 3), c.caption, c.helpTopic, "ree1e2_1",
                                     "ตารางแสดง ข้อมูลผลสัมฤทธิ์ทางการเรียนก่อนเรียน หลังเรียน และกิจกรรม", s::TableHeader1,
                                     s::TableHeader2, header2);
         p.footer = chain::footerLine(s::TableFooter);
-        p.pages = chain::tablePages("e1e2", e1e2Layout(), s::TableRows);
+        p.pages = chain::tablePages(c.grids.at(0).table, e1e2Layout(), s::TableRows);
         p.pageSlots = chain::layoutSlots(e1e2Layout());
         return p;
     }
     if (kind == PrintKind::Formulas) {
-        auto p = chain::printScreen(kind, "fe1e2_4", c.caption, c.helpTopic, "ree1e2_2", "สูตรสถิติและการหาค่าสถิติ",
-                                    s::Header1, s::Header2, header2);
+        auto p = chain::printScreen(kind, chain::screenName(c, 4), c.caption, c.helpTopic, "ree1e2_2",
+                                    "สูตรสถิติและการหาค่าสถิติ", s::Header1, s::Header2, header2);
         p.footer = chain::footerLine(s::FormulasFooter);
         p.buttons = {{{"Cd1", "ภาพก่อนพิมพ์ / พิมพ์ (1) F5", "F5"}, PrintRun::Preview, "ree1e2_2", {}},
                      {{"Cd2", "พิมพ์ (1) F6", "F6"}, PrintRun::Print, "ree1e2_2", noPreview},
@@ -123,7 +120,7 @@ chain::PrintScreen e1e2Print(chain::PrintKind kind, std::int64_t fullActivity) {
         p.fromResults = statisticsSlots(false);
         return p;
     }
-    auto p = chain::printScreen(kind, "fe1e2_5", c.caption, c.helpTopic, "ree1e2_3",
+    auto p = chain::printScreen(kind, chain::screenName(c, 5), c.caption, c.helpTopic, "ree1e2_3",
                                 "ตารางแสดง ค่าสถิติเปรียบเทียบผลสัมฤทธิ์ทางการเรียนและประสิทธิภาพสื่อการสอน", s::Header1, s::Header2,
                                 header2);
     std::vector<int> conclusions;
@@ -225,9 +222,9 @@ E1E2Texts e1e2Texts(const E1E2Result& r) {
 results::Document e1e2Document(const E1E2Result& r) {
     using results::value;
     const E1E2Texts s = e1e2Texts(r);
-    const E1E2Chain& c = e1e2Chain();
+    const chain::Entry& c = e1e2Chain().entry;
     results::Document d;
-    d.objectName = "fe1e2_2";
+    d.objectName = chain::screenName(c, 2);
     d.caption = c.caption;
     d.helpTopic = c.helpTopic;
     // A value that is not computed keeps its "-" and says why.
@@ -280,7 +277,7 @@ results::Document e1e2Document(const E1E2Result& r) {
         {{"Cd1", "พิมพ์ตาราง F5", "F5"}, [] { return e1e2Print(PrintKind::DataTable); }},
         {{"Cd2", "พิมพ์ค่าสถิติ F6", "F6"}, [fullActivity] { return e1e2Print(PrintKind::Formulas, fullActivity); }},
         {{"Cd3", "พิมพ์สรุป F7", "F7"}, [] { return e1e2Print(PrintKind::Summary); }},
-        {{"Cd4", "เก็บลงตารางสรุป F8", "F8"}, {}, true, "fe1e2_6"},
+        {{"Cd4", "เก็บลงตารางสรุป F8", "F8"}, {}, true, chain::screenName(c, 6)},
         {{"Cd5", "จบ Esc", "Esc"}, {}},
     };
     // Neither printout of the values is offered while one is not computed; filing it is

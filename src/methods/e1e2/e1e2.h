@@ -28,16 +28,15 @@ namespace quelt {
 
 // ---- The chain as data ---------------------------------------------------------------
 
+// The chain: its entry screen fe1e2_1 (N, the test's full score and the activities' full
+// score, the three score columns: pre and pos bounded by the first, bet by the second),
+// whose caption and help topic every screen of the chain takes.
 struct E1E2Chain {
     int code;
-    std::string caption, helpTopic;
+    chain::Entry entry;
 };
 
 const E1E2Chain& e1e2Chain();
-
-// The entry screen fe1e2_1: N, the test's full score and the activities' full score, the
-// three score columns (pre and pos bounded by the first, bet by the second).
-chain::Entry e1e2Entry();
 
 // The print screens fe1e2_3 (data table), fe1e2_4 (formulas: ree1e2_2 and ree1e2_4, the
 // activities' full score `fullActivity` in slot 30) and fe1e2_5 (summary).

@@ -42,7 +42,7 @@ results::Document noUnit() {
 
 E1E2ResultsScreen::E1E2ResultsScreen(EntryScreen& entry) : ResultsScreen(&entry) {
     // Every visible row once, checked; then everything from one pass.
-    const CheckedScores scores = checkedScores(entry, "e1e2", {"pre", "bet", "pos"});
+    const CheckedScores scores = checkedScores(entry, e1e2Chain().entry.grids.at(0).table, {"pre", "bet", "pos"});
     E1E2Result r;
     r.full = entry.value("T2");
     r.fullActivity = entry.value("T3");

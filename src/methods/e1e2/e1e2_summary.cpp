@@ -84,54 +84,41 @@ const E1E2SummaryTexts& e1e2SummaryTexts() {
 }
 
 chain::Entry e1e2FilingEntry() {
-    const E1E2Chain& c = e1e2Chain();
-    chain::Entry e;
-    e.objectName = "fe1e2_6";
-    e.caption = c.caption;
-    e.heading = "เก็บค่าสถิติ ลงตารางสรุป";
-    e.helpTopic = c.helpTopic;
-    e.section = "จัดเก็บค่าสถิติ";
-    e.tables = {"sume1e2"};
-    e.counts = {{"Txtdata1", "จำนวนแผน/สื่อ/ชุดฝึก ฯลฯ", "กำหนดได้ 1-36", "nsume1e2", 1, kSummaryUnits, 2,
-                 e1e2_summary_slot::Units}};
-    chain::Grid g;
-    g.table = "sume1e2";
-    g.numberHeader = "รายการที่";
-    g.count = "Txtdata1";
-    auto column = [](std::string header, std::string field, chain::ColumnKind kind, int decimals = 0) {
-        chain::Column col;
-        col.header = std::move(header);
-        col.field = std::move(field);
-        col.kind = kind;
-        col.decimals = decimals;
+    const chain::Entry& c = e1e2Chain().entry;
+    using K = chain::ColumnKind;
+    auto decimal = [](std::string header, std::string field) {
+        chain::Column col = chain::column(std::move(header), std::move(field), K::Decimal);
+        col.decimals = 2;
         return col;
     };
-    using K = chain::ColumnKind;
-    g.columns = {column("คะแนนเต็ม(n)", "n_score", K::Whole),
-                 column("จำนวนนักเรียน(N)", "n_student", K::Whole),
-                 column("ค่าเฉลี่ยก่อนเรียน", "mean_pre", K::Decimal, 2),
-                 column("ค่าเฉลี่ยหลังเรียน", "mean_pos", K::Decimal, 2),
-                 column("S.D. กอ่นเรียน", "sd_pre", K::Decimal, 2),
-                 column("S.D. หลังเรียน", "sd_pos", K::Decimal, 2),
-                 column("C.V.", "cv", K::Decimal, 2),
-                 column("E.I.", "ei", K::Decimal, 2),
-                 column("t", "t_test", K::Decimal, 2),
-                 column("มีนัยสำคัญ", "naiya", K::Text),
-                 column("E1", "e1", K::Decimal, 2),
-                 column("E2", "e2", K::Decimal, 2)};
-    e.grids = {g};
-    e.end = {"Cd4", "จบ Esc", "Esc"};
-    e.define = {"Cd5", "กำหนดค่า F7", "F7"};
-    return e;
+    return {
+        .objectName = chain::screenName(c, 6),
+        .caption = c.caption,
+        .heading = "เก็บค่าสถิติ ลงตารางสรุป",
+        .helpTopic = c.helpTopic,
+        .section = "จัดเก็บค่าสถิติ",
+        .end = {"Cd4", "จบ Esc", "Esc"},
+        .define = {"Cd5", "กำหนดค่า F7", "F7"},
+        .counts = {{"Txtdata1", "จำนวนแผน/สื่อ/ชุดฝึก ฯลฯ", "กำหนดได้ 1-36", "nsume1e2", 1, kSummaryUnits, 2,
+                    e1e2_summary_slot::Units}},
+        .grids = {{.table = "sume1e2",
+                   .numberHeader = "รายการที่",
+                   .count = "Txtdata1",
+                   .columns = {chain::column("คะแนนเต็ม(n)", "n_score", K::Whole),
+                               chain::column("จำนวนนักเรียน(N)", "n_student", K::Whole),
+                               decimal("ค่าเฉลี่ยก่อนเรียน", "mean_pre"), decimal("ค่าเฉลี่ยหลังเรียน", "mean_pos"),
+                               decimal("S.D. กอ่นเรียน", "sd_pre"), decimal("S.D. หลังเรียน", "sd_pos"),
+                               decimal("C.V.", "cv"), decimal("E.I.", "ei"), decimal("t", "t_test"),
+                               chain::column("มีนัยสำคัญ", "naiya", K::Text), decimal("E1", "e1"), decimal("E2", "e2")}}}};
 }
 
 chain::PrintScreen e1e2SummaryPrint(SummaryPrint which) {
     namespace s = e1e2_summary_slot;
-    const E1E2Chain& c = e1e2Chain();
+    const chain::Entry& c = e1e2Chain().entry;
     const bool e1e2 = which == SummaryPrint::E1E2;
     const std::string line1 = "บรรทัดที่ 1", line2 = "บรรทัดที่ 2", column1 = "ชื่อหัวข้อคอลัมน์ที่ 1";
     const std::string footer = "ข้อความท้ายกระดาษ";
-    auto p = chain::printScreen(chain::PrintKind::DataTable, e1e2 ? "fe1e2_7" : "fe1e2_8", c.caption, c.helpTopic,
+    auto p = chain::printScreen(chain::PrintKind::DataTable, chain::screenName(c, e1e2 ? 7 : 8), c.caption, c.helpTopic,
                                 e1e2 ? "ree1e2_5" : "ree1e2_6",
                                 e1e2 ? "ตารางแสดง การเปรียบเทียบประสิทธิภาพของแผนการสอนเป็นรายแผนกับเกณฑ์"
                                      : "ตารางแสดง ผลการเปรียบเทียบคะแนนเฉลี่ยและผลสัมฤทธิ์ทางการเรียน",

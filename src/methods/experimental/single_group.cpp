@@ -26,7 +26,6 @@ chain::Grid scores(std::string table) {
             .columns = {chain::scoreColumn("คะแนนก่อนเรียน", "pre", "Txtdata2"),
                         chain::scoreColumn("คะแนนหลังเรียน", "pos", "Txtdata2")}};
 }
-const std::vector<std::string> kTables = {"statistic", "prtemp1", "table_t"};
 
 }  // namespace
 
@@ -37,7 +36,7 @@ const SingleGroupChain& singleGroupChain() {
                   .caption = "วิจัยเชิงทดลอง / โดยใช้กลุ่มเดียว",
                   .heading = "คะแนนก่อนเรียนและหลังเรียน",
                   .helpTopic = "เมนู โดยใช้กลุ่มทดลอง 1 กลุ่ม",
-                  .tables = kTables,
+                  .tables = {"statistic", "prtemp1", "table_t"},
                   .counts = {students("s1nstudent")},
                   .fullScores = {full("กำหนดได้ 1-1000 คะแนน", "s1fullscore", 1000)},
                   .grids = {scores("stat1gr")}},
@@ -58,7 +57,7 @@ const SingleGroupChain& attitudeChain() {
                   .caption = "เปรียบเทียบตัวแปรต้น 2 ตัวแปร (กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน) รายฉบับ",
                   .heading = "คะแนนรวมก่อนเรียนและหลังเรียนจากแบบสอบถาม",
                   .helpTopic = "เมนู เปรียบเทียบตัวแปรต้น 2 ตัวแปร(กลุ่มตัวอย่างไม่เป็นอิสระแก่กัน)รายฉบับ",
-                  .tables = kTables,
+                  .tables = {"statistic", "prtemp1", "table_t"},
                   .counts = {students("befinstudent")},
                   .fullScores = {full("กำหนดได้ 1-500 คะแนน", "befifullscore", 500)},
                   .grids = {scores("befi")}},

@@ -36,7 +36,6 @@ chain::Grid scores(std::string table, std::vector<chain::Column> columns) {
 chain::Column score(std::string header, std::string field) {
     return chain::scoreColumn(std::move(header), std::move(field), "T2");
 }
-const std::vector<std::string> kTables = {"statistic", "prtemp1"};
 
 // The fields of the table pages: the number, then the grid's columns.
 std::vector<std::string> pageFields(const chain::Entry& e) {
@@ -101,7 +100,7 @@ const CorrelationChain& testRetestChain() {
                   .caption = "ความเชื่อมั่น / ใช้วิธีสอบซ้ำ (Test-Retest)",
                   .heading = "คะแนนสอบครั้งที่ 1 และครั้งที่ 2",
                   .helpTopic = "เมนู ใช้วิธีสอบซ้ำ (Test-Retest)",
-                  .tables = kTables,
+                  .tables = {"statistic", "prtemp1"},
                   .counts = {students("nte_rete")},
                   .fullScores = {fullScore("ste_rete")},
                   .grids = {scores("te_rete", {score("คะแนนครั้งที่ 1", "one"), score("คะแนนครั้งที่ 2", "two")})}},
@@ -129,7 +128,7 @@ const CorrelationChain& parallelFormsChain() {
                   .caption = "ความเชื่อมั่น / ใช้แบบทดสอบคู่ขนาน",
                   .heading = "คะแนนแบบทดสอบชุดที่ 1 และชุดที่ 2",
                   .helpTopic = "เมนู ใช้แบบทดสอบคู่ขนาน (Equivalence forms)",
-                  .tables = kTables,
+                  .tables = {"statistic", "prtemp1"},
                   .counts = {students("nequiva")},
                   .fullScores = {fullScore("sequiva")},
                   .grids = {scores("equiva", {score("คะแนนข้อสอบชุดที่ 1", "one"), score("คะแนนข้อสอบชุดที่ 2", "two")})}},
@@ -157,7 +156,7 @@ const CorrelationChain& splitHalfChain() {
                   .caption = "ความเชื่อมั่น / ใช้วิธีแบ่งครึ่ง (Split-Half)",
                   .heading = "คะแนนสอบส่วนที่ 1 และส่วนที่ 2",
                   .helpTopic = "เมนู ใช้วิธีแบ่งครึ่ง (Split-half)",
-                  .tables = kTables,
+                  .tables = {"statistic", "prtemp1"},
                   .counts = {students("nsplit")},
                   .fullScores = {fullScore("ssplit")},
                   .grids = {scores("split", {score("คะแนนส่วนที่ 1", "one"), score("คะแนนส่วนที่ 2", "two")})}},
@@ -295,7 +294,7 @@ const Kr21Chain& kr21Chain() {
                   .caption = "ความเชื่อมั่น / ใช้วิธีของคูเดอร์ริชาร์ดสัน (KR-21)",
                   .heading = "คะแนนสอบ",
                   .helpTopic = "เมนู ใช้วิธีของคูเดอร์ริชาร์ดสัน (สุตร KR-21)",
-                  .tables = kTables,
+                  .tables = {"statistic", "prtemp1"},
                   .counts = {students("nkr21")},
                   .fullScores = {fullScore("skr21")},
                   .grids = {scores("kr21", {score("คะแนน", "score")})}},

@@ -155,7 +155,7 @@ protected:
 
     // `rows` items of the chain's table with these tallies, old results 9 everywhere.
     std::unique_ptr<Table> fill(const ItemStatsChain& chain, const std::vector<std::vector<Tally>>& rows) {
-        auto t = std::make_unique<Table>(db, chain.table);
+        auto t = std::make_unique<Table>(db, chain.entry.grids[0].table);
         t->resize(0, "item");
         t->pack();
         t->resize(static_cast<int>(rows.size()), "item");
@@ -296,10 +296,10 @@ TEST_F(ItemTable, ACountOutsideItsRangeIsReportedAndNothingIsComputed) {
     };
     for (const ItemStatsChain* chain : {&beforeAfterItemsChain(), &boysGirlsItemsChain()})
         for (const auto& c : cases) {
-            SCOPED_TRACE(chain->table + ": " + c.literal);
+            SCOPED_TRACE(chain->entry.grids[0].table + ": " + c.literal);
             auto t = fill(*chain, {{k30, k30}, {k30, k31}, {k30, k30}});
             // Item 2's before-learning (boys') level-4 count; its other counts add up to 20.
-            db.exec("UPDATE " + chain->table + " SET be4 = " + c.literal + " WHERE item = 2");
+            db.exec("UPDATE " + chain->entry.grids[0].table + " SET be4 = " + c.literal + " WHERE item = 2");
             EXPECT_EQ(chain::firstOverBound(*t, chain->entry.grids.at(0), countsShown(chain->entry, {5, 40, 40})), 0);
             test::LetFailuresThrough failures;
             const ItemStatsResults r = openItemStatsResults(*t, *chain);
@@ -307,8 +307,9 @@ TEST_F(ItemTable, ACountOutsideItsRangeIsReportedAndNothingIsComputed) {
             EXPECT_TRUE(r.items.empty());
             ASSERT_EQ(failures.seen.size(), 1u);
             EXPECT_EQ(failures.seen[0].number, failno::ValueOutOfRange);
-            for (const std::string part : {chain->table, std::string("แถวที่ 2"), chain->tallies[0].caption + " 4",
-                                           "มีค่า " + std::string(c.shown), std::string("0 ถึง 10000")})
+            for (const std::string part :
+                 {chain->entry.grids[0].table, std::string("แถวที่ 2"), chain->tallies[0].caption + " 4",
+                  "มีค่า " + std::string(c.shown), std::string("0 ถึง 10000")})
                 EXPECT_NE(failures.seen[0].text.find(part), std::string::npos)
                     << part << " in " << failures.seen[0].text;
             for (int rec = 1; rec <= 3; ++rec) EXPECT_EQ(t->integer(rec, "sumbe"), 9) << rec;

@@ -64,7 +64,7 @@ private slots:
     // values into the picked row, and filing again into it keeps the second unit.
     void filingAsksAndFilesThePickedRow() {
         setScores(30, 8, 40, 16, true);
-        EntryScreen entry(e1e2Entry());
+        EntryScreen entry(e1e2Chain().entry);
         E1E2ResultsScreen r(entry);
         r.show();
         Messages messages;
@@ -105,7 +105,7 @@ private slots:
         QFETCH(QString, printout);
         setScores(30, 8, 40, 16, true);
         Sink sink;
-        EntryScreen entry(e1e2Entry());
+        EntryScreen entry(e1e2Chain().entry);
         E1E2ResultsScreen r(entry);
         r.show();
         Messages messages;
@@ -177,7 +177,7 @@ private slots:
     // values is offered, and the unit is not filed.
     void aValueNotComputedShowsADashAndIsNotFiled() {
         setScores(10, 8, 40, 12, false);
-        EntryScreen entry(e1e2Entry());
+        EntryScreen entry(e1e2Chain().entry);
         Messages messages;
         messages.answer = QMessageBox::Retry;  // the computation failure is let go on
         E1E2ResultsScreen r(entry);
@@ -203,7 +203,7 @@ private slots:
     void formulasRunTwoTemplatesAndTheSummaryStartsWithTheConclusions() {
         setScores(30, 8, 40, 16, true);
         Sink sink;
-        EntryScreen entry(e1e2Entry());
+        EntryScreen entry(e1e2Chain().entry);
         E1E2ResultsScreen r(entry);
         r.show();
         whenShown("fe1e2_4", [&](QWidget* w) {

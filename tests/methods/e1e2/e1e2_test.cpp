@@ -361,14 +361,14 @@ TEST_F(E1E2, DataTablePages) {
 TEST(E1E2Chain, NamesAndSlotsHoldTogether) {
     const E1E2Chain& c = e1e2Chain();
     EXPECT_EQ(c.code, 206);
-    EXPECT_EQ(c.caption, "ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ");
-    EXPECT_EQ(c.helpTopic, "เมนู ประสิทธิภาพ แผน/สื่อ/ชุดฝึก");
+    EXPECT_EQ(c.entry.caption, "ประสิทธิภาพ แผน/สื่อ/ชุดฝึก ฯลฯ");
+    EXPECT_EQ(c.entry.helpTopic, "เมนู ประสิทธิภาพ แผน/สื่อ/ชุดฝึก");
     // The data-table line is 43 positions.
     int width = 0;
     for (int w : e1e2Layout().widths) width += w;
     EXPECT_EQ(width, 43);
     // The test's full score bounds pre and pos, the activities' full score bet.
-    const chain::Entry e = e1e2Entry();
+    const chain::Entry e = e1e2Chain().entry;
     ASSERT_EQ(e.grids.size(), 1u);
     for (const chain::Column& col : e.grids[0].columns)
         EXPECT_EQ(e.field(col.fullScore).setting, col.field == "bet" ? "e1fullscore2" : "e1fullscore1") << col.field;
