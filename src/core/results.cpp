@@ -154,9 +154,9 @@ void handOver(const Document& doc, const chain::PrintScreen& screen, ValueArray&
     for (const auto& [slot, value] : screen.fixedSlots) dta[slot] = value;
 }
 
-Document document(const chain::Entry& entry, std::string objectName, std::string title) {
+Document document(const chain::Entry& entry, std::string title) {
     Document d;
-    d.objectName = std::move(objectName);
+    d.objectName = chain::screenName(entry, 2);
     d.caption = entry.caption;
     d.helpTopic = entry.helpTopic;
     d.title = std::move(title);

@@ -192,9 +192,9 @@ private:
 // `doc`, and the fixed slots their values.
 void handOver(const Document& doc, const std::vector<chain::ResultSlot>& slots, ValueArray& dta);
 void handOver(const Document& doc, const chain::PrintScreen& screen, ValueArray& dta);
-// The document of results screen `objectName` of the chain whose entry screen is `entry`:
-// its caption and help topic, under `title`.
-Document document(const chain::Entry& entry, std::string objectName, std::string title = chain::kResultsTitle);
+// The frame of the results screen of the chain whose entry screen is `entry` (its second
+// screen): its name, caption and help topic, under `title`.
+Document document(const chain::Entry& entry, std::string title = chain::kResultsTitle);
 // One row of headings, each over one column.
 std::vector<Heading> headings(const std::vector<std::string>& texts);
 

@@ -121,7 +121,7 @@ results::Document boysGirlsDocument(const BoysGirlsResults& r) {
     using results::value;
     const BoysGirlsChain& c = boysGirlsChain();
     const BoysGirlsTexts s = boysGirlsTexts(r);
-    results::Document d = results::document(c.entry, chain::screenName(c.entry, 2), c.resultsTitle);
+    results::Document d = results::document(c.entry, c.resultsTitle);
     results::Table& t = d.table(results::headings(c.columnHeads));
     t.rows = {{c.entry.grids[0].label,
                {value("Lbn1", s.nBoys, 5), value("Lbfull1", s.full, 3), value("Lbmean1", s.meanBoys, 8),

@@ -233,7 +233,7 @@ ItemStatsResults openItemStatsResults(Table& table, const ItemStatsChain& chain)
 }
 
 results::Document itemStatsDocument(const ItemStatsChain& chain, std::shared_ptr<const ItemStatsResults> results) {
-    results::Document d = results::document(chain.entry, chain::screenName(chain.entry, 2));
+    results::Document d = results::document(chain.entry);
     results::Table grid;
     grid.kind = results::TableKind::Grid;
     grid.grid.table = chain.entry.grids.at(0).table;

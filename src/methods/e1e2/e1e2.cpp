@@ -223,10 +223,7 @@ results::Document e1e2Document(const E1E2Result& r) {
     using results::value;
     const E1E2Texts s = e1e2Texts(r);
     const chain::Entry& c = e1e2Chain().entry;
-    results::Document d;
-    d.objectName = chain::screenName(c, 2);
-    d.caption = c.caption;
-    d.helpTopic = c.helpTopic;
+    results::Document d = results::document(c);
     // A value that is not computed keeps its "-" and says why.
     auto valueOf = [](std::string name, const std::string& text, const E1E2Value& v) {
         results::Cell cell = value(std::move(name), text, 8);

@@ -165,10 +165,7 @@ results::Document singleGroupDocument(const SingleGroupChain& c, const SingleGro
     using results::marker;
     using results::value;
     const SingleGroupTexts s = singleGroupTexts(r);
-    results::Document d;
-    d.objectName = chain::screenName(c.entry, 2);
-    d.caption = c.entry.caption;
-    d.helpTopic = c.entry.helpTopic;
+    results::Document d = results::document(c.entry);
     results::Table& t = d.table({{"ตัวแปร"}, {"คะแนนเต็ม (n)"}, {"จำนวนนักเรียน (N)"}, {results::kMean}, {"S.D."}, {"t"}});
     t.rows = {
         {"ก่อนเรียน",

@@ -240,11 +240,7 @@ results::Document twoGroupDocument(const TwoGroupResults& r) {
     using results::value;
     const TwoGroupChain& c = twoGroupChain();
     const TwoGroupTexts s = twoGroupTexts(r);
-    results::Document d;
-    d.objectName = chain::screenName(c.entry, 2);
-    d.caption = c.entry.caption;
-    d.helpTopic = c.entry.helpTopic;
-    d.title = c.resultsTitle;
+    results::Document d = results::document(c.entry, c.resultsTitle);
     std::vector<results::Heading> heads;
     for (const std::string& h : c.columnHeads) heads.push_back({h});
     results::Table& t = d.table(heads);

@@ -245,10 +245,7 @@ chain::PrintScreen iocPrint(std::shared_ptr<const IocResults> results) {
 
 results::Document iocDocument(std::shared_ptr<const IocResults> results) {
     const IocChain& c = iocChain();
-    results::Document d;
-    d.objectName = chain::screenName(c.entry, 2);
-    d.caption = c.entry.caption;
-    d.helpTopic = c.entry.helpTopic;
+    results::Document d = results::document(c.entry);
     results::Table grid;
     grid.kind = results::TableKind::Grid;
     grid.grid.table = c.entry.grids.at(0).table;

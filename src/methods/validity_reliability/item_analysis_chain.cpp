@@ -418,10 +418,7 @@ ItemAnalysisResults analyseItems(const ItemAnalysisChain& chain,
 
 results::Document itemAnalysisDocument(const ItemAnalysisChain& c, const ItemAnalysisResults& r) {
     const AnalysisShown& s = r.shown;
-    results::Document d;
-    d.objectName = chain::screenName(c.entry, 2);
-    d.caption = c.entry.caption;
-    d.helpTopic = c.entry.helpTopic;
+    results::Document d = results::document(c.entry);
     results::Table items;
     items.kind = results::TableKind::Grid;
     items.grid.columns = itemColumns(c);

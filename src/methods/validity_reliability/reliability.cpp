@@ -53,12 +53,7 @@ results::Subscripted afterR(const std::string& text, const std::string& sub) {
 
 // The frame of the four chains' results: caption, title, help topic.
 results::Document reliabilityDocument(const chain::Entry& e) {
-    results::Document d;
-    d.objectName = chain::screenName(e, 2);
-    d.caption = e.caption;
-    d.helpTopic = e.helpTopic;
-    d.title = reliabilityTexts().resultsTitle;
-    return d;
+    return results::document(e, reliabilityTexts().resultsTitle);
 }
 
 // The verdict under its caption, and the buttons: the data table (F8), the formulas and
