@@ -4,13 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
-#include <map>
-#include <optional>
 
 #include "anchor.h"
+#include "bare_pdf.h"
 #include "framework/controls.h"
 #include "core/pages.h"
 #include "framework/report.h"
@@ -58,56 +55,6 @@ bool writeThroughEngine(const PageSet& pages, const QString& file) {
     return job.writePdf(file);
 }
 
-// What a page draws, in the painter's own terms: fonts, positions and lines, nothing
-// left to look up.
-struct BarePage {
-    struct Text {
-        std::optional<QFont> font;  // where the font changes
-        QPointF origin;
-        QString text;
-    };
-    std::vector<Text> texts;
-    std::map<double, QVector<QLineF>> lines;  // by pen width
-};
-
-std::vector<BarePage> barePages(const std::vector<PageModel>& models) {
-    const double k = ReportFonts::kUnitsPerPoint;
-    std::vector<BarePage> out;
-    for (const PageModel& m : models) {
-        BarePage b;
-        for (const ReportText& t : m.texts)
-            b.texts.push_back({m.fonts->get(t.font, t.scale).font, t.origin * k, t.text});
-        for (const ReportLine& l : m.lines) b.lines[l.width * k].append(QLineF(l.line.p1() * k, l.line.p2() * k));
-        out.push_back(std::move(b));
-    }
-    return out;
-}
-
-bool writeBare(const std::vector<BarePage>& pages, const QPageLayout& paper, const QString& file) {
-    QPdfWriter writer(file);
-    writer.setResolution(600);
-    writer.setPageLayout(paper);
-    QPainter painter(&writer);
-    const double s = 600 / 72.0 / ReportFonts::kUnitsPerPoint;
-    painter.scale(s, s);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) writer.newPage();
-        for (const auto& [width, lines] : pages[i].lines) {
-            QPen pen(Qt::black, width);
-            pen.setCapStyle(Qt::FlatCap);
-            painter.setPen(pen);
-            painter.drawLines(lines);
-        }
-        painter.setPen(Qt::black);
-        for (const BarePage::Text& t : pages[i].texts) {
-            if (t.font) painter.setFont(*t.font);
-            painter.drawText(t.origin, t.text);
-        }
-    }
-    return painter.end();
-}
-
 }  // namespace
 
 static void DataTablePagesToPdf(benchmark::State& state) {
@@ -128,11 +75,13 @@ int main(int argc, char** argv) {
     ReportJob laidOut;
     for (size_t i = 0; i < pages.lines.size(); ++i)
         laidOut.addPage(QStringLiteral("re1gr1"), pages.lines[i], pages.values[i], static_cast<int>(i + 1));
-    const std::vector<BarePage> bare = barePages(laidOut.pages());
-    const QPageLayout paper(laidOut.pages().front().layout.pageSize(), laidOut.pages().front().layout.orientation(),
-                            QMarginsF(), QPageLayout::Millimeter);
+    const bench::BareJob bare = bench::bareJob(laidOut);
     QTemporaryDir dir;
-    bench::measureAnchor({"pdf", 1.08, [&] { writeThroughEngine(pages, dir.filePath("engine.pdf")); },
-                          [&] { writeBare(bare, paper, dir.filePath("bare.pdf")); }, {}, 11});
+    bench::measureAnchor({"pdf",
+                          1.08,
+                          [&] { writeThroughEngine(pages, dir.filePath("engine.pdf")); },
+                          [&] { bench::writeBare(bare.pages, bare.paper, dir.filePath("bare.pdf")); },
+                          {},
+                          11});
     return 0;
 }
