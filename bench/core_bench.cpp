@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -186,9 +187,45 @@ void resizeAgainstAnchor() {
 
 }  // namespace
 
+// The E1/E2 results over 10,000 students (read, computed, worded) against SQLite reading
+// the same three columns with the sums every such result is made of.
+void e1e2AgainstAnchor() {
+    Fixture f;
+    Table t(f.db, "e1e2");
+    t.resize(10000, "idno");
+    f.db.exec("UPDATE e1e2 SET pre=abs(random()%1000), bet=abs(random()%1000), pos=abs(random()%1000)");
+    Table tt(f.db, "table_t");
+    sqlite3* h = f.db.handle();
+    double sink = 0;
+    auto anchor = [&] {
+        sqlite3_stmt* st = nullptr;
+        check(sqlite3_prepare_v2(h, "SELECT pre, bet, pos FROM e1e2 WHERE _del=0 ORDER BY _rec", -1, &st, nullptr), h);
+        double sums[6] = {};
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const double pre = sqlite3_column_double(st, 0), bet = sqlite3_column_double(st, 1),
+                         pos = sqlite3_column_double(st, 2);
+            sums[0] += pre, sums[1] += pre * pre, sums[2] += bet, sums[3] += pos, sums[4] += pos * pos;
+            sums[5] += (pos - pre) * (pos - pre);
+        }
+        sqlite3_finalize(st);
+        for (double v : sums) sink += v;
+    };
+    bench::measureAnchor({"e1e2-results",
+                          2.0,
+                          [&] {
+                              const auto cols = t.readIntegers({"pre", "bet", "pos"});
+                              sink += e1e2Texts(computeE1E2({cols[0], cols[1], cols[2]}, 1000, 1000, tt)).t.size();
+                          },
+                          anchor,
+                          {},
+                          11});
+    if (sink == 0.5) std::printf("#\n");  // keeps the sums computed
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     resizeAgainstAnchor();
+    e1e2AgainstAnchor();
     return 0;
 }
