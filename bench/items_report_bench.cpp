@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <memory>
 
 #include "data/database.h"
 #include "data/dataset.h"
@@ -32,30 +33,47 @@ IocResults thousandItems() {
     return computeIoc(items, 5);
 }
 
-// Every page of the printout filled as F9 fills it and added to `job`.
-void addIocPages(ReportJob& job, const IocResults& results, PrintBuffer& buffer, ValueArray& dta) {
-    const IocChain& c = iocChain();
-    for (int p = 1; p <= iocPageCount(results); ++p) {
-        fillIocPage(results, p, {c.print.header1.text, c.print.header2.text, {}}, buffer, dta);
-        job.addPage(QStringLiteral("reioc_1"), buffer.lines(), dta, p);
+// A data set of its own, with the print buffer the pages are filled into.
+struct Printing {
+    Printing() {
+        createDataset(file());
+        db.tryOpen(file());
+        buffer = std::make_unique<PrintBuffer>(db);
     }
+    std::filesystem::path file() const { return dir.filePath("quelt.db").toStdString(); }
+    QTemporaryDir dir;
+    Database db;
+    std::unique_ptr<PrintBuffer> buffer;
+    ValueArray dta;
+};
+
+using FilledPage = std::pair<std::vector<std::string>, ValueArray>;
+
+// Every page of the printout filled as F9 fills it.
+std::vector<FilledPage> fillPages(const IocResults& results, Printing& p) {
+    const IocChain& c = iocChain();
+    std::vector<FilledPage> pages;
+    for (int page = 1; page <= iocPageCount(results); ++page) {
+        fillIocPage(results, page, {c.print.header1.text, c.print.header2.text, {}}, *p.buffer, p.dta);
+        pages.emplace_back(p.buffer->lines(), p.dta);
+    }
+    return pages;
+}
+
+void layOut(ReportJob& job, const std::vector<FilledPage>& pages) {
+    for (size_t i = 0; i < pages.size(); ++i)
+        job.addPage(QStringLiteral("reioc_1"), pages[i].first, pages[i].second, static_cast<int>(i + 1));
 }
 
 }  // namespace
 
 static void IocPrintout1000ItemsToPdf(benchmark::State& state) {
     static const IocResults results = thousandItems();
-    QTemporaryDir dir;
-    const std::filesystem::path file = dir.filePath("quelt.db").toStdString();
-    createDataset(file);
-    Database db;
-    db.tryOpen(file);
-    PrintBuffer buffer(db);
-    ValueArray dta;
+    Printing p;
     for (auto _ : state) {
         ReportJob job;
-        addIocPages(job, results, buffer, dta);
-        benchmark::DoNotOptimize(job.writePdf(dir.filePath("ioc.pdf")));
+        layOut(job, fillPages(results, p));
+        benchmark::DoNotOptimize(job.writePdf(p.dir.filePath("ioc.pdf")));
     }
 }
 BENCHMARK(IocPrintout1000ItemsToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -67,33 +85,21 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // Laying out and writing the 40 pages, as filled, against the bare painter drawing them.
-    QTemporaryDir dir;
-    const std::filesystem::path file = dir.filePath("quelt.db").toStdString();
-    createDataset(file);
-    Database db;
-    db.tryOpen(file);
-    PrintBuffer buffer(db);
-    ValueArray dta;
-    const IocResults results = thousandItems();
-    const IocChain& c = iocChain();
-    std::vector<std::pair<std::vector<std::string>, ValueArray>> pages;
-    for (int p = 1; p <= iocPageCount(results); ++p) {
-        fillIocPage(results, p, {c.print.header1.text, c.print.header2.text, {}}, buffer, dta);
-        pages.emplace_back(buffer.lines(), dta);
-    }
-    auto layOut = [&](ReportJob& job) {
-        for (size_t i = 0; i < pages.size(); ++i)
-            job.addPage(QStringLiteral("reioc_1"), pages[i].first, pages[i].second, static_cast<int>(i + 1));
-    };
+    Printing p;
+    const std::vector<FilledPage> pages = fillPages(thousandItems(), p);
     ReportJob once;
-    layOut(once);
+    layOut(once, pages);
     const bench::BareJob bare = bench::bareJob(once);
     auto engine = [&] {
         ReportJob job;
-        layOut(job);
-        job.writePdf(dir.filePath("engine.pdf"));
+        layOut(job, pages);
+        job.writePdf(p.dir.filePath("engine.pdf"));
     };
-    bench::measureAnchor(
-        {"ioc-pdf", 1.08, engine, [&] { bench::writeBare(bare.pages, bare.paper, dir.filePath("bare.pdf")); }, {}, 7});
+    bench::measureAnchor({"ioc-pdf",
+                          1.08,
+                          engine,
+                          [&] { bench::writeBare(bare.pages, bare.paper, p.dir.filePath("bare.pdf")); },
+                          {},
+                          7});
     return 0;
 }
